@@ -1,0 +1,32 @@
+#pragma once
+// The date typed into the three fields and its day number in the day table.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace solmira {
+
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+// Reads a day/month/year text of digits naming an existing Gregorian date. Day and month have
+// one or two digits; a year of one or two digits is completed (00-29 -> 2000-2029, 30-99 ->
+// 1930-1999); three or four digits are taken as written and must lie in 100-9999. Anything
+// else raises a Failure naming the text.
+CalendarDate read_date(std::string_view text);
+
+// The date from the three field texts, joined as day/month/year, exactly as the fields hold them.
+CalendarDate date_from_fields(std::string_view day, std::string_view month, std::string_view year);
+
+// Whole days from 1 January of the date's year to the date.
+double Julian(const CalendarDate& InDate);
+
+// Julian + 1, 1 to 366: leap-year dates from 29 February on fall one row later in the table.
+std::int16_t day_number(const CalendarDate& date);
+
+}  // namespace solmira

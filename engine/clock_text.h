@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace solmira {
+
+// Decimal hours to "HH:MM" followed by ampm. Every step is rounded to single precision; a
+// remainder of 31 whole seconds or more rounds the minute up, and 24:00 does not wrap.
+std::string Ore_min(float tempo, std::string_view ampm);
+
+}  // namespace solmira

@@ -1,0 +1,88 @@
+#include "engine/solar.h"
+
+#include "data/numeric.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace solmira {
+namespace {
+
+// Each named value is held in single precision; formulas run in double from the held values and
+// are rounded once when held. These constants are those singles.
+constexpr float kRadianFactor = 0.01745329f;
+constexpr float kThreshold = 0.98f;
+constexpr double kQuarterTurn = 1.5707963267949;  // the 14-digit decimal, not pi/2 in full
+constexpr double kHourDivisor = 15.0;
+
+}  // namespace
+
+float arcos(float X)
+{
+    const double x = X;
+    const double s = checked(std::sqrt(checked(-x * x + 1.0, "arcos")), "arcos");
+    const double q = divide(-x, s, "arcos");
+    return to_single(checked(std::atan(q) + kQuarterTurn, "arcos"), "arcos");
+}
+
+float rise_set_cosine(float fi, float delta)
+{
+    const float h0 = to_single(50.0 / 60.0 * double{kRadianFactor}, "h0");
+    const float phi = to_single(double{fi} * double{kRadianFactor}, "latitudine in radianti");
+    const float del = to_single(double{delta} * double{kRadianFactor}, "declinazione in radianti");
+
+    const double cos_phi = std::cos(double{phi});
+    const double cos_del = std::cos(double{del});
+    const double tan_phi = checked(std::tan(double{phi}), "tangente della latitudine");
+    const double tan_del = checked(std::tan(double{del}), "tangente della declinazione");
+
+    const double quotient = divide(-std::sin(double{h0}), checked(cos_del * cos_phi, "x"), "x");
+    return to_single(quotient - checked(tan_del * tan_phi, "x"), "x");
+}
+
+float Triangolo_solare(Toolkit& toolkit, float fi, float delta)
+{
+    const float hours_per_radian = to_single(12.0 / 3.14159265358979, "ore per radiante");
+    const float x = rise_set_cosine(fi, delta);
+    if (std::fabs(x) > kThreshold) {
+        toolkit.message_box(kPolarMessage, kButtonsOkInformation, kPolarTitle);
+        return -1.0f;
+    }
+    return to_single(double{arcos(x)} * double{hours_per_radian}, "arco semidiurno");
+}
+
+double seven_digit_value(float v)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, double{v}, std::chars_format::general, 7);
+    double back = 0.0;
+    std::from_chars(text, written.ptr, back);
+    return back;
+}
+
+void Orari_sole(const Module1& module, Toolkit& toolkit, const std::int16_t& day_number, const float& zone_meridian,
+                float& sunrise, float& true_noon, float& sunset)
+{
+    const std::int16_t slot = add_int16(toolkit.selection_index(), 1, "posto del paese");
+    const DatiPaese& place = module.tab_paesi[slot];
+    const float latitude = place.lat;
+    const double longitude = seven_digit_value(place.long_);
+    const float correction =
+        to_single(divide(double{zone_meridian} - longitude, kHourDivisor, "correzione di longitudine"),
+                  "correzione di longitudine");
+
+    const DatiGiorno& day = module.tab_giorni[day_number];
+    const float declination = day.decl;
+    const float noon_15e = day.tm12;
+
+    const double half = Triangolo_solare(toolkit, latitude, declination);
+    const float rise = to_single((double{noon_15e} - half) + double{correction}, "alba");
+    const float noon = to_single(double{correction} + double{noon_15e}, "mezzogiorno");
+    const float set = to_single((half + double{noon_15e}) + double{correction}, "tramonto");
+    sunrise = rise;
+    true_noon = noon;
+    sunset = set;
+}
+
+}  // namespace solmira

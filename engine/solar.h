@@ -1,0 +1,35 @@
+#pragma once
+// Sunrise, true noon and sunset from the day table and the locality table.
+
+#include "data/module1.h"
+#include "ui/toolkit.h"
+
+#include <cstdint>
+
+namespace solmira {
+
+// Reads the selection index of cmb_paesi through the toolkit, takes slot index + 1 of
+// tab_paesi and slot day_number of tab_giorni, and writes the three decimal-hour results
+// (only when nothing failed).
+void Orari_sole(const Module1& module, Toolkit& toolkit, const std::int16_t& day_number, const float& zone_meridian,
+                float& sunrise, float& true_noon, float& sunset);
+
+// x: the cosine of the hour angle of rising and setting, with the sun's centre 50' below the
+// horizon.
+float rise_set_cosine(float fi, float delta);
+
+// Half-day arc in hours, or -1.0 after the polar message.
+float Triangolo_solare(Toolkit& toolkit, float fi, float delta);
+
+// Arc cosine through the arc tangent; X is kept within -0.98..0.98 by its caller.
+float arcos(float X);
+
+// The longitude as written with seven significant digits and read back.
+double seven_digit_value(float v);
+
+inline constexpr const char* kPolarMessage =
+    "Il sole o non tramonta o non sorge nel luogo scelto  e non e' un assurdo.......pensaci ! Per continuare si "
+    "deve cambiare il valore della latitudine o la data   ";
+inline constexpr const char* kPolarTitle = " solmira";
+
+}  // namespace solmira

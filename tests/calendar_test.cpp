@@ -1,0 +1,97 @@
+#include "engine/calendar.h"
+
+#include "ui/failure.h"
+
+#include <gtest/gtest.h>
+
+namespace solmira {
+namespace {
+
+TEST(Calendar, DayNumbers)
+{
+    struct Case {
+        const char *day, *month, *year;
+        double julian;
+        std::int16_t number;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"1", "1", "2005", 0, 1, "first day"},
+        {"01", "01", "2005", 0, 1, "leading zeros"},
+        {"7", "10", "2005", 279, 280, ""},
+        {"07", "10", "2005", 279, 280, ""},
+        {"31", "12", "2005", 364, 365, "last day of a common year"},
+        {"31", "12", "2004", 365, 366, "last day of a leap year"},
+        {"29", "2", "2004", 59, 60, "leap day takes the row of 1 March"},
+        {"1", "3", "2004", 60, 61, "one row later in a leap year"},
+        {"1", "3", "2005", 59, 60, ""},
+        {"31", "12", "1900", 364, 365, "1900 is not a leap year"},
+        {"31", "12", "2000", 365, 366, "2000 is a leap year"},
+        {"1", "1", "5", 0, 1, "one-digit year: 2005"},
+        {"31", "12", "00", 365, 366, "two-digit 00: the leap year 2000"},
+        {"31", "12", "29", 364, 365, "29: 2029"},
+        {"31", "12", "96", 365, 366, "96: the leap year 1996"},
+        {"29", "2", "0400", 59, 60, "year 400, four digits"},
+        {"31", "12", "9999", 364, 365, "last year accepted"},
+        {"1", "1", "100", 0, 1, "first year accepted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year + " " + c.why);
+        const CalendarDate d = date_from_fields(c.day, c.month, c.year);
+        EXPECT_EQ(Julian(d), c.julian);
+        EXPECT_EQ(day_number(d), c.number);
+    }
+}
+
+TEST(Calendar, TwoDigitYearsAreCompleted)
+{
+    EXPECT_EQ(read_date("1/1/29").year, 2029);
+    EXPECT_EQ(read_date("1/1/30").year, 1930);
+    EXPECT_EQ(read_date("1/1/99").year, 1999);
+    EXPECT_EQ(read_date("1/1/0").year, 2000);
+    EXPECT_EQ(read_date("7/10/2005"), (CalendarDate{2005, 10, 7}));
+}
+
+TEST(Calendar, TextsThatNameNoDateFail)
+{
+    struct Case {
+        const char *day, *month, *year;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"29", "2", "2005", "no leap day"},
+        {"31", "4", "2005", "April has 30 days"},
+        {"31", "2", "2005", ""},
+        {"29", "2", "1900", "Gregorian rule"},
+        {"7", "", "2005", "empty month"},
+        {"", "10", "2005", "empty day"},
+        {"7", "10", "", "empty year"},
+        {"0", "10", "2005", "day 0"},
+        {"7", "0", "2005", "month 0"},
+        {"7", "13", "2005", "month 13"},
+        {"-1", "10", "2005", "pasted sign"},
+        {"7", "10", "099", "three-digit year below 100"},
+        {"7", "10", "0000", "year 0"},
+        {"7", "10", "20051", "five-digit year"},
+        {"123", "1", "2005", "three-digit day"},
+        {"7", "10", "2005 ", "trailing blank"},
+        {" 7", "10", "2005", "leading blank"},
+        {"7", "1/0", "2005", "extra slash"},
+        {"\xc3\xa9", "1", "2005", "non-ASCII"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(c.day) + "/" + c.month + "/" + c.year;
+        SCOPED_TRACE(text + " " + c.why);
+        try {
+            date_from_fields(c.day, c.month, c.year);
+            ADD_FAILURE() << "no failure raised";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), kFailureBadDate);
+            // The description names the text that was read.
+            EXPECT_NE(f.description().find("\"" + text + "\""), std::string::npos) << f.description();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace solmira

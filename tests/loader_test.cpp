@@ -1,0 +1,208 @@
+#include "data/loader.h"
+
+#include "fake_resources.h"
+#include "fake_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace solmira {
+namespace {
+
+using testing::FakeResources;
+using testing::FakeToolkit;
+
+std::string day_text(const std::string& first, const std::string& second, const std::string& rest)
+{
+    std::string t = first + "|" + second + "|";
+    for (int i = 2; i < 365; ++i) t += rest + "|";
+    return t + "\r\n";
+}
+
+FakeResources day_resources(const std::string& decl, const std::string& tm12)
+{
+    FakeResources r;
+    r.texts["DECL"] = decl;
+    r.texts["TM12"] = tm12;
+    return r;
+}
+
+TEST(DayTable, TellingRowsOfTheEmbeddedTexts)
+{
+    struct Row {
+        int day;
+        double decl, tm12;
+    };
+    const Row rows[] = {
+        {1, -23.01, 12.058},  {2, -22.92, 12.066}, {32, -17.13, 12.227}, {40, -14.7, 12.238}, {59, -8, 12.214},
+        {60, -7.62, 12.211},  {79, -0.2, 12.127},  {80, 0.2, 12.122},    {91, 4.5, 12.067},   {121, 15.05, 11.952},
+        {152, 22.04, 11.962}, {172, 23.44, 12.027}, {182, 23.12, 12.062}, {213, 18.05, 12.105}, {244, 8.32, 12.001},
+        {266, -0.03, 11.875}, {274, -3.15, 11.83},  {305, -14.4, 11.727}, {335, -21.79, 11.816}, {355, -23.44, 11.966},
+        {365, -23.08, 12.05},
+    };
+    FakeResources r = testing::committed_resources();
+    Module1 m;
+    load_day_table(m, r);
+    double worst_decl = 0, worst_tm12 = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "day " << row.day);
+        const DatiGiorno& g = m.tab_giorni[row.day];
+        EXPECT_NEAR(g.decl, row.decl, 0.04);
+        EXPECT_NEAR(g.tm12, row.tm12, 0.005);
+        worst_decl = std::max(worst_decl, std::fabs(g.decl - row.decl));
+        worst_tm12 = std::max(worst_tm12, std::fabs(g.tm12 - row.tm12));
+    }
+    std::printf("largest differences: declination %.3f deg, noon %.4f h\n", worst_decl, worst_tm12);
+    EXPECT_EQ(r.fetched, (std::vector<std::string>{"decl/stringa", "tm12/stringa"}));
+}
+
+TEST(DayTable, Slot366TakesFirstJanuaryAndSlotZeroStaysEmpty)
+{
+    FakeResources r = testing::committed_resources();
+    Module1 m;
+    load_day_table(m, r);
+    // 31 December of a leap year is followed by 1 January.
+    EXPECT_EQ(m.tab_giorni[366].decl, m.tab_giorni[1].decl);
+    EXPECT_EQ(m.tab_giorni[366].tm12, m.tab_giorni[1].tm12);
+    EXPECT_NE(m.tab_giorni[366].decl, m.tab_giorni[2].decl);
+    EXPECT_EQ(m.tab_giorni[0].decl, 0.0f);
+    EXPECT_EQ(m.tab_giorni[0].tm12, 0.0f);
+}
+
+TEST(DayTable, ValuesAreStoredAsSingles)
+{
+    FakeResources r = day_resources(day_text("-23.01", "-8", "15"), day_text("12.058", "x", "12"));
+    Module1 m;
+    load_day_table(m, r);
+    EXPECT_EQ(m.tab_giorni[1].decl, -23.01f);
+    EXPECT_EQ(m.tab_giorni[2].decl, -8.0f);
+    EXPECT_EQ(m.tab_giorni[365].decl, 15.0f);
+    EXPECT_EQ(m.tab_giorni[1].tm12, 12.058f);
+    EXPECT_EQ(m.tab_giorni[2].tm12, 0.0f);  // a piece without a number reads 0
+    EXPECT_EQ(m.tab_giorni[366].decl, -23.01f);
+}
+
+TEST(DayTable, BrokenTextsFail)
+{
+    struct Case {
+        FakeResources resources;
+        std::int32_t number;
+        const char* why;
+    };
+    std::string short_text = "1|2|3|\r\n";
+    const Case cases[] = {
+        {day_resources(short_text, day_text("12", "12", "12")), kFailureOutOfRange, "too few values"},
+        {day_resources("", day_text("12", "12", "12")), kFailureOutOfRange, "empty text"},
+        {FakeResources{}, kFailureMissingResource, "missing resource"},
+        {day_resources(day_text(std::string(400, '9'), "1", "1"), day_text("12", "12", "12")), kFailureOverflow,
+         "value beyond any float"},
+        {day_resources(day_text("1" + std::string(39, '0'), "1", "1"), day_text("12", "12", "12")),
+         kFailureOverflow, "value beyond single precision"},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.why);
+        Module1 m;
+        try {
+            load_day_table(m, c.resources);
+            ADD_FAILURE() << "no failure raised";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), c.number);
+        }
+    }
+}
+
+FakeResources catalogue(const std::string& paesi)
+{
+    FakeResources r;
+    r.texts["PAESI"] = paesi;
+    return r;
+}
+
+const std::string kTail("\r\n\0\0", 4);
+
+TEST(Catalogue, EveryRecordPairsEntryWithSlot)
+{
+    FakeResources r = catalogue("ABANO TERME (PD), 11.789, 45.36|ABBADIA CERRETO (MI), 9.594842, 45.311671|"
+                                "ABBADIA SAN SALVATORE(SI), 11.677, 42.88|" + kTail);
+    FakeToolkit tk;
+    Module1 m;
+    load_catalogue(m, tk, r);
+    ASSERT_EQ(tk.entries, (std::vector<std::string>{"ABANO TERME (PD)", "ABBADIA CERRETO (MI)",
+                                                    "ABBADIA SAN SALVATORE(SI)"}));
+    // The first record is loaded too: entry 0 is slot 1.
+    EXPECT_EQ(m.tab_paesi[1].lat, 45.36f);
+    EXPECT_EQ(m.tab_paesi[1].long_, 11.789f);
+    EXPECT_EQ(m.tab_paesi[2].lat, 45.311671f);
+    EXPECT_EQ(m.tab_paesi[2].long_, 9.594842f);
+    EXPECT_EQ(m.tab_paesi[3].lat, 42.88f);
+    EXPECT_EQ(m.tab_paesi[4].lat, 0.0f);  // the tail is never read
+    EXPECT_EQ(m.tab_paesi[0].lat, 0.0f);
+    EXPECT_EQ(r.fetched, (std::vector<std::string>{"paesi/stringa"}));
+}
+
+TEST(Catalogue, SignsOfTheCoordinates)
+{
+    FakeResources r = catalogue("A (AA), -9.5, -45.25|B (BB),12.5,45|" + kTail);
+    FakeToolkit tk;
+    Module1 m;
+    load_catalogue(m, tk, r);
+    EXPECT_EQ(m.tab_paesi[1].long_, 9.5f);
+    EXPECT_EQ(m.tab_paesi[1].lat, -45.25f);
+    EXPECT_EQ(m.tab_paesi[2].long_, 12.5f);
+    EXPECT_EQ(tk.entries[1], "B (BB)");
+}
+
+TEST(Catalogue, TextsThatGiveNoEntries)
+{
+    for (const std::string& text : {std::string(), std::string("A (AA), 1, 2")}) {
+        SCOPED_TRACE(text);
+        FakeResources r = catalogue(text);
+        FakeToolkit tk;
+        Module1 m;
+        load_catalogue(m, tk, r);
+        EXPECT_TRUE(tk.entries.empty());
+    }
+}
+
+TEST(Catalogue, BrokenTextsFail)
+{
+    std::string overfull;
+    for (int i = 0; i < 8101; ++i) overfull += "P" + std::to_string(i) + " (XX), 12, 42|";
+    struct Case {
+        std::string text;
+        std::int32_t number;
+        std::size_t entries_added;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"A (AA), 1, 2|B (BB), 3|" + kTail, kFailureOutOfRange, 2, "short record: its entry is added first"},
+        {"A (AA), 1, 2||" + kTail, kFailureOutOfRange, 1, "empty record"},
+        {overfull + kTail, kFailureOutOfRange, 8101, "more records than slots"},
+        {std::string(32768, '|'), kFailureOverflow, 0, "piece count beyond 16 bits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        FakeResources r = catalogue(c.text);
+        FakeToolkit tk;
+        Module1 m;
+        try {
+            load_catalogue(m, tk, r);
+            ADD_FAILURE() << "no failure raised";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), c.number);
+        }
+        EXPECT_EQ(tk.entries.size(), c.entries_added);
+    }
+}
+
+TEST(Catalogue, MissingResourceFails)
+{
+    FakeResources r;
+    FakeToolkit tk;
+    Module1 m;
+    EXPECT_THROW(load_catalogue(m, tk, r), Failure);
+}
+
+}  // namespace
+}  // namespace solmira

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Builds the catalogue text PAESI from tools/sources/comuni.csv.
+
+    gen_catalogue.py SOURCE_CSV OUTPUT
+
+Records "NAME (PR), lon, lat" each followed by "|", then CR LF NUL NUL; sorted by the bytes of the
+name field; names in capitals of A-Z, blank, apostrophe and full stop, cut to 21 characters.
+"""
+import csv
+import sys
+import unicodedata
+from decimal import Decimal
+
+NAME_WIDTH = 21
+VOWELS = set("AEIOU")
+
+
+def capital_name(name):
+    """Italian list capitals: a word-final accented vowel becomes vowel + apostrophe ("Agliè" ->
+    "AGLIE'"), other accents drop to the plain letter, any other character becomes a blank. A
+    word ends at a blank or at the end of the name; a hyphen joins ("Pré-Saint-Didier" ->
+    "PRE SAINT DIDIER")."""
+    out = []
+    chars = list(unicodedata.normalize("NFC", name))
+    for i, ch in enumerate(chars):
+        decomposed = unicodedata.normalize("NFD", ch)
+        base = decomposed[0].upper()
+        accented = len(decomposed) > 1
+        if "A" <= base <= "Z":
+            out.append(base)
+            nxt = chars[i + 1] if i + 1 < len(chars) else ""
+            ends_word = nxt in ("", " ")
+            if accented and base in VOWELS and ends_word:
+                out.append("'")
+        elif ch in "'.":
+            out.append(ch)
+        else:
+            out.append(" ")
+    text = " ".join("".join(out).split())
+    return text
+
+
+def name_field(name, sigla):
+    capitals = capital_name(name)
+    if len(capitals) >= NAME_WIDTH:
+        # A name that fills the width runs straight into the parenthesis.
+        return capitals[:NAME_WIDTH].rstrip(" ") + ("" if capitals[NAME_WIDTH - 1] != " " else " ") + f"({sigla})"
+    return f"{capitals} ({sigla})"
+
+
+def degrees(text):
+    value = Decimal(text).quantize(Decimal("0.000001"))
+    s = format(value, "f")
+    if "." in s:
+        s = s.rstrip("0").rstrip(".")
+    if s in ("-0", ""):
+        s = "0"
+    return s
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write(__doc__)
+        return 2
+    with open(argv[1], encoding="utf-8", newline="") as f:
+        rows = list(csv.DictReader(f))
+
+    by_field = {}
+    for row in rows:
+        field = name_field(row["nome"], row["sigla"])
+        by_field.setdefault(field, []).append(row)
+    clashes = {k: v for k, v in by_field.items() if len(v) > 1}
+    if clashes:
+        for field, dup in sorted(clashes.items()):
+            who = ", ".join(f"{r['istat']} {r['nome']} ({r['sigla']})" for r in dup)
+            sys.stderr.write(f"name field {field!r} is shared by: {who}\n")
+        return 1
+
+    records = []
+    for field in sorted(by_field, key=lambda s: s.encode("ascii")):
+        row = by_field[field][0]
+        records.append(f"{field}, {degrees(row['lon'])}, {degrees(row['lat'])}|")
+    text = "".join(records) + "\r\n\0\0"
+    with open(argv[2], "wb") as out:
+        out.write(text.encode("ascii"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
