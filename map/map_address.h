@@ -1,0 +1,20 @@
+#pragma once
+// The web map address of a commune, built from the caption of lbl_localita.
+
+#include <string>
+#include <string_view>
+
+namespace solmira {
+
+// The caption without its last four characters (the province code with its parentheses); a
+// caption shorter than four characters raises a Failure.
+std::string map_commune_text(std::string_view caption);
+
+// Base address + path + query, the commune text inserted exactly as it is (no trimming, no
+// percent-encoding).
+std::string map_address(std::string_view base_address, std::string_view commune_text);
+
+// The one setting: scheme and host of the map service, fixed when the program is built.
+std::string_view map_base_address();
+
+}  // namespace solmira

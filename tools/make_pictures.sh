@@ -1,0 +1,20 @@
+#!/bin/sh
+# Regenerates the pictures in resources/ from tools/draw_pictures.cpp.
+#   tools/make_pictures.sh BUILD_DIR
+# BUILD_DIR is a build configured with -DSOLMIRA_TOOLS=ON (it holds draw_pictures).
+set -eu
+build=${1:?usage: make_pictures.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+res="$here/../resources"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cmake --build "$build" --target draw_pictures
+"$build/tools/draw_pictures" "$tmp"
+# Baseline (not progressive) colour JPEG without metadata.
+convert "$tmp/sky.png" -strip -interlace none -sampling-factor 2x2 -quality 88 "JPEG:$res/sky.jpg"
+# GIF89a, one frame, a 256-colour table with one transparent colour.
+for p in sorge mezz tram; do
+  convert "$tmp/$p.png" -strip -dither None -colors 255 "GIF:$tmp/$p.gif"
+  convert "$tmp/$p.gif" -strip "GIF:$res/$p.gif"
+done
+cp "$tmp/solmira.ico" "$res/solmira.ico"

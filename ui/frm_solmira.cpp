@@ -1,0 +1,404 @@
+#include "ui/frm_solmira.h"
+
+#include "data/loader.h"
+#include "data/reading.h"
+#include "engine/calendar.h"
+#include "engine/clock_text.h"
+#include "engine/solar.h"
+#include "map/map_address.h"
+#include "map/open_map.h"
+#include "ui/date_field.h"
+#include "ui/failure.h"
+#include "ui/locality_finder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+
+namespace solmira {
+namespace {
+
+// Fonts of the layout, by pixel size at 96 dots per inch; faces the platform lacks fall back to
+// the nearest installed face of the same size and style.
+const QStringList kVerdana = {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Bitstream Vera Sans")};
+const QStringList kMsSansSerif = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                  QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+const QStringList kArialNarrow = {QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                                  QStringLiteral("DejaVu Sans Condensed")};
+
+QFont layout_font(const QStringList& families, int pixels, bool bold, bool italic = false)
+{
+    QFont f;
+    f.setFamilies(families);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+const QColor kPureBlue(0, 0, 255);
+const QColor kPureRed(255, 0, 0);
+constexpr float kZoneMeridian = 15.0f;
+
+// The application-wide busy pointer for as long as it lives, also when the load fails.
+struct BusyPointer {
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+QString from_utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The value of a field's text by the lenient number reading; a field holds at most four
+// characters, so no reading can overflow.
+double value_of(const QString& text) { return lenient_number(text.toStdString()); }
+
+}  // namespace
+
+WindowServices default_services()
+{
+    WindowServices s;
+    s.today = [] { return QDate::currentDate(); };
+    auto lock = std::make_shared<InstanceLock>();
+    s.previous_instance = [lock] { return lock->another_copy_runs(); };
+    s.resources = std::make_shared<QtResources>();
+    s.show_message = &show_message_box;
+    return s;
+}
+
+frm_solmira::frm_solmira(WindowServices services)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      services_(std::move(services)), module_(std::make_unique<Module1>())
+{
+    setObjectName(QStringLiteral("frm_solmira"));
+    setWindowTitle(QStringLiteral("S O L M I R A    D E L   S O L E"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/solmira.ico")));
+    background_ = QPixmap(QStringLiteral(":/pictures/sky.jpg"));
+    // The window's own colour shows nowhere while the picture covers the client area.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(150, 198, 240));
+    setPalette(pal);
+    build_controls();
+    // Placed, not centred; fixed in size.
+    setGeometry(145, 29, 781, 586);
+    setFixedSize(781, 586);
+    toolkit_ = std::make_unique<QtToolkit>(cmb_paesi, this, services_.show_message);
+    finder_ = std::make_unique<LocalityFinder>(cmb_paesi, toolkit_.get());
+}
+
+frm_solmira::~frm_solmira() = default;
+
+void frm_solmira::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, background_);
+}
+
+void frm_solmira::build_controls()
+{
+    auto label = [](const QString& name, QWidget* parent, QRect geometry, const QString& text, const QFont& font,
+                    Qt::Alignment align, QPalette::ColorRole text_role) {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(name);
+        l->setGeometry(geometry);
+        l->setFont(font);
+        l->setAlignment(align);
+        l->setForegroundRole(text_role);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    auto picture = [this](const QString& name, QRect geometry, const QString& file) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setGeometry(geometry);
+        l->setPixmap(QPixmap(file));
+        l->setScaledContents(true);  // stretched, proportions not kept
+        return l;
+    };
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    const QFont verdana_heading = layout_font(kVerdana, 19, true);
+
+    // Creation order is the tab order of the controls that take the focus.
+    Label1 = label(QStringLiteral("Label1"), this, {96, 8, 521, 49},
+                   QStringLiteral("S O L M I R A       D E L       S O L E"), layout_font(kArialNarrow, 24, true),
+                   centred, QPalette::WindowText);
+    img_sorge = picture(QStringLiteral("img_sorge"), {56, 56, 145, 121}, QStringLiteral(":/pictures/sorge.gif"));
+    img_mezz = picture(QStringLiteral("img_mezz"), {264, 80, 150, 103}, QStringLiteral(":/pictures/mezz.gif"));
+    img_tram = picture(QStringLiteral("img_tram"), {488, 56, 177, 123}, QStringLiteral(":/pictures/tram.gif"));
+    lbl_localita = label(QStringLiteral("lbl_localita"), this, {328, 48, 80, 23}, QString(), verdana_heading,
+                         Qt::AlignCenter, QPalette::WindowText);
+    {
+        QPalette pal = lbl_localita->palette();
+        pal.setColor(QPalette::WindowText, kPureBlue);
+        lbl_localita->setPalette(pal);
+    }
+    Label2 = label(QStringLiteral("Label2"), this, {80, 208, 97, 25}, QStringLiteral("Sorge"), verdana_heading,
+                   centred, QPalette::WindowText);
+    Label3 = label(QStringLiteral("Label3"), this, {280, 208, 145, 25}, QStringLiteral("Mezzogiorno"),
+                   verdana_heading, centred, QPalette::WindowText);
+    Label4 = label(QStringLiteral("Label4"), this, {520, 208, 121, 25}, QStringLiteral("Tramonta"), verdana_heading,
+                   centred, QPalette::WindowText);
+
+    const QFont time_font = layout_font(kVerdana, 21, true);
+    auto time_label = [&](const QString& name, QRect geometry) {
+        QLabel* l = label(name, this, geometry, QStringLiteral("00:00"), time_font, Qt::AlignHCenter | Qt::AlignVCenter,
+                          QPalette::ButtonText);
+        l->setBackgroundRole(QPalette::HighlightedText);  // the active title-bar text colour
+        l->setAutoFillBackground(true);
+        l->setToolTip(QStringLiteral("Ora solare (UTC+1). Con l'ora legale, in estate, aggiungere un'ora."));
+        return l;
+    };
+    lbl_sorge = time_label(QStringLiteral("lbl_sorge"), {80, 240, 105, 33});
+    lbl_mezz = time_label(QStringLiteral("lbl_mezz"), {304, 240, 105, 33});
+    lbl_tram = time_label(QStringLiteral("lbl_tram"), {536, 240, 105, 33});
+
+    Fra_param = new QFrame(this);
+    Fra_param->setObjectName(QStringLiteral("Fra_param"));
+    Fra_param->setGeometry(72, 288, 593, 145);
+    Fra_param->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Fra_param->setBackgroundRole(QPalette::Highlight);
+    Fra_param->setAutoFillBackground(true);
+
+    const QFont field_font = layout_font(kMsSansSerif, 18, true);
+    Txt_giorno = new DateField(QStringLiteral("Txt_giorno"), 2, Fra_param);
+    Txt_giorno->setGeometry(120, 24, 65, 27);
+    Txt_mese = new DateField(QStringLiteral("Txt_mese"), 2, Fra_param);
+    Txt_mese->setGeometry(120, 56, 65, 27);
+    txt_anno = new DateField(QStringLiteral("txt_anno"), 4, Fra_param);
+    txt_anno->setGeometry(120, 88, 65, 27);
+    for (DateField* f : {Txt_giorno, Txt_mese, txt_anno}) f->setFont(field_font);
+
+    cmb_paesi = new QComboBox(Fra_param);
+    cmb_paesi->setObjectName(QStringLiteral("cmb_paesi"));
+    cmb_paesi->setGeometry(224, 88, 345, 26);
+    cmb_paesi->setFont(layout_font(kVerdana, 15, true));
+    cmb_paesi->setEditable(true);
+    cmb_paesi->setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes an entry
+    cmb_paesi->setMaxVisibleItems(16);
+    // Nothing may walk all ~8,000 entries to size the list.
+    cmb_paesi->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* view = new QListView(cmb_paesi);
+    view->setUniformItemSizes(true);
+    cmb_paesi->setView(view);
+
+    Cmd_calcola = new QPushButton(QStringLiteral("Calcola"), this);
+    Cmd_calcola->setObjectName(QStringLiteral("Cmd_calcola"));
+    Cmd_calcola->setGeometry(248, 448, 121, 41);
+    Cmd_calcola->setToolTip(QStringLiteral("clicca qui per eseguire i calcoli dopo aver selezionato la localita"));
+    cmd_mappa = new QPushButton(QStringLiteral("Mappa"), this);
+    cmd_mappa->setObjectName(QStringLiteral("cmd_mappa"));
+    cmd_mappa->setGeometry(392, 448, 121, 41);
+    cmd_mappa->setToolTip(
+        QStringLiteral("Visualizza la cartina topografica  (necessita del collegamento in internet)"));
+    for (QPushButton* b : {Cmd_calcola, cmd_mappa}) {
+        b->setFont(field_font);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    const QFont light_heading = verdana_heading;
+    Label7 = label(QStringLiteral("Label7"), Fra_param, {24, 88, 89, 25}, QStringLiteral("Anno"), light_heading,
+                   Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
+    Label6 = label(QStringLiteral("Label6"), Fra_param, {24, 56, 89, 25}, QStringLiteral("Mese"), light_heading,
+                   Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
+    Label5 = label(QStringLiteral("Label5"), Fra_param, {24, 24, 89, 25}, QStringLiteral("Giorno"), light_heading,
+                   Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
+    Label8 = label(QStringLiteral("Label8"), Fra_param, {256, 16, 329, 25}, QStringLiteral("L O  C  A  L  I  T  A'"),
+                   light_heading, centred, QPalette::Light);
+    const QFont small_italic = layout_font(kMsSansSerif, 16, false, true);
+    Label9 = label(QStringLiteral("Label9"), Fra_param, {264, 40, 313, 25},
+                   QStringLiteral("T  U  T  T  I     I      C  O  M  U  N  I"), small_italic, centred, QPalette::Light);
+    Label10 = label(QStringLiteral("Label10"), Fra_param, {272, 64, 313, 25}, QStringLiteral("I T A L I A N I"),
+                    small_italic, centred, QPalette::Light);
+
+    lbl_info = label(QStringLiteral("lbl_info"), this, {72, 504, 657, 57},
+                     QString::fromUtf8("Imposta la data,  seleziona una località,   clicca su calcola"),
+                     layout_font(kVerdana, 19, true, true), centred, QPalette::ButtonText);
+
+    setTabOrder(Txt_giorno, Txt_mese);
+    setTabOrder(Txt_mese, txt_anno);
+    setTabOrder(txt_anno, cmb_paesi);
+    setTabOrder(cmb_paesi, Cmd_calcola);
+    setTabOrder(Cmd_calcola, cmd_mappa);
+
+    connect(Txt_giorno, &QLineEdit::textChanged, this, &frm_solmira::Txt_giorno_Change);
+    connect(Txt_mese, &QLineEdit::textChanged, this, &frm_solmira::Txt_mese_Change);
+    connect(txt_anno, &QLineEdit::textChanged, this, &frm_solmira::txt_anno_Change);
+    connect(Txt_giorno, &DateField::focusLost, this, &frm_solmira::Txt_giorno_LostFocus);
+    connect(Txt_mese, &DateField::focusLost, this, &frm_solmira::Txt_mese_LostFocus);
+    connect(Cmd_calcola, &QPushButton::clicked, this, &frm_solmira::Cmd_calcola_Click);
+    connect(cmd_mappa, &QPushButton::clicked, this, &frm_solmira::cmd_mappa_Click);
+}
+
+void frm_solmira::set_localita_caption(const QString& text)
+{
+    // The label sizes itself to its text on one line, growing to the right of its left edge.
+    lbl_localita->setText(text);
+    lbl_localita->adjustSize();
+}
+
+void frm_solmira::show_message(std::string_view prompt, int buttons, std::optional<std::string_view> title)
+{
+    toolkit_->message_box(prompt, buttons, title);
+}
+
+// ---- start-up ----
+
+frm_solmira::Start frm_solmira::Form_Load()
+{
+    cmd_mappa->hide();
+    if (services_.previous_instance && services_.previous_instance()) {
+        toolkit_->show(message_request("questo programma è gia attivo", kButtonsOk, std::nullopt, nullptr));
+        return Start::AlreadyRunning;
+    }
+    {
+        QPalette pal = lbl_localita->palette();
+        pal.setColor(QPalette::WindowText, kPureRed);
+        lbl_localita->setPalette(pal);
+    }
+    cmb_paesi->setCurrentIndex(-1);
+    cmb_paesi->setEditText(QStringLiteral(" Selezionare un paese"));
+    Txt_giorno->setFocus();
+    show();
+    lbl_info->setText(QStringLiteral("Imposta la data,  seleziona una localita,  clicca su calcola "));
+    lbl_info->hide();
+    Cmd_calcola->hide();
+    QCoreApplication::processEvents();
+    set_localita_caption(QStringLiteral("sta caricando i dati.... attendere"));
+    {
+        BusyPointer busy;
+        // Paint the notice now: nothing else is processed before the load ends.
+        repaint();
+        carica_dati(*module_, *toolkit_, *services_.resources);
+        toolkit_->flush_localities();
+        finder_->index_entries();
+    }
+    QCoreApplication::processEvents();
+
+    const QDate today = services_.today();
+    Txt_giorno->setText(QString::number(today.day()));
+    // Two digits below 10: a single digit 2 to 9 would be cleared at once by the month's guard.
+    Txt_mese->setText(today.month() < 10 && today.month() > 1 ? QStringLiteral("0%1").arg(today.month())
+                                                              : QString::number(today.month()));
+    txt_anno->setText(QString::number(today.year()));
+    Cmd_calcola->show();
+    set_localita_caption(QString());
+    lbl_info->show();
+    return Start::Ready;
+}
+
+int frm_solmira::run()
+{
+    try {
+        if (Form_Load() == Start::AlreadyRunning) return 0;
+    } catch (const Failure& f) {
+        MessageRequest r;
+        r.prompt = QStringLiteral("Impossibile avviare il programma: i dati interni sono danneggiati.\n\n"
+                                  "Errore %1: %2")
+                       .arg(f.number())
+                       .arg(QString::fromStdString(f.description()));
+        r.title = QApplication::applicationName();
+        r.kind = MessageKind::Critical;
+        r.parent = isVisible() ? this : nullptr;
+        toolkit_->show(r);
+        return 1;
+    }
+    return QApplication::exec();
+}
+
+// ---- date fields ----
+
+void frm_solmira::Txt_giorno_Change()
+{
+    if (value_of(Txt_giorno->text()) > 31.0) Txt_giorno->setText(QString());
+    Txt_giorno->setCursorPosition(static_cast<int>(Txt_giorno->text().size()));
+}
+
+void frm_solmira::Txt_mese_Change()
+{
+    if (value_of(Txt_mese->text().left(1)) > 1.0) Txt_mese->setText(QString());
+    if (value_of(Txt_mese->text()) > 12.0) Txt_mese->setText(QString());
+    Txt_mese->setCursorPosition(static_cast<int>(Txt_mese->text().size()));
+}
+
+void frm_solmira::txt_anno_Change() { txt_anno->setCursorPosition(static_cast<int>(txt_anno->text().size())); }
+
+void frm_solmira::take_focus_back(DateField* field)
+{
+    // Taking the focus back makes the field that had just received it lose it; if that field
+    // fails its own leave guard too, the first field keeps the focus instead of a ping-pong.
+    if (taking_focus_back_) return;
+    taking_focus_back_ = true;
+    field->setText(QString());
+    field->setFocus(Qt::OtherFocusReason);
+    taking_focus_back_ = false;
+}
+
+void frm_solmira::Txt_giorno_LostFocus()
+{
+    if (value_of(Txt_giorno->text()) == 0.0) take_focus_back(Txt_giorno);
+}
+
+void frm_solmira::Txt_mese_LostFocus()
+{
+    if (!(value_of(Txt_mese->text()) > 0.0)) take_focus_back(Txt_mese);
+}
+
+// ---- commands ----
+
+void frm_solmira::Cmd_calcola_Click()
+{
+    try {
+        const std::int16_t chosen = toolkit_->selection_index();
+        if (chosen == -1) {
+            show_message("non hai selezionato la localita'", kButtonsOk);
+            return;
+        }
+        const CalendarDate date = date_from_fields(Txt_giorno->text().toStdString(), Txt_mese->text().toStdString(),
+                                                   txt_anno->text().toStdString());
+        const std::int16_t day = day_number(date);
+        float sunrise = 0.0f, true_noon = 0.0f, sunset = 0.0f;
+        Orari_sole(*module_, *toolkit_, day, kZoneMeridian, sunrise, true_noon, sunset);
+        // After the polar message the sums put sunrise after sunset: there is no rising or
+        // setting to show, only true noon.
+        const bool polar = sunrise > sunset;
+        lbl_sorge->setText(polar ? QStringLiteral("--:--") : from_utf8(Ore_min(sunrise, "")));
+        lbl_mezz->setText(from_utf8(Ore_min(true_noon, "")));
+        lbl_tram->setText(polar ? QStringLiteral("--:--") : from_utf8(Ore_min(sunset, "")));
+        const std::int16_t again = toolkit_->selection_index();
+        if (again < 0 || again >= cmb_paesi->count())
+            throw Failure(kFailureOutOfRange, "Nessuna localita' all'indice " + std::to_string(again));
+        set_localita_caption(cmb_paesi->itemText(again));
+        cmd_mappa->show();
+    } catch (const Failure& f) {
+        set_localita_caption(QStringLiteral(" aTTENZIONE Pribabile errore "));
+        // The map would otherwise be asked for the warning text.
+        cmd_mappa->hide();
+        const std::string prompt =
+            std::to_string(f.number()) + "  " + f.description() + "\r\n" + "controllare la data";
+        show_message(prompt, kButtonsOk);
+    }
+}
+
+void frm_solmira::cmd_mappa_Click()
+{
+    try {
+        const std::string commune = map_commune_text(lbl_localita->text().toStdString());
+        if (!open_in_browser(map_address(map_base_address(), commune)))
+            throw Failure(kFailureInvalidOperation, "Il browser non si e' aperto");
+        cmd_mappa->hide();
+    } catch (const Failure&) {
+        show_message("  Accesso aslla rete Internet  Disattivo", kButtonsOkExclamation, "collegamento Internet");
+    }
+}
+
+}  // namespace solmira

@@ -1,0 +1,100 @@
+#pragma once
+// The program's one window: its controls, the start-up sequence, the date-field guards and the
+// two commands.
+
+#include "data/module1.h"
+#include "ui/qt_toolkit.h"
+
+#include <QDate>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace solmira {
+
+class DateField;
+class LocalityFinder;
+
+// What the window takes from its surroundings; tests replace any of them.
+struct WindowServices {
+    std::function<QDate()> today;              // the system's date
+    std::function<bool()> previous_instance;   // true when another copy runs
+    std::shared_ptr<ResourceSource> resources;  // the embedded data texts
+    MessagePresenter show_message;             // modal message boxes
+};
+WindowServices default_services();
+
+class frm_solmira : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_solmira(WindowServices services = default_services());
+    ~frm_solmira() override;
+
+    enum class Start { Ready, AlreadyRunning };
+    // The start-up sequence. Failures of the loader pass to the caller.
+    Start Form_Load();
+    // Start-up, then the event loop; a start-up failure is reported and gives a non-zero status.
+    int run();
+
+    void Cmd_calcola_Click();
+    void cmd_mappa_Click();
+
+    const Module1& module() const { return *module_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void build_controls();
+    void set_localita_caption(const QString& text);
+    void show_message(std::string_view prompt, int buttons, std::optional<std::string_view> title = std::nullopt);
+
+    void Txt_giorno_Change();
+    void Txt_mese_Change();
+    void txt_anno_Change();
+    void Txt_giorno_LostFocus();
+    void Txt_mese_LostFocus();
+    void take_focus_back(DateField* field);
+
+    WindowServices services_;
+    std::unique_ptr<Module1> module_;
+    std::unique_ptr<QtToolkit> toolkit_;
+    std::unique_ptr<LocalityFinder> finder_;
+    QPixmap background_;
+    bool taking_focus_back_ = false;
+
+    QLabel* Label1 = nullptr;
+    QLabel* img_sorge = nullptr;
+    QLabel* img_mezz = nullptr;
+    QLabel* img_tram = nullptr;
+    QLabel* lbl_localita = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lbl_sorge = nullptr;
+    QLabel* lbl_mezz = nullptr;
+    QLabel* lbl_tram = nullptr;
+    QFrame* Fra_param = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    DateField* Txt_giorno = nullptr;
+    DateField* Txt_mese = nullptr;
+    DateField* txt_anno = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QComboBox* cmb_paesi = nullptr;
+    QPushButton* Cmd_calcola = nullptr;
+    QPushButton* cmd_mappa = nullptr;
+    QLabel* lbl_info = nullptr;
+};
+
+}  // namespace solmira

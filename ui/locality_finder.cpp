@@ -1,0 +1,80 @@
+#include "ui/locality_finder.h"
+
+#include "ui/qt_toolkit.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
+
+namespace solmira {
+
+LocalityFinder::LocalityFinder(QComboBox* list, QtToolkit* toolkit)
+    : QObject(list), list_(list), toolkit_(toolkit), completer_(new QCompleter(this)),
+      offered_(new QStringListModel(this))
+{
+    // The list's own completer would complete inline and only from the start of an entry.
+    list_->setCompleter(nullptr);
+    completer_->setModel(offered_);
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer_->setMaxVisibleItems(12);
+    completer_->setWidget(list_->lineEdit());
+    if (auto* view = qobject_cast<QListView*>(completer_->popup())) view->setUniformItemSizes(true);
+    completer_->popup()->setFont(list_->font());
+    completer_->popup()->setObjectName(QStringLiteral("cmb_paesi_completions"));
+
+    connect(list_->lineEdit(), &QLineEdit::textEdited, this, &LocalityFinder::offer);
+    connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, &LocalityFinder::choose);
+}
+
+QString LocalityFinder::search_key(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.isLetterOrNumber()) key.append(c.toUpper());
+    return key;
+}
+
+void LocalityFinder::index_entries()
+{
+    keys_.clear();
+    keys_.reserve(list_->count());
+    for (int i = 0; i < list_->count(); ++i) keys_.append(search_key(list_->itemText(i)));
+}
+
+QVector<int> LocalityFinder::matches(const QString& text) const
+{
+    QVector<int> rows;
+    const QString key = search_key(text);
+    if (key.isEmpty()) return rows;
+    for (int i = 0; i < keys_.size(); ++i)
+        if (keys_[i].contains(key)) rows.append(i);
+    return rows;
+}
+
+void LocalityFinder::offer(const QString& typed)
+{
+    const QVector<int> rows = matches(typed);
+    if (rows.isEmpty()) {
+        completer_->popup()->hide();
+        offered_->setStringList({});
+        return;
+    }
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (int row : rows) texts.append(list_->itemText(row));
+    offered_->setStringList(texts);
+    completer_->complete();
+}
+
+void LocalityFinder::choose(const QString& entry)
+{
+    const int row = toolkit_->entry_matching(entry);
+    if (row >= 0) list_->setCurrentIndex(row);
+}
+
+}  // namespace solmira
