@@ -1,0 +1,325 @@
+// Calcola and Mappa on the real window, and finding a commune by typing.
+
+#include "window_harness.h"
+
+#include "engine/calendar.h"
+#include "engine/clock_text.h"
+#include "engine/solar.h"
+#include "fake_resources.h"
+#include "fake_toolkit.h"
+#include "map/map_address.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDesktopServices>
+
+using solmira::MessageKind;
+using solmira::testing::WindowHarness;
+
+namespace {
+
+struct Times {
+    QString sunrise, noon, sunset;
+};
+
+// The times the engine gives for an entry and a date, on the window's own tables.
+Times engine_times(const WindowHarness& h, const QString& entry, const char* d, const char* m, const char* y)
+{
+    solmira::testing::FakeToolkit tk;
+    tk.selection = static_cast<std::int16_t>(h.list()->findText(entry, Qt::MatchExactly));
+    const std::int16_t day = solmira::day_number(solmira::date_from_fields(d, m, y));
+    const float zone = 15.0f;
+    float rise = 0, noon = 0, set = 0;
+    solmira::Orari_sole(h.window->module(), tk, day, zone, rise, noon, set);
+    return {QString::fromStdString(solmira::Ore_min(rise, "")), QString::fromStdString(solmira::Ore_min(noon, "")),
+            QString::fromStdString(solmira::Ore_min(set, ""))};
+}
+
+Times shown(const WindowHarness& h)
+{
+    return {h.label("lbl_sorge")->text(), h.label("lbl_mezz")->text(), h.label("lbl_tram")->text()};
+}
+
+bool operator==(const Times& a, const Times& b) { return a.sunrise == b.sunrise && a.noon == b.noon && a.sunset == b.sunset; }
+
+}  // namespace
+
+// Stands in for the browser: records the addresses it is asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void calculates_for_the_chosen_commune_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("year");
+        QTest::newRow("ROMA, summer solstice") << "ROMA (RM)" << "21" << "06" << "2025";
+        QTest::newRow("ROMA, 1 January") << "ROMA (RM)" << "1" << "1" << "2026";
+        QTest::newRow("PREDOI, 21 June") << "PREDOI (BZ)" << "21" << "06" << "2025";
+        QTest::newRow("PREDOI, 31 December of a leap year") << "PREDOI (BZ)" << "31" << "12" << "2024";
+        QTest::newRow("no blank before the province") << "ABBADIA SAN SALVATORE(SI)" << "7" << "10" << "2005";
+    }
+
+    void calculates_for_the_chosen_commune()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, day);
+        QFETCH(QString, month);
+        QFETCH(QString, year);
+        WindowHarness h;
+        h.start();
+        h.choose(entry);
+        h.set_date(day, month, year);
+        h.calculate();
+        QVERIFY(h.messages.empty());
+        const Times want = engine_times(h, entry, qPrintable(day), qPrintable(month), qPrintable(year));
+        QVERIFY2(shown(h) == want, qPrintable(shown(h).sunrise + " " + shown(h).noon + " " + shown(h).sunset));
+        QCOMPARE(h.label("lbl_localita")->text(), entry);
+        QVERIFY(h.button("cmd_mappa")->isVisible());
+    }
+
+    void the_day_table_rows_reach_the_window()
+    {
+        // Longitude 15 E is not in the catalogue; ROMA's correction is the same every day, so two
+        // days' noons differ exactly as their table rows do.
+        WindowHarness h;
+        h.start();
+        h.choose(QStringLiteral("ROMA (RM)"));
+        const auto& t = h.window->module().tab_giorni;
+        QVERIFY(t[172].tm12 > 11.9f && t[172].tm12 < 12.1f);
+        QVERIFY(t[172].decl > 23.4f);
+        h.set_date(QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate();
+        QCOMPARE(h.label("lbl_mezz")->text(), engine_times(h, QStringLiteral("ROMA (RM)"), "21", "06", "2025").noon);
+    }
+
+    void nothing_chosen()
+    {
+        WindowHarness h;
+        h.start();
+        h.set_date(QStringLiteral("31"), QStringLiteral("04"), QStringLiteral("2005"));  // not even read
+        h.calculate();
+        QCOMPARE(h.messages.size(), size_t(1));
+        QCOMPARE(h.messages[0].prompt, QStringLiteral("non hai selezionato la localita'"));
+        QCOMPARE(h.messages[0].kind, MessageKind::Plain);
+        QCOMPARE(h.messages[0].title, QStringLiteral("solmira"));
+        QCOMPARE(shown(h).sunrise, QStringLiteral("00:00"));
+        QCOMPARE(h.label("lbl_localita")->text(), QString());
+        QVERIFY(!h.button("cmd_mappa")->isVisible());
+    }
+
+    void impossible_dates_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("31 April") << "31" << "04" << "2005" << "31/04/2005";
+        QTest::newRow("29 February 2005") << "29" << "02" << "2005" << "29/02/2005";
+        QTest::newRow("empty month") << "7" << "" << "2005" << "7//2005";
+        QTest::newRow("empty year") << "7" << "10" << "" << "7/10/";
+    }
+
+    void impossible_dates()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, month);
+        QFETCH(QString, year);
+        QFETCH(QString, joined);
+        WindowHarness h;
+        h.start();
+        h.choose(QStringLiteral("ROMA (RM)"));
+        h.set_date(day, month, year);
+        h.calculate();
+        QCOMPARE(h.messages.size(), size_t(1));
+        const QString prompt = h.messages[0].prompt;
+        QVERIFY2(prompt.startsWith(QStringLiteral("13  Data \"%1\" non valida").arg(joined)), qPrintable(prompt));
+        QVERIFY2(prompt.endsWith(QStringLiteral("\r\ncontrollare la data")), qPrintable(prompt));
+        QCOMPARE(prompt.count(QStringLiteral("\r\n")), 1);
+        QCOMPARE(h.messages[0].kind, MessageKind::Plain);
+        QCOMPARE(h.messages[0].title, QStringLiteral("solmira"));
+        QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral(" aTTENZIONE Pribabile errore "));
+        QCOMPARE(shown(h).sunrise, QStringLiteral("00:00"));
+        QCOMPARE(shown(h).noon, QStringLiteral("00:00"));
+        QCOMPARE(shown(h).sunset, QStringLiteral("00:00"));
+        QVERIFY(!h.button("cmd_mappa")->isVisible());
+    }
+
+    void success_then_success_then_failure()
+    {
+        WindowHarness h;
+        h.start();
+        h.choose(QStringLiteral("ROMA (RM)"));
+        h.set_date(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
+        h.calculate();
+        h.choose(QStringLiteral("PREDOI (BZ)"));
+        h.set_date(QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate();
+        const Times second = engine_times(h, QStringLiteral("PREDOI (BZ)"), "21", "06", "2025");
+        QVERIFY(shown(h) == second);
+        QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("PREDOI (BZ)"));
+        QVERIFY(h.messages.empty());
+
+        h.set_date(QStringLiteral("31"), QStringLiteral("04"), QStringLiteral("2005"));
+        h.calculate();
+        QVERIFY(shown(h) == second);  // the earlier times stay
+        QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral(" aTTENZIONE Pribabile errore "));
+        // The map is withdrawn: it would be asked for the warning text.
+        QVERIFY(!h.button("cmd_mappa")->isVisible());
+        QCOMPARE(h.messages.size(), size_t(1));
+    }
+
+    void map_opens_the_commune_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("commune");
+        QTest::newRow("blank kept") << "ROMA (RM)" << "ROMA ";
+        QTest::newRow("no blank before the parenthesis") << "ABBADIA SAN SALVATORE(SI)" << "ABBADIA SAN SALVATORE";
+        QTest::newRow("shortest names") << "NE (GE)" << "NE ";
+        QTest::newRow("apostrophe") << "FORLI' (FC)" << "FORLI' ";
+    }
+
+    void map_opens_the_commune()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, commune);
+        UrlRecorder browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        WindowHarness h;
+        h.start();
+        h.choose(entry);
+        h.calculate();
+        QVERIFY(h.button("cmd_mappa")->isVisible());
+        QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(browser.opened.size(), 1);
+        const QString address = QUrl::fromPercentEncoding(browser.opened[0].toEncoded());
+        QCOMPARE(address, QStringLiteral("https://www.viamichelin.it/viamichelin/ita/dyn/controller/mapPerformPage"
+                                         "?expressMap=false&act=&strAddress=&strLocation=%1"
+                                         "&strCP=&strCountry=612&productId=&x=0&y=0")
+                              .arg(commune));
+        QVERIFY(!h.button("cmd_mappa")->isVisible());
+        QVERIFY(h.messages.empty());
+        // Calculating again offers the map again.
+        h.calculate();
+        QVERIFY(h.button("cmd_mappa")->isVisible());
+    }
+
+    void map_failure_keeps_the_button()
+    {
+        UrlRecorder browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        WindowHarness h;
+        h.start();
+        h.choose(QStringLiteral("ROMA (RM)"));
+        h.calculate();
+        h.label("lbl_localita")->setText(QStringLiteral("ABC"));  // too short to name a commune
+        QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QVERIFY(browser.opened.isEmpty());
+        QCOMPARE(h.messages.size(), size_t(1));
+        QCOMPARE(h.messages[0].prompt, QStringLiteral("  Accesso aslla rete Internet  Disattivo"));
+        QCOMPARE(h.messages[0].kind, MessageKind::Warning);
+        QCOMPARE(h.messages[0].title, QStringLiteral("collegamento Internet"));
+        QVERIFY(h.button("cmd_mappa")->isVisible());
+        QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("ABC"));
+    }
+
+    void typing_offers_matching_communes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("accent and apostrophe forgiven") << "forli" << "FORLI' (FC)";
+        QTest::newRow("accented input") << QString::fromUtf8("Forlì") << "FORLI' (FC)";
+        QTest::newRow("inside the name") << "cerreto" << "ABBADIA CERRETO (LO)";
+        QTest::newRow("apostrophe typed as blank") << "sant angelo" << "SANT'ANGELO A CUPOLO (BN)";
+        QTest::newRow("province") << "roma (rm" << "ROMA (RM)";
+    }
+
+    void typing_offers_matching_communes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, offered);
+        WindowHarness h;
+        h.start();
+        QComboBox* list = h.list();
+        list->setFocus(Qt::TabFocusReason);
+        list->lineEdit()->selectAll();
+        solmira::testing::type_text(list->lineEdit(), typed);
+        QCompleter* completer = h.window->findChild<QCompleter*>();
+        QVERIFY(completer);
+        QAbstractItemView* popup = completer->popup();
+        QVERIFY(popup->isVisible());
+        QAbstractItemModel* offered_model = completer->completionModel();
+        QStringList offers;
+        for (int r = 0; r < offered_model->rowCount(); ++r) offers.append(offered_model->index(r, 0).data().toString());
+        QVERIFY2(offers.contains(offered), qPrintable(offers.mid(0, 5).join(QStringLiteral(" | "))));
+
+        // Choosing the offer chooses the entry.
+        const int row = static_cast<int>(offers.indexOf(offered));
+        popup->setCurrentIndex(offered_model->index(row, 0));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(list->currentIndex(), list->findText(offered, Qt::MatchExactly));
+        h.calculate();
+        QVERIFY(h.messages.empty());
+        QCOMPARE(h.label("lbl_localita")->text(), offered);
+    }
+
+    void typed_text_chooses_only_an_exact_entry()
+    {
+        WindowHarness h;
+        h.start();
+        QComboBox* list = h.list();
+        const int entries = list->count();
+        list->setEditText(QStringLiteral("predoi (bz)"));
+        h.calculate();
+        QVERIFY(h.messages.empty());
+        QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("PREDOI (BZ)"));
+
+        list->setFocus(Qt::TabFocusReason);
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("PREDOIX"));
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        h.calculate();
+        QCOMPARE(h.messages.size(), size_t(1));
+        QCOMPARE(h.messages[0].prompt, QStringLiteral("non hai selezionato la localita'"));
+        QCOMPARE(list->count(), entries);  // typed text is never added
+    }
+
+    void polar_day_shows_only_true_noon()
+    {
+        auto resources = std::make_shared<solmira::testing::FakeResources>(solmira::testing::committed_resources());
+        resources->texts["PAESI"] = std::string("CAPO NORD (XX), 15, 70|\r\n\0\0", 27);
+        WindowHarness h(QDate(2025, 6, 21), resources);
+        h.start();
+        h.choose(QStringLiteral("CAPO NORD (XX)"));
+        h.calculate();
+        QCOMPARE(h.messages.size(), size_t(1));
+        QCOMPARE(h.messages[0].kind, MessageKind::Information);
+        QCOMPARE(h.messages[0].title, QStringLiteral(" solmira"));
+        QVERIFY(h.messages[0].prompt.startsWith(QStringLiteral("Il sole o non tramonta o non sorge")));
+        QCOMPARE(shown(h).sunrise, QStringLiteral("--:--"));
+        QCOMPARE(shown(h).sunset, QStringLiteral("--:--"));
+        QCOMPARE(shown(h).noon, engine_times(h, QStringLiteral("CAPO NORD (XX)"), "21", "06", "2025").noon);
+        QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("CAPO NORD (XX)"));
+    }
+
+    void time_labels_say_they_are_standard_time()
+    {
+        WindowHarness h;
+        for (const char* t : {"lbl_sorge", "lbl_mezz", "lbl_tram"})
+            QVERIFY(h.label(t)->toolTip().contains(QStringLiteral("ora legale")));
+    }
+};
+
+SOLMIRA_QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"

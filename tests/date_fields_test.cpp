@@ -1,0 +1,198 @@
+// The date fields' key filter, change guards and leave guards.
+
+#include "window_harness.h"
+
+#include <QClipboard>
+
+using solmira::testing::WindowHarness;
+
+class DateFieldsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        const struct {
+            const char *field, *keys, *text, *why;
+        } rows[] = {
+            {"Txt_giorno", "32", "", "32 is cleared on the second key"},
+            {"Txt_giorno", "31", "31", ""},
+            {"Txt_giorno", "45", "", ""},
+            {"Txt_giorno", "4", "4", "any first digit stays"},
+            {"Txt_giorno", "09", "09", ""},
+            {"Txt_giorno", "00", "00", "stays while the field has the focus"},
+            {"Txt_giorno", "a1", "1", "letters are dropped"},
+            {"Txt_giorno", " 1.", "1", "blank and full stop dropped"},
+            {"Txt_giorno", "-2+", "2", "signs dropped"},
+            {"Txt_giorno", "\xc3\xa8" "3", "3", "accented letter dropped"},
+            {"Txt_giorno", "123", "12", "at most two characters"},
+            {"Txt_mese", "2", "", "a first digit above 1 is cleared at once"},
+            {"Txt_mese", "9", "", ""},
+            {"Txt_mese", "02", "02", "February with a leading zero"},
+            {"Txt_mese", "13", "", ""},
+            {"Txt_mese", "19", "", ""},
+            {"Txt_mese", "12", "12", ""},
+            {"Txt_mese", "1", "1", ""},
+            {"Txt_mese", "0", "0", ""},
+            {"Txt_mese", "00", "00", ""},
+            {"txt_anno", "2005", "2005", ""},
+            {"txt_anno", "0000", "0000", "no range check on the year"},
+            {"txt_anno", "20051", "2005", "at most four characters"},
+            {"txt_anno", "x9", "9", ""},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1 '%2' %3").arg(r.field, QString::fromUtf8(r.keys), r.why)))
+                << QString::fromLatin1(r.field) << QString::fromUtf8(r.keys) << QString::fromUtf8(r.text);
+    }
+
+    void typing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        WindowHarness h;
+        h.start();
+        QLineEdit* f = h.field(qPrintable(field));
+        f->clear();
+        f->setFocus(Qt::TabFocusReason);
+        solmira::testing::type_text(f, keys);
+        QCOMPARE(f->text(), text);
+        QCOMPARE(f->cursorPosition(), int(f->text().size()));
+        QVERIFY(!f->hasSelectedText());
+    }
+
+    void control_keys_change_nothing()
+    {
+        WindowHarness h;
+        h.start();
+        QLineEdit* f = h.field("Txt_giorno");
+        f->setText(QStringLiteral("12"));
+        f->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("31"));
+        const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+            {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier},
+            {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
+        };
+        for (const auto& k : keys) {
+            QTest::keyClick(f, k.first, k.second);
+            QCOMPARE(f->text(), QStringLiteral("12"));
+        }
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QCOMPARE(f->text(), QStringLiteral("1"));
+    }
+
+    void caret_goes_to_the_end_after_typing_in_the_middle()
+    {
+        WindowHarness h;
+        h.start();
+        QLineEdit* f = h.field("Txt_giorno");
+        f->setFocus(Qt::TabFocusReason);
+        f->setText(QStringLiteral("3"));
+        QTest::keyClick(f, Qt::Key_Home);
+        QTest::keyClick(f, '1');
+        QCOMPARE(f->text(), QStringLiteral("13"));
+        QCOMPARE(f->cursorPosition(), 2);
+    }
+
+    void pasted_text_meets_only_change_and_leave_guards()
+    {
+        WindowHarness h;
+        h.start();
+        QLineEdit* day = h.field("Txt_giorno");
+        QLineEdit* month = h.field("Txt_mese");
+        day->clear();
+        day->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("-1"));
+        day->paste();
+        QCOMPARE(day->text(), QStringLiteral("-1"));
+        QTest::keyClick(day, Qt::Key_Tab);  // -1 is not 0: the day keeps it
+        QCOMPARE(day->text(), QStringLiteral("-1"));
+        QCOMPARE(QApplication::focusWidget(), month);
+
+        month->clear();
+        month->paste();
+        QCOMPARE(month->text(), QStringLiteral("-1"));
+        QTest::keyClick(month, Qt::Key_Tab);  // not above 0: cleared and kept
+        QCOMPARE(month->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), month);
+
+        QApplication::clipboard()->setText(QStringLiteral("45"));
+        month->paste();
+        QCOMPARE(month->text(), QString());
+        day->clear();
+        day->setFocus(Qt::TabFocusReason);
+        day->paste();
+        QCOMPARE(day->text(), QString());
+    }
+
+    void leaving_an_invalid_day_or_month_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("by_mouse");
+        QTest::newRow("empty day, Tab") << "Txt_giorno" << "" << false;
+        QTest::newRow("day 0, Tab") << "Txt_giorno" << "0" << false;
+        QTest::newRow("day 00, click") << "Txt_giorno" << "00" << true;
+        QTest::newRow("empty month, Tab") << "Txt_mese" << "" << false;
+        QTest::newRow("month 0, click") << "Txt_mese" << "0" << true;
+        QTest::newRow("month 00, Tab") << "Txt_mese" << "00" << false;
+    }
+
+    void leaving_an_invalid_day_or_month()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, by_mouse);
+        WindowHarness h;
+        h.start();
+        QLineEdit* f = h.field(qPrintable(field));
+        f->setFocus(Qt::TabFocusReason);
+        f->setText(text);
+        if (by_mouse)
+            QTest::mouseClick(h.field("txt_anno"), Qt::LeftButton);
+        else
+            QTest::keyClick(f, Qt::Key_Tab);
+        QCOMPARE(f->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), f);
+    }
+
+    void valid_fields_let_the_focus_go()
+    {
+        WindowHarness h;
+        h.start();
+        h.set_date(QStringLiteral("7"), QStringLiteral("10"), QString());
+        h.field("Txt_giorno")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.field("Txt_giorno"), Qt::Key_Tab);
+        QTest::keyClick(h.field("Txt_mese"), Qt::Key_Tab);
+        // The year may be left empty.
+        QTest::keyClick(h.field("txt_anno"), Qt::Key_Tab);
+        QVERIFY(h.list()->hasFocus() || h.list()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(h.field("Txt_giorno")->text(), QStringLiteral("7"));
+    }
+
+    void two_failing_fields_do_not_pass_the_focus_back_and_forth()
+    {
+        WindowHarness h;
+        h.start();
+        QLineEdit* day = h.field("Txt_giorno");
+        QLineEdit* month = h.field("Txt_mese");
+        day->setFocus(Qt::TabFocusReason);
+        day->clear();
+        month->clear();
+        QTest::mouseClick(month, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), day);  // the field left first keeps it
+        QTest::keyClick(day, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), day);
+        // And from the month towards the day.
+        day->setText(QStringLiteral("5"));
+        month->setFocus(Qt::TabFocusReason);
+        day->clear();
+        QTest::keyClick(month, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), month);
+    }
+};
+
+SOLMIRA_QTEST_MAIN(DateFieldsTest)
+#include "date_fields_test.moc"

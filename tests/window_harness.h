@@ -1,0 +1,92 @@
+#pragma once
+// A real window with recorded message boxes, a fixed "today" and no instance lock.
+
+#include "ui/frm_solmira.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace solmira::testing {
+
+// Types text key by key; characters beyond ASCII arrive as key events carrying only their text.
+inline void type_text(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+struct WindowHarness {
+    std::vector<MessageRequest> messages;
+    std::unique_ptr<frm_solmira> window;
+
+    explicit WindowHarness(QDate today = QDate(2025, 10, 15), std::shared_ptr<ResourceSource> resources = nullptr)
+    {
+        WindowServices s;
+        s.today = [today] { return today; };
+        s.previous_instance = [] { return false; };
+        s.resources = resources ? std::move(resources) : std::make_shared<QtResources>();
+        s.show_message = [this](const MessageRequest& r) { messages.push_back(r); };
+        window = std::make_unique<frm_solmira>(std::move(s));
+    }
+
+    // Start-up to the ready state, with the window active for focus tests.
+    void start()
+    {
+        const frm_solmira::Start result = window->Form_Load();
+        QVERIFY(result == frm_solmira::Start::Ready);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        if (!w) qFatal("no control named %s", name);
+        return w;
+    }
+    QLineEdit* field(const char* name) const { return child<QLineEdit>(name); }
+    QLabel* label(const char* name) const { return child<QLabel>(name); }
+    QComboBox* list() const { return child<QComboBox>("cmb_paesi"); }
+    QPushButton* button(const char* name) const { return child<QPushButton>(name); }
+
+    void set_date(const QString& day, const QString& month, const QString& year)
+    {
+        field("Txt_giorno")->setText(day);
+        field("Txt_mese")->setText(month);
+        field("txt_anno")->setText(year);
+    }
+    void choose(const QString& entry)
+    {
+        const int i = list()->findText(entry, Qt::MatchExactly);
+        QVERIFY2(i >= 0, qPrintable(entry));
+        list()->setCurrentIndex(i);
+    }
+    void calculate() { QTest::mouseClick(button("Cmd_calcola"), Qt::LeftButton); }
+};
+
+}  // namespace solmira::testing
+
+// A Qt Test main that names the application as the program does.
+#define SOLMIRA_QTEST_MAIN(TestClass)                                   \
+    int main(int argc, char** argv)                                     \
+    {                                                                   \
+        QApplication app(argc, argv);                                   \
+        QApplication::setApplicationName(QStringLiteral("solmira"));    \
+        TestClass t;                                                    \
+        return QTest::qExec(&t, argc, argv);                            \
+    }

@@ -1,0 +1,186 @@
+// The window and its 25 controls as laid out, before and after start-up.
+
+#include "window_harness.h"
+
+#include <QFrame>
+
+using solmira::testing::WindowHarness;
+
+namespace {
+
+struct Control {
+    const char* name;
+    const char* kind;  // Qt class
+    const char* parent;
+    QRect geometry;
+    const char* text;  // nullptr: not a text control
+    int font_pixels;   // 0: no font of its own
+    bool bold, italic;
+    bool visible_when_ready;
+};
+
+const Control kControls[] = {
+    {"Label1", "QLabel", "frm_solmira", {96, 8, 521, 49}, "S O L M I R A       D E L       S O L E", 24, true, false, true},
+    {"img_sorge", "QLabel", "frm_solmira", {56, 56, 145, 121}, nullptr, 0, false, false, true},
+    {"img_mezz", "QLabel", "frm_solmira", {264, 80, 150, 103}, nullptr, 0, false, false, true},
+    {"img_tram", "QLabel", "frm_solmira", {488, 56, 177, 123}, nullptr, 0, false, false, true},
+    {"lbl_localita", "QLabel", "frm_solmira", {328, 48, 80, 23}, "", 19, true, false, true},
+    {"Label2", "QLabel", "frm_solmira", {80, 208, 97, 25}, "Sorge", 19, true, false, true},
+    {"Label3", "QLabel", "frm_solmira", {280, 208, 145, 25}, "Mezzogiorno", 19, true, false, true},
+    {"Label4", "QLabel", "frm_solmira", {520, 208, 121, 25}, "Tramonta", 19, true, false, true},
+    {"lbl_sorge", "QLabel", "frm_solmira", {80, 240, 105, 33}, "00:00", 21, true, false, true},
+    {"lbl_mezz", "QLabel", "frm_solmira", {304, 240, 105, 33}, "00:00", 21, true, false, true},
+    {"lbl_tram", "QLabel", "frm_solmira", {536, 240, 105, 33}, "00:00", 21, true, false, true},
+    {"Fra_param", "QFrame", "frm_solmira", {72, 288, 593, 145}, nullptr, 0, false, false, true},
+    {"Label5", "QLabel", "Fra_param", {24, 24, 89, 25}, "Giorno", 19, true, false, true},
+    {"Label6", "QLabel", "Fra_param", {24, 56, 89, 25}, "Mese", 19, true, false, true},
+    {"Label7", "QLabel", "Fra_param", {24, 88, 89, 25}, "Anno", 19, true, false, true},
+    {"Txt_giorno", "solmira::DateField", "Fra_param", {120, 24, 65, 27}, "", 18, true, false, true},
+    {"Txt_mese", "solmira::DateField", "Fra_param", {120, 56, 65, 27}, "", 18, true, false, true},
+    {"txt_anno", "solmira::DateField", "Fra_param", {120, 88, 65, 27}, "", 18, true, false, true},
+    {"Label8", "QLabel", "Fra_param", {256, 16, 329, 25}, "L O  C  A  L  I  T  A'", 19, true, false, true},
+    {"Label9", "QLabel", "Fra_param", {264, 40, 313, 25}, "T  U  T  T  I     I      C  O  M  U  N  I", 16, false, true, true},
+    {"Label10", "QLabel", "Fra_param", {272, 64, 313, 25}, "I T A L I A N I", 16, false, true, true},
+    {"cmb_paesi", "QComboBox", "Fra_param", {224, 88, 345, 26}, "", 15, true, false, true},
+    {"Cmd_calcola", "QPushButton", "frm_solmira", {248, 448, 121, 41}, "Calcola", 18, true, false, true},
+    {"cmd_mappa", "QPushButton", "frm_solmira", {392, 448, 121, 41}, "Mappa", 18, true, false, false},
+    {"lbl_info", "QLabel", "frm_solmira", {72, 504, 657, 57}, "Imposta la data,  seleziona una località,   clicca su calcola", 19, true, true, true},
+};
+
+QString text_of(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* b = qobject_cast<QPushButton*>(w)) return b->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    return {};
+}
+
+}  // namespace
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void window_itself()
+    {
+        WindowHarness h;
+        frm_solmira_checks(*h.window);
+    }
+
+    void controls_at_design()
+    {
+        WindowHarness h;
+        QCOMPARE(h.window->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively).size() >= 25, true);
+        for (const Control& c : kControls) {
+            const QString name = QString::fromLatin1(c.name);
+            QWidget* w = h.child(c.name);
+            QCOMPARE(QString::fromLatin1(w->metaObject()->className()), QString::fromLatin1(c.kind));
+            QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(c.parent));
+            QVERIFY2(w->geometry() == c.geometry, qPrintable(name));
+            if (c.text) QCOMPARE(text_of(w), QString::fromUtf8(c.text));
+            if (c.font_pixels) {
+                QVERIFY2(w->font().pixelSize() == c.font_pixels, qPrintable(name));
+                QVERIFY2(w->font().bold() == c.bold && w->font().italic() == c.italic, qPrintable(name));
+            }
+            QVERIFY2(w->isVisibleTo(h.window.get()), qPrintable(name + " hidden at design"));
+        }
+        QCOMPARE(h.field("Txt_giorno")->maxLength(), 2);
+        QCOMPARE(h.field("Txt_mese")->maxLength(), 2);
+        QCOMPARE(h.field("txt_anno")->maxLength(), 4);
+        QVERIFY(h.field("txt_anno")->alignment() & Qt::AlignRight);
+        QCOMPARE(h.list()->count(), 0);
+        QVERIFY(h.list()->isEditable());
+        QCOMPARE(h.button("Cmd_calcola")->toolTip(),
+                 QStringLiteral("clicca qui per eseguire i calcoli dopo aver selezionato la localita"));
+        QCOMPARE(h.button("cmd_mappa")->toolTip(),
+                 QStringLiteral("Visualizza la cartina topografica  (necessita del collegamento in internet)"));
+        for (const char* b : {"Cmd_calcola", "cmd_mappa"}) {
+            QVERIFY(!h.button(b)->isDefault());
+            QVERIFY(!h.button(b)->autoDefault());
+        }
+        // The three sun pictures are stretched to their boxes.
+        for (const char* p : {"img_sorge", "img_mezz", "img_tram"}) {
+            QVERIFY(h.label(p)->hasScaledContents());
+            QVERIFY(!h.label(p)->pixmap().isNull());
+        }
+        const QPalette pal = h.label("lbl_localita")->palette();
+        QCOMPARE(pal.color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(h.child("Fra_param")->autoFillBackground());
+        QCOMPARE(h.child("Fra_param")->backgroundRole(), QPalette::Highlight);
+        QCOMPARE(h.label("Label5")->foregroundRole(), QPalette::Light);
+        QCOMPARE(h.label("lbl_sorge")->foregroundRole(), QPalette::ButtonText);
+    }
+
+    void controls_when_ready()
+    {
+        WindowHarness h;
+        h.start();
+        for (const Control& c : kControls)
+            QVERIFY2(h.child(c.name)->isVisible() == c.visible_when_ready, c.name);
+        QCOMPARE(h.label("lbl_info")->text(),
+                 QStringLiteral("Imposta la data,  seleziona una localita,  clicca su calcola "));
+    }
+
+    void tab_order()
+    {
+        WindowHarness h;
+        h.start();
+        QCOMPARE(QApplication::focusWidget(), h.child("Txt_giorno"));
+        const char* forward[] = {"Txt_mese", "txt_anno", "cmb_paesi", "Cmd_calcola", "Txt_giorno"};
+        for (const char* next : forward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(focus_is(h, next), next);
+        }
+        // Shift+Tab the other way; the hidden map button is skipped both ways.
+        const char* backward[] = {"Cmd_calcola", "cmb_paesi", "txt_anno", "Txt_mese", "Txt_giorno"};
+        for (const char* next : backward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(focus_is(h, next), next);
+        }
+        // Once shown, the map button takes its turn after Calcola.
+        h.button("cmd_mappa")->show();
+        h.button("Cmd_calcola")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(focus_is(h, "cmd_mappa"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(focus_is(h, "Txt_giorno"));
+    }
+
+    void self_sizing_place_label()
+    {
+        WindowHarness h;
+        h.start();
+        h.choose(QStringLiteral("CASTELNUOVO DI VAL DI(PI)"));
+        h.calculate();
+        QLabel* l = h.label("lbl_localita");
+        QCOMPARE(l->pos(), QPoint(328, 48));
+        QVERIFY(l->width() > 80);
+        QCOMPARE(l->width(), l->sizeHint().width());
+    }
+
+private:
+    static bool focus_is(WindowHarness& h, const char* name)
+    {
+        QWidget* f = QApplication::focusWidget();
+        QWidget* want = h.child(name);
+        return f && (f == want || want->isAncestorOf(f));
+    }
+
+    static void frm_solmira_checks(solmira::frm_solmira& w)
+    {
+        QCOMPARE(w.objectName(), QStringLiteral("frm_solmira"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("S O L M I R A    D E L   S O L E"));
+        QCOMPARE(w.geometry(), QRect(145, 29, 781, 586));
+        QCOMPARE(w.minimumSize(), QSize(781, 586));
+        QCOMPARE(w.maximumSize(), QSize(781, 586));
+        const Qt::WindowFlags f = w.windowFlags();
+        QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
+        QVERIFY(f & Qt::WindowCloseButtonHint);
+        QVERIFY(f & Qt::WindowSystemMenuHint);
+        QVERIFY(!w.windowIcon().isNull());
+    }
+};
+
+SOLMIRA_QTEST_MAIN(WindowLayoutTest)
+#include "window_layout_test.moc"
