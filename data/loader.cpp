@@ -46,20 +46,19 @@ void load_day_table(Module1& module, ResourceSource& resources)
 
 void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources)
 {
-    std::vector<std::string> pieces;
-    {
-        const std::string text = resources.fetch("paesi", "stringa");
-        pieces = cut(text, '|');
-    }
+    // The pieces are views into the text, so the text itself is what stays in memory while the
+    // records are read, not a second copy of it.
+    const std::string text = resources.fetch("paesi", "stringa");
+    const std::vector<std::string_view> pieces = cut_views(text, '|');
     // Every piece but the tail after the last '|' is a record.
     const std::int16_t highest = to_int16(static_cast<std::int32_t>(pieces.size()) - 1, "numero dei record del catalogo");
     const std::int16_t last = static_cast<std::int16_t>(highest - 1);
     for (std::int16_t k = 0; k <= last; ++k) {
-        const std::vector<std::string> fields = cut(pieces[static_cast<std::size_t>(k)], ',');
-        auto field = [&](std::size_t f) -> const std::string& {
+        const std::vector<std::string_view> fields = cut_views(pieces[static_cast<std::size_t>(k)], ',');
+        auto field = [&](std::size_t f) {
             if (f >= fields.size())
                 throw Failure(kFailureOutOfRange, "Il record " + std::to_string(k + 1) + " del catalogo (\"" +
-                                                      pieces[static_cast<std::size_t>(k)] + "\") ha " +
+                                                      std::string(pieces[static_cast<std::size_t>(k)]) + "\") ha " +
                                                       std::to_string(fields.size()) + " campi invece di 3");
             return fields[f];
         };

@@ -2,24 +2,32 @@
 
 #include "data/numeric.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace solmira {
 
-std::vector<std::string> cut(std::string_view text, char sep)
+std::vector<std::string_view> cut_views(std::string_view text, char sep)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string_view> pieces;
     if (text.empty()) return pieces;
+    pieces.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), sep)) + 1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = text.find(sep, start);
         if (at == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
+            pieces.push_back(text.substr(start));
             return pieces;
         }
-        pieces.emplace_back(text.substr(start, at - start));
+        pieces.push_back(text.substr(start, at - start));
         start = at + 1;
     }
+}
+
+std::vector<std::string> cut(std::string_view text, char sep)
+{
+    const std::vector<std::string_view> views = cut_views(text, sep);
+    return {views.begin(), views.end()};
 }
 
 double lenient_number(std::string_view text)

@@ -11,6 +11,9 @@ namespace solmira {
 // included even when empty. An empty text gives no pieces at all.
 std::vector<std::string> cut(std::string_view text, char sep);
 
+// The same pieces as views into text, for cutting a piece that stays alive meanwhile.
+std::vector<std::string_view> cut_views(std::string_view text, char sep);
+
 // Leading blanks skipped, an optional sign, then digits with at most one '.', read up to the
 // first character that cannot continue the number, whatever the locale says. No number reads
 // as 0. A value beyond double range is an overflow failure.

@@ -3,17 +3,33 @@
 #include "data/numeric.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace solmira {
 namespace {
 
-// A whole number with at least two digits; a negative one as '-' and at least two digits.
-std::string two_digits(float whole)
+// Appends a whole number with at least two digits; a negative one as '-' and two digits.
+void append_two_digits(std::string& out, float whole)
 {
+    const float magnitude = std::fabs(whole);
+    if (whole < 0.0f) out += '-';
+    if (magnitude < 1e9f) {
+        // Hot path (every calculation writes three times): no printf.
+        auto v = static_cast<std::uint32_t>(magnitude);
+        char digits[10];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (n == 1) out += '0';
+        while (n > 0) out += digits[--n];
+        return;
+    }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s%02.0f", whole < 0.0f ? "-" : "", static_cast<double>(std::fabs(whole)));
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(magnitude));
+    out += buf;
 }
 
 }  // namespace
@@ -38,7 +54,11 @@ std::string Ore_min(float tempo, std::string_view ampm)
             hours = hours + 1.0f;
         }
     }
-    std::string text = two_digits(hours) + ":" + two_digits(minutes);
+    std::string text;
+    text.reserve(8 + ampm.size());
+    append_two_digits(text, hours);
+    text += ':';
+    append_two_digits(text, minutes);
     text += ampm;
     return text;
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -32,10 +33,22 @@ const QStringList kMsSansSerif = {QStringLiteral("MS Sans Serif"), QStringLitera
 const QStringList kArialNarrow = {QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
                                   QStringLiteral("DejaVu Sans Condensed")};
 
-QFont layout_font(const QStringList& families, int pixels, bool bold, bool italic = false)
+// The first face of the list that is installed. Naming only installed faces spares the font
+// system a fallback search for each missing one.
+QString installed_face(const QStringList& faces)
+{
+    // The plain list of installed families: asking for each name would resolve aliases through
+    // the platform's font configuration, which costs more than the rest of start-up.
+    static const QStringList installed = QFontDatabase::families();
+    for (const QString& face : faces)
+        if (installed.contains(face, Qt::CaseInsensitive)) return face;
+    return faces.last();
+}
+
+QFont layout_font(const QStringList& faces, int pixels, bool bold, bool italic = false)
 {
     QFont f;
-    f.setFamilies(families);
+    f.setFamily(installed_face(faces));
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setItalic(italic);
@@ -277,10 +290,9 @@ frm_solmira::Start frm_solmira::Form_Load()
     {
         BusyPointer busy;
         // Paint the notice now: nothing else is processed before the load ends.
-        repaint();
+        lbl_localita->repaint();
         carica_dati(*module_, *toolkit_, *services_.resources);
         toolkit_->flush_localities();
-        finder_->index_entries();
     }
     QCoreApplication::processEvents();
 

@@ -46,8 +46,10 @@ void LocalityFinder::index_entries()
     for (int i = 0; i < list_->count(); ++i) keys_.append(search_key(list_->itemText(i)));
 }
 
-QVector<int> LocalityFinder::matches(const QString& text) const
+QVector<int> LocalityFinder::matches(const QString& text)
 {
+    // Indexed on the first search rather than at start-up, which it would slow down.
+    if (keys_.size() != list_->count()) index_entries();
     QVector<int> rows;
     const QString key = search_key(text);
     if (key.isEmpty()) return rows;

@@ -19,7 +19,7 @@ class LocalityFinder : public QObject {
 public:
     LocalityFinder(QComboBox* list, QtToolkit* toolkit);
 
-    // Indexes the list's entries; call once they are loaded.
+    // Indexes the list's entries (done by the first search).
     void index_entries();
 
     // Upper case, accents dropped, only letters and digits kept: "Forlì" and "FORLI' (FC)" both
@@ -27,7 +27,7 @@ public:
     static QString search_key(const QString& text);
 
     // Rows of the entries whose key contains the key of text, in list order.
-    QVector<int> matches(const QString& text) const;
+    QVector<int> matches(const QString& text);
 
     QCompleter* completer() const { return completer_; }
 

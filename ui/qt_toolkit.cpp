@@ -80,8 +80,15 @@ QtToolkit::QtToolkit(QComboBox* list, QWidget* window, MessagePresenter presente
 {
 }
 
-int QtToolkit::entry_matching(const QString& text) const
+int QtToolkit::entry_matching(const QString& text)
 {
+    flush_localities();
+    // Built when first needed: start-up does not wait for it.
+    if (by_folded_text_.size() != list_->count()) {
+        by_folded_text_.clear();
+        by_folded_text_.reserve(list_->count());
+        for (int i = 0; i < list_->count(); ++i) by_folded_text_.insert(list_->itemText(i).toCaseFolded(), i);
+    }
     return by_folded_text_.value(text.toCaseFolded(), -1);
 }
 
@@ -97,7 +104,8 @@ std::int16_t QtToolkit::selection_index()
 
 void QtToolkit::append_locality(std::string_view text)
 {
-    pending_.append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // The catalogue is 8-bit text, one character a byte.
+    pending_.append(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void QtToolkit::flush_localities()
@@ -111,7 +119,6 @@ void QtToolkit::flush_localities()
         list_->setModel(model);
     }
     const int first = model->rowCount();
-    for (int i = 0; i < pending_.size(); ++i) by_folded_text_.insert(pending_[i].toCaseFolded(), first + i);
     if (first == 0) {
         model->setStringList(pending_);
     } else {

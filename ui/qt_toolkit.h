@@ -68,7 +68,7 @@ public:
     void flush_localities();
 
     // Index of the entry whose text equals text ignoring case, or -1.
-    int entry_matching(const QString& text) const;
+    int entry_matching(const QString& text);
 
     void show(const MessageRequest& request) const { presenter_(request); }
     const MessagePresenter& presenter() const { return presenter_; }

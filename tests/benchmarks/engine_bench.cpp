@@ -1,0 +1,65 @@
+// Timings of the calculation and of the loader on the embedded texts.
+
+#include "data/loader.h"
+#include "engine/clock_text.h"
+#include "engine/solar.h"
+#include "fake_resources.h"
+#include "fake_toolkit.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using solmira::testing::FakeResources;
+using solmira::testing::FakeToolkit;
+
+// One calculation as the Calcola button does it: the three times and their clock texts.
+void BM_OrariSoleAndThreeOreMin(benchmark::State& state)
+{
+    FakeResources resources = solmira::testing::committed_resources();
+    FakeToolkit toolkit;
+    solmira::Module1 module;
+    solmira::carica_dati(module, toolkit, resources);
+    toolkit.selection = 5000;
+    std::int16_t day = 1;
+    const float zone = 15.0f;
+    for (auto _ : state) {
+        float rise, noon, set;
+        solmira::Orari_sole(module, toolkit, day, zone, rise, noon, set);
+        std::string a = solmira::Ore_min(rise, ""), b = solmira::Ore_min(noon, ""), c = solmira::Ore_min(set, "");
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(c);
+        day = static_cast<std::int16_t>(day % 366 + 1);
+    }
+}
+BENCHMARK(BM_OrariSoleAndThreeOreMin);
+
+void BM_LoadDayTable(benchmark::State& state)
+{
+    FakeResources resources = solmira::testing::committed_resources();
+    for (auto _ : state) {
+        solmira::Module1 module;
+        solmira::load_day_table(module, resources);
+        benchmark::DoNotOptimize(module.tab_giorni[366]);
+    }
+}
+BENCHMARK(BM_LoadDayTable)->Unit(benchmark::kMicrosecond);
+
+// The whole load into a list that only keeps the entries.
+void BM_CaricaDati(benchmark::State& state)
+{
+    FakeResources resources = solmira::testing::committed_resources();
+    for (auto _ : state) {
+        FakeToolkit toolkit;
+        toolkit.entries.reserve(8100);
+        solmira::Module1 module;
+        solmira::carica_dati(module, toolkit, resources);
+        benchmark::DoNotOptimize(toolkit.entries.data());
+    }
+}
+BENCHMARK(BM_CaricaDati)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,126 @@
+// The embedded pictures are of the formats and pixel sizes the window is laid out for.
+
+#include "fake_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace solmira {
+namespace {
+
+using testing::read_committed;
+
+unsigned u8(const std::string& b, std::size_t i) { return static_cast<unsigned char>(b.at(i)); }
+unsigned le16(const std::string& b, std::size_t i) { return u8(b, i) | u8(b, i + 1) << 8; }
+unsigned be16(const std::string& b, std::size_t i) { return u8(b, i) << 8 | u8(b, i + 1); }
+std::uint32_t le32(const std::string& b, std::size_t i) { return le16(b, i) | std::uint32_t{le16(b, i + 2)} << 16; }
+
+struct GifFacts {
+    unsigned width = 0, height = 0, global_colours = 0, frames = 0;
+    bool transparent_colour = false;
+};
+
+GifFacts read_gif(const std::string& b)
+{
+    GifFacts g;
+    EXPECT_EQ(b.substr(0, 6), "GIF89a");
+    g.width = le16(b, 6);
+    g.height = le16(b, 8);
+    const unsigned packed = u8(b, 10);
+    std::size_t i = 13;
+    if (packed & 0x80) {
+        g.global_colours = 1u << ((packed & 7) + 1);
+        i += 3 * g.global_colours;
+    }
+    auto skip_sub_blocks = [&] {
+        while (u8(b, i) != 0) i += u8(b, i) + 1;
+        ++i;
+    };
+    for (;;) {
+        const unsigned block = u8(b, i++);
+        if (block == 0x3B) break;  // trailer
+        if (block == 0x21) {
+            const unsigned label = u8(b, i++);
+            if (label == 0xF9) g.transparent_colour |= (u8(b, i + 1) & 1) != 0;
+            skip_sub_blocks();
+        } else if (block == 0x2C) {
+            ++g.frames;
+            const unsigned local = u8(b, i + 8);
+            i += 9;
+            if (local & 0x80) i += 3u * (1u << ((local & 7) + 1));
+            ++i;  // LZW minimum code size
+            skip_sub_blocks();
+        } else {
+            ADD_FAILURE() << "unknown GIF block " << block;
+            break;
+        }
+    }
+    return g;
+}
+
+TEST(Pictures, SunPicturesAreSingleFrameGifsWithOneTransparentColour)
+{
+    struct Case {
+        const char* file;
+        unsigned width, height;
+    };
+    for (const Case& c : {Case{"sorge.gif", 84, 45}, Case{"mezz.gif", 70, 47}, Case{"tram.gif", 82, 75}}) {
+        SCOPED_TRACE(c.file);
+        const GifFacts g = read_gif(read_committed(c.file));
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.height, c.height);
+        EXPECT_EQ(g.global_colours, 256u);
+        EXPECT_EQ(g.frames, 1u);
+        EXPECT_TRUE(g.transparent_colour);
+    }
+}
+
+TEST(Pictures, BackgroundIsABaselineColourJpeg)
+{
+    const std::string b = read_committed("sky.jpg");
+    ASSERT_EQ(be16(b, 0), 0xFFD8u);
+    std::size_t i = 2;
+    bool found = false;
+    while (i + 4 < b.size() && !found) {
+        ASSERT_EQ(u8(b, i), 0xFFu);
+        const unsigned marker = u8(b, i + 1);
+        EXPECT_NE(marker, 0xC2u) << "progressive";
+        if (marker == 0xC0) {
+            found = true;
+            EXPECT_EQ(be16(b, i + 5), 600u);  // height
+            EXPECT_EQ(be16(b, i + 7), 800u);  // width
+            EXPECT_EQ(u8(b, i + 9), 3u);       // colour components
+        }
+        i += 2 + be16(b, i + 2);
+    }
+    EXPECT_TRUE(found) << "no baseline frame header";
+}
+
+TEST(Pictures, IconIsOne32PixelSixteenColourImageWithAMask)
+{
+    const std::string b = read_committed("solmira.ico");
+    EXPECT_EQ(le16(b, 0), 0u);
+    EXPECT_EQ(le16(b, 2), 1u);  // icon
+    ASSERT_EQ(le16(b, 4), 1u);  // one image
+    EXPECT_EQ(u8(b, 6), 32u);
+    EXPECT_EQ(u8(b, 7), 32u);
+    EXPECT_EQ(u8(b, 8), 16u);
+    EXPECT_EQ(le16(b, 12), 4u);
+    const std::uint32_t size = le32(b, 14), offset = le32(b, 18);
+    ASSERT_EQ(offset + size, b.size());
+    EXPECT_EQ(le32(b, offset + 4), 32u);
+    EXPECT_EQ(le32(b, offset + 8), 64u);  // colour bitmap and mask
+    EXPECT_EQ(le16(b, offset + 14), 4u);
+    // Header, 16 palette entries, 4-bit pixels and the 1-bit mask.
+    EXPECT_EQ(size, 40u + 16 * 4 + 32 * 16 + 32 * 4);
+    // The mask leaves some pixels transparent and some not.
+    const std::size_t mask = offset + 40 + 64 + 32 * 16;
+    unsigned set = 0;
+    for (std::size_t k = mask; k < b.size(); ++k) set += static_cast<unsigned>(__builtin_popcount(u8(b, k)));
+    EXPECT_GT(set, 0u);
+    EXPECT_LT(set, 32u * 32u);
+}
+
+}  // namespace
+}  // namespace solmira
