@@ -1,0 +1,32 @@
+// Renders the window after a calculation into a PNG, for the README.
+//   screenshot OUT.png
+// Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
+
+#include "ui/frm_solmira.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("solmira"));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screenshot OUT.png\n");
+        return 2;
+    }
+    solmira::WindowServices s = solmira::default_services();
+    s.today = [] { return QDate(2026, 6, 21); };
+    s.previous_instance = [] { return false; };
+    solmira::frm_solmira window(s);
+    window.Form_Load();
+    auto* list = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"));
+    list->setCurrentIndex(list->findText(QStringLiteral("ROMA (RM)")));
+    window.findChild<QPushButton*>(QStringLiteral("Cmd_calcola"))->click();
+    QApplication::processEvents();
+    return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+}
