@@ -145,6 +145,11 @@ private slots:
         QVERIFY2(prompt.startsWith(QStringLiteral("13  Data \"%1\" non valida").arg(joined)), qPrintable(prompt));
         QVERIFY2(prompt.endsWith(QStringLiteral("\r\ncontrollare la data")), qPrintable(prompt));
         QCOMPARE(prompt.count(QStringLiteral("\r\n")), 1);
+        // On screen: two clean lines.
+        const QStringList lines = solmira::displayed_prompt(prompt).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], QStringLiteral("controllare la data"));
+        QVERIFY(!lines[0].contains(QLatin1Char('\r')));
         QCOMPARE(h.messages[0].kind, MessageKind::Plain);
         QCOMPARE(h.messages[0].title, QStringLiteral("solmira"));
         QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral(" aTTENZIONE Pribabile errore "));

@@ -13,15 +13,20 @@
 
 namespace solmira {
 
+QString displayed_prompt(const QString& prompt)
+{
+    QString text = prompt;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 void show_message_box(const MessageRequest& request)
 {
     QMessageBox box(request.parent);
     box.setWindowTitle(request.title);
     box.setTextFormat(Qt::PlainText);
-    // A CR LF in a prompt is a line break, not a glyph.
-    QString text = request.prompt;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    box.setText(text);
+    box.setText(displayed_prompt(request.prompt));
     static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Information,
                                                QMessageBox::Critical};
     box.setIcon(kIcons[static_cast<int>(request.kind)]);

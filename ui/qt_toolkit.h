@@ -31,6 +31,9 @@ struct MessageRequest {
 using MessagePresenter = std::function<void(const MessageRequest&)>;
 void show_message_box(const MessageRequest& request);
 
+// The prompt as the box shows it: a CR LF is a line break, not a glyph.
+QString displayed_prompt(const QString& prompt);
+
 // The buttons values 0, 48 and 8 as Qt icons; the title defaults to the application's.
 MessageRequest message_request(std::string_view prompt, int buttons, std::optional<std::string_view> title,
                                QWidget* parent);
