@@ -12,6 +12,8 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDesktopServices>
+#include <QMessageBox>
+#include <QTimer>
 
 using solmira::MessageKind;
 using solmira::testing::WindowHarness;
@@ -316,6 +318,40 @@ private slots:
         QCOMPARE(shown(h).sunset, QStringLiteral("--:--"));
         QCOMPARE(shown(h).noon, engine_times(h, QStringLiteral("CAPO NORD (XX)"), "21", "06", "2025").noon);
         QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("CAPO NORD (XX)"));
+    }
+
+    void real_message_boxes_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("0: no icon, application title") << 0 << QString() << int(QMessageBox::NoIcon);
+        QTest::newRow("48: exclamation") << 48 << "collegamento Internet" << int(QMessageBox::Warning);
+        QTest::newRow("8: information") << 8 << " solmira" << int(QMessageBox::Information);
+    }
+
+    void real_message_boxes()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        QString seen_text, seen_title;
+        int seen_icon = -1;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen_text = box->text();
+            seen_title = box->windowTitle();
+            seen_icon = box->icon();
+            box->accept();
+        });
+        const std::string t = title.toStdString();
+        solmira::show_message_box(solmira::message_request(
+            "13  Data non valida\r\ncontrollare la data", buttons,
+            title.isEmpty() ? std::nullopt : std::optional<std::string_view>(t), nullptr));
+        QCOMPARE(seen_text, QStringLiteral("13  Data non valida\ncontrollare la data"));
+        QCOMPARE(seen_title, title.isEmpty() ? QStringLiteral("solmira") : title);
+        QCOMPARE(seen_icon, icon);
     }
 
     void time_labels_say_they_are_standard_time()
