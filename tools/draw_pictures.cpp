@@ -3,8 +3,8 @@
 //   draw_pictures OUT_DIR
 //
 // Writes sky.png (800 x 600), sorge.png (84 x 45), mezz.png (70 x 47), tram.png (82 x 75), each
-// with alpha where the background must show through, and solmira.ico (32 x 32, 16 colours, with
-// a mask). tools/make_pictures.sh turns the PNGs into the JPEG and GIF files the program embeds.
+// with alpha where the background must show through, solmira.ico (32 x 32, 16 colours, with
+// a mask) and solmira.png, the same icon for desktops that take PNG icons. tools/make_pictures.sh turns the PNGs into the JPEG and GIF files the program embeds.
 
 #include <QColor>
 #include <QDir>
@@ -427,6 +427,10 @@ int main(int argc, char** argv)
               save(flatten_edges(noon()), out.filePath("mezz.png")) &&
               save(flatten_edges(sunset()), out.filePath("tram.png"));
     QFile ico(out.filePath("solmira.ico"));
-    ok = ok && ico.open(QIODevice::WriteOnly) && ico.write(ico_bytes(icon_art())) > 0;
+    const QByteArray icon = ico_bytes(icon_art());
+    ok = ok && ico.open(QIODevice::WriteOnly) && ico.write(icon) > 0;
+    // The PNG is the icon as stored, 16 colours and mask included.
+    QImage from_ico;
+    ok = ok && from_ico.loadFromData(icon, "ICO") && save(from_ico, out.filePath("solmira.png"));
     return ok ? 0 : 1;
 }

@@ -18,3 +18,4 @@ for p in sorge mezz tram; do
   convert "$tmp/$p.gif" -strip "GIF:$res/$p.gif"
 done
 cp "$tmp/solmira.ico" "$res/solmira.ico"
+convert "$tmp/solmira.png" -strip "PNG:$res/solmira.png"

@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets from the embedded texts and the known cases.
+    make_seeds.py RESOURCES_DIR OUT_DIR"""
+import os
+import sys
+
+res, out = sys.argv[1], sys.argv[2]
+SEP = b"\xff"
+
+
+def write(target, name, data):
+    d = os.path.join(out, target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
+
+
+def read(name):
+    with open(os.path.join(res, name), "rb") as f:
+        return f.read()
+
+
+dates = [("1", "1", "2005"), ("7", "10", "2005"), ("31", "12", "2004"), ("29", "2", "2005"), ("31", "4", "2005"),
+         ("7", "", "2005"), ("01", "01", "05"), ("-1", "1", "2005"), ("29", "2", "1900"), ("31", "12", "9999")]
+for i, (d, m, y) in enumerate(dates):
+    write("fuzz_date", f"seed{i}", SEP.join(x.encode() for x in (d, m, y)))
+
+numbers = ["-23.01", "12.058", "-8", "15", " 9.594842", ".5", "5.", "1.2.3", "-", "", "0" * 40, "9" * 320]
+for i, n in enumerate(numbers):
+    write("fuzz_lenient_number", f"seed{i}", n.encode())
+
+decl, tm12, paesi = read("DECL"), read("TM12"), read("PAESI")
+small_paesi = b"|".join(paesi.split(b"|")[:5]) + b"|\r\n\x00\x00"
+write("fuzz_loader", "embedded", SEP.join((decl, tm12, paesi)))
+write("fuzz_loader", "small", SEP.join((decl, tm12, small_paesi)))
+write("fuzz_loader", "short_record", SEP.join((decl, tm12, b"A (AA), 1|B (BB), 2, 3|\r\n")))
+write("fuzz_loader", "empty", SEP + SEP)
