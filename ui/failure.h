@@ -16,6 +16,7 @@ enum FailureNumber : std::int32_t {
     kFailureBadDate = 13,
     kFailureInvalidOperation = 5,
     kFailureMissingResource = 1813,
+    kFailureInternal = 51,
 };
 
 class Failure : public std::runtime_error {

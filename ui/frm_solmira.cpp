@@ -312,7 +312,9 @@ int frm_solmira::run()
 {
     try {
         if (Form_Load() == Start::AlreadyRunning) return 0;
-    } catch (const Failure& f) {
+    } catch (const std::exception& e) {
+        const auto* failure = dynamic_cast<const Failure*>(&e);
+        const Failure f = failure ? *failure : Failure(kFailureInternal, e.what());
         MessageRequest r;
         r.prompt = QStringLiteral("Impossibile avviare il programma: i dati interni sono danneggiati.\n\n"
                                   "Errore %1: %2")
@@ -391,7 +393,10 @@ void frm_solmira::Cmd_calcola_Click()
             throw Failure(kFailureOutOfRange, "Nessuna localita' all'indice " + std::to_string(again));
         set_localita_caption(cmb_paesi->itemText(again));
         cmd_mappa->show();
-    } catch (const Failure& f) {
+    } catch (const std::exception& e) {
+        // Failures carry their own number; anything else (out of memory) is reported the same way.
+        const auto* failure = dynamic_cast<const Failure*>(&e);
+        const Failure f = failure ? *failure : Failure(kFailureInternal, e.what());
         set_localita_caption(QStringLiteral(" aTTENZIONE Pribabile errore "));
         // The map would otherwise be asked for the warning text.
         cmd_mappa->hide();
@@ -408,7 +413,7 @@ void frm_solmira::cmd_mappa_Click()
         if (!open_in_browser(map_address(map_base_address(), commune)))
             throw Failure(kFailureInvalidOperation, "Il browser non si e' aperto");
         cmd_mappa->hide();
-    } catch (const Failure&) {
+    } catch (const std::exception&) {
         show_message("  Accesso aslla rete Internet  Disattivo", kButtonsOkExclamation, "collegamento Internet");
     }
 }
