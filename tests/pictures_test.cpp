@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 
 namespace solmira {
@@ -117,7 +118,7 @@ TEST(Pictures, IconIsOne32PixelSixteenColourImageWithAMask)
     // The mask leaves some pixels transparent and some not.
     const std::size_t mask = offset + 40 + 64 + 32 * 16;
     unsigned set = 0;
-    for (std::size_t k = mask; k < b.size(); ++k) set += static_cast<unsigned>(__builtin_popcount(u8(b, k)));
+    for (std::size_t k = mask; k < b.size(); ++k) set += static_cast<unsigned>(std::popcount(u8(b, k)));
     EXPECT_GT(set, 0u);
     EXPECT_LT(set, 32u * 32u);
 }

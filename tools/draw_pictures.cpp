@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <cstdio>
 
@@ -101,7 +102,7 @@ void draw_rays(QPainter& p, QPointF centre, double inner, double outer, int coun
 {
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < count; ++i) {
-        const double a = (start_deg + span_deg * i / (count - 1)) * M_PI / 180.0;
+        const double a = (start_deg + span_deg * i / (count - 1)) * std::numbers::pi / 180.0;
         p.drawLine(QPointF(centre.x() + inner * std::cos(a), centre.y() - inner * std::sin(a)),
                    QPointF(centre.x() + outer * std::cos(a), centre.y() - outer * std::sin(a)));
     }

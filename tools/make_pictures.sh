@@ -1,15 +1,16 @@
 #!/bin/sh
-# Regenerates the pictures in resources/ from tools/draw_pictures.cpp.
-#   tools/make_pictures.sh BUILD_DIR
-# BUILD_DIR is a build configured with -DSOLMIRA_TOOLS=ON (it holds draw_pictures).
+# Regenerates the pictures from tools/draw_pictures.cpp.
+#   tools/make_pictures.sh BUILD_DIR [OUT_DIR]
+# BUILD_DIR is a build configured with -DSOLMIRA_TOOLS=ON (it holds draw_pictures); OUT_DIR
+# defaults to resources/.
 set -eu
-build=${1:?usage: make_pictures.sh BUILD_DIR}
+build=${1:?usage: make_pictures.sh BUILD_DIR [OUT_DIR]}
 here=$(cd "$(dirname "$0")" && pwd)
-res="$here/../resources"
+res=${2:-"$here/../resources"}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-cmake --build "$build" --target draw_pictures
-"$build/tools/draw_pictures" "$tmp"
+[ -x "$build/tools/draw_pictures" ] || cmake --build "$build" --target draw_pictures
+QT_QPA_PLATFORM=offscreen "$build/tools/draw_pictures" "$tmp"
 # Baseline (not progressive) colour JPEG without metadata.
 convert "$tmp/sky.png" -strip -interlace none -sampling-factor 2x2 -quality 88 "JPEG:$res/sky.jpg"
 # GIF89a, one frame, a 256-colour table with one transparent colour.
