@@ -8,6 +8,7 @@
 #include "fake_resources.h"
 #include "fake_toolkit.h"
 #include "map/map_address.h"
+#include "ui/locality_finder.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -279,6 +280,25 @@ private slots:
         h.calculate();
         QVERIFY(h.messages.empty());
         QCOMPARE(h.label("lbl_localita")->text(), offered);
+    }
+
+    void offers_beginning_with_the_text_come_first()
+    {
+        WindowHarness h;
+        h.start();
+        auto* finder = h.window->findChild<solmira::LocalityFinder*>();
+        QVERIFY(finder);
+        const QVector<int> rows = finder->matches(QStringLiteral("cerreto"));
+        QVERIFY(rows.size() > 3);
+        QVERIFY(h.list()->itemText(rows[0]).startsWith(QStringLiteral("CERRETO")));
+        bool inside_seen = false;
+        for (int r : rows) {
+            const bool begins = h.list()->itemText(r).startsWith(QStringLiteral("CERRETO"));
+            QVERIFY(!(begins && inside_seen));
+            inside_seen |= !begins;
+        }
+        QVERIFY(inside_seen);  // ABBADIA CERRETO (LO) is offered too
+        QCOMPARE(h.list()->itemText(finder->matches(QStringLiteral("roma"))[0]), QStringLiteral("ROMA (RM)"));
     }
 
     void typed_text_chooses_only_an_exact_entry()

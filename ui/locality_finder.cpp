@@ -53,8 +53,16 @@ QVector<int> LocalityFinder::matches(const QString& text)
     QVector<int> rows;
     const QString key = search_key(text);
     if (key.isEmpty()) return rows;
-    for (int i = 0; i < keys_.size(); ++i)
-        if (keys_[i].contains(key)) rows.append(i);
+    // Entries that begin with what was typed come first, then those that contain it elsewhere.
+    QVector<int> inside;
+    for (int i = 0; i < keys_.size(); ++i) {
+        const qsizetype at = keys_[i].indexOf(key);
+        if (at == 0)
+            rows.append(i);
+        else if (at > 0)
+            inside.append(i);
+    }
+    rows += inside;
     return rows;
 }
 

@@ -26,7 +26,8 @@ public:
     // start with "FORLI".
     static QString search_key(const QString& text);
 
-    // Rows of the entries whose key contains the key of text, in list order.
+    // Rows of the entries whose key contains the key of text: those that begin with it first,
+    // each group in list order.
     QVector<int> matches(const QString& text);
 
     QCompleter* completer() const { return completer_; }

@@ -1,0 +1,59 @@
+// Time to find the matching communes for one key stroke, on the full list.
+
+#include "data/loader.h"
+#include "fake_resources.h"
+#include "ui/locality_finder.h"
+#include "ui/qt_toolkit.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct FullList {
+    QComboBox list;
+    solmira::QtToolkit toolkit{&list, nullptr, [](const solmira::MessageRequest&) {}};
+    solmira::LocalityFinder* finder;
+    FullList()
+    {
+        list.setEditable(true);
+        finder = new solmira::LocalityFinder(&list, &toolkit);
+        solmira::testing::FakeResources resources = solmira::testing::committed_resources();
+        solmira::Module1 module;
+        solmira::carica_dati(module, toolkit, resources);
+        toolkit.flush_localities();
+    }
+};
+
+void BM_MatchesPerKeyStroke(benchmark::State& state, const char* typed)
+{
+    static FullList& full = *new FullList;  // never destroyed: its widgets must not outlive the application
+    full.finder->matches(QStringLiteral("x"));  // the index is built by the first search
+    const QString text = QString::fromUtf8(typed);
+    for (auto _ : state) benchmark::DoNotOptimize(full.finder->matches(text));
+}
+BENCHMARK_CAPTURE(BM_MatchesPerKeyStroke, one_letter, "a")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MatchesPerKeyStroke, san, "san")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MatchesPerKeyStroke, forli_accented, "Forlì")->Unit(benchmark::kMicrosecond);
+
+void BM_FirstSearchBuildsTheIndex(benchmark::State& state)
+{
+    static FullList& full = *new FullList;  // never destroyed: its widgets must not outlive the application
+    for (auto _ : state) {
+        full.finder->index_entries();
+        benchmark::DoNotOptimize(full.finder->matches(QStringLiteral("roma")));
+    }
+}
+BENCHMARK(BM_FirstSearchBuildsTheIndex)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
