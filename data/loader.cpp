@@ -3,6 +3,7 @@
 #include "data/numeric.h"
 #include "data/reading.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace solmira {
@@ -51,7 +52,10 @@ void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources
     const std::string text = resources.fetch("paesi", "stringa");
     const std::vector<std::string_view> pieces = cut_views(text, '|');
     // Every piece but the tail after the last '|' is a record.
-    const std::int16_t highest = to_int16(static_cast<std::int32_t>(pieces.size()) - 1, "numero dei record del catalogo");
+    // The highest piece number must fit the 16-bit counter (checked before narrowing the size).
+    const std::size_t piece_limit = 32768;
+    const std::int16_t highest = to_int16(
+        static_cast<std::int32_t>(std::min(pieces.size(), piece_limit + 1)) - 1, "numero dei record del catalogo");
     const std::int16_t last = static_cast<std::int16_t>(highest - 1);
     for (std::int16_t k = 0; k <= last; ++k) {
         const std::vector<std::string_view> fields = cut_views(pieces[static_cast<std::size_t>(k)], ',');

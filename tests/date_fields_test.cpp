@@ -81,6 +81,12 @@ private slots:
         }
         QTest::keyClick(f, Qt::Key_Backspace);
         QCOMPARE(f->text(), QStringLiteral("1"));
+        // Delete works too, also when the platform delivers it as the DEL character.
+        f->setText(QStringLiteral("12"));
+        QTest::keyClick(f, Qt::Key_Home);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        QApplication::sendEvent(f, &del);
+        QCOMPARE(f->text(), QStringLiteral("2"));
     }
 
     void caret_goes_to_the_end_after_typing_in_the_middle()

@@ -23,8 +23,10 @@ DateField::DateField(const QString& name, int max_length, QWidget* parent) : QLi
 
 void DateField::keyPressEvent(QKeyEvent* event)
 {
-    // Keys without a character (arrows, Delete, Home) edit as usual; so does backspace.
-    if (event->key() != Qt::Key_Backspace && !event->text().isEmpty() && !key_passes(event->text())) {
+    // Editing keys (arrows, Home, End, Delete, backspace) edit as usual, also where the platform
+    // gives them a character (Delete as DEL).
+    const bool editing_key = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (!editing_key && !event->text().isEmpty() && !key_passes(event->text())) {
         event->accept();
         return;
     }
