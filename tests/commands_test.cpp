@@ -282,6 +282,20 @@ private slots:
         QCOMPARE(h.label("lbl_localita")->text(), offered);
     }
 
+    void entering_the_list_selects_its_prompt()
+    {
+        WindowHarness h;
+        h.start();
+        QLineEdit* edit = h.list()->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(40, edit->height() / 2));
+        QCOMPARE(edit->selectedText(), QStringLiteral(" Selezionare un paese"));
+        solmira::testing::type_text(edit, QStringLiteral("predoi"));
+        QCOMPARE(edit->text(), QStringLiteral("predoi"));
+        // A text of the user's own is left as it is.
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(10, edit->height() / 2));
+        QVERIFY(!edit->hasSelectedText());
+    }
+
     void offers_beginning_with_the_text_come_first()
     {
         WindowHarness h;

@@ -59,6 +59,7 @@ QFont layout_font(const QStringList& faces, int pixels, bool bold, bool italic =
 const QColor kPureBlue(0, 0, 255);
 const QColor kPureRed(255, 0, 0);
 constexpr float kZoneMeridian = 15.0f;
+const QString kChoosePrompt = QStringLiteral(" Selezionare un paese");
 
 // The application-wide busy pointer for as long as it lives, also when the load fails.
 struct BusyPointer {
@@ -106,6 +107,7 @@ frm_solmira::frm_solmira(WindowServices services)
     setFixedSize(781, 586);
     toolkit_ = std::make_unique<QtToolkit>(cmb_paesi, this, services_.show_message);
     finder_ = std::make_unique<LocalityFinder>(cmb_paesi, toolkit_.get());
+    finder_->set_prompt(kChoosePrompt);
 }
 
 frm_solmira::~frm_solmira() = default;
@@ -279,7 +281,7 @@ frm_solmira::Start frm_solmira::Form_Load()
         lbl_localita->setPalette(pal);
     }
     cmb_paesi->setCurrentIndex(-1);
-    cmb_paesi->setEditText(QStringLiteral(" Selezionare un paese"));
+    cmb_paesi->setEditText(kChoosePrompt);
     Txt_giorno->setFocus();
     show();
     lbl_info->setText(QStringLiteral("Imposta la data,  seleziona una localita,  clicca su calcola "));

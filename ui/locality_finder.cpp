@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QStringListModel>
@@ -26,7 +27,21 @@ LocalityFinder::LocalityFinder(QComboBox* list, QtToolkit* toolkit)
     completer_->popup()->setObjectName(QStringLiteral("cmb_paesi_completions"));
 
     connect(list_->lineEdit(), &QLineEdit::textEdited, this, &LocalityFinder::offer);
+    list_->lineEdit()->installEventFilter(this);
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, &LocalityFinder::choose);
+}
+
+bool LocalityFinder::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the edit area has handled the click or the focus (which place the caret), select the
+    // prompt whole.
+    const QEvent::Type t = event->type();
+    if (t == QEvent::FocusIn || t == QEvent::MouseButtonRelease) {
+        QLineEdit* edit = list_->lineEdit();
+        if (watched == edit && !prompt_.isEmpty() && edit->text() == prompt_ && !edit->hasSelectedText())
+            edit->selectAll();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString LocalityFinder::search_key(const QString& text)

@@ -32,6 +32,13 @@ public:
 
     QCompleter* completer() const { return completer_; }
 
+    // The text the list shows before anything is chosen: selected whole when the user enters
+    // the edit area, so that typing replaces it.
+    void set_prompt(const QString& prompt) { prompt_ = prompt; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void offer(const QString& typed);
     void choose(const QString& entry);
@@ -41,6 +48,7 @@ private:
     QCompleter* completer_;
     QStringListModel* offered_;
     QVector<QString> keys_;
+    QString prompt_;
 };
 
 }  // namespace solmira
