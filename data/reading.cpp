@@ -4,8 +4,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 
 namespace solmira {
+namespace {
+
+// Whole numbers below 2^53 and powers of ten up to 10^22 are exact doubles.
+constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
 
 std::vector<std::string_view> cut_views(std::string_view text, char sep)
 {
@@ -43,10 +53,20 @@ double lenient_number(std::string_view text)
     const std::size_t digits_begin = i;
     bool point = false;
     bool any_digit = false;
+    // The digits as a whole number and a count of decimals, while they fit exactly.
+    std::uint64_t mantissa = 0;
+    int decimals = 0;
+    bool exact = true;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
             any_digit = true;
+            if (mantissa < kExactMantissaLimit / 10) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+                decimals += point;
+            } else {
+                exact = false;
+            }
         } else if (c == '.' && !point) {
             point = true;
         } else {
@@ -54,6 +74,13 @@ double lenient_number(std::string_view text)
         }
     }
     if (!any_digit) return 0.0;
+    if (exact && decimals < static_cast<int>(std::size(kPowersOfTen))) {
+        // Both operands are exact doubles, so the one rounding of the quotient is the correct
+        // rounding of the decimal value: the same double from_chars would give, found faster
+        // (the catalogue has 15,800 numbers to read at start-up).
+        const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+        return negative ? -magnitude : magnitude;
+    }
 
     // from_chars gives the correctly rounded double; it takes no '+' and no sign at all here.
     double magnitude = 0.0;

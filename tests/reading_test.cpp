@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace solmira {
 namespace {
@@ -48,6 +49,19 @@ TEST(LenientNumber, Readings)
         EXPECT_EQ(lenient_number(c.text), c.value);
     }
     EXPECT_TRUE(std::signbit(lenient_number("-0")));
+}
+
+TEST(LenientNumber, CorrectlyRoundedLikeStrtod)
+{
+    // Around the limits of the exact fast path and beyond it.
+    const char* cases[] = {"45.311671", "9.594842", "2.675", "0.1", "0.30000000000000004", "9007199254740993",
+                           "900719925474099.3", "90071992547409.93", "123456789012345678901234567890",
+                           "0.0000000000000000000001", "0.00000000000000000000001", "1.7976931348623157",
+                           "47.038834", "35.500038", "-18.48918", "0000000000000000000001.5"};
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(lenient_number(c), std::strtod(c, nullptr));
+    }
 }
 
 TEST(LenientNumber, HugeValueOverflows)
