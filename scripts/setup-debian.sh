@@ -4,7 +4,7 @@
 set -eu
 packages="build-essential cmake ninja-build pkg-config python3 qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libnova-dev fonts-dejavu fonts-liberation
-  clang libclang-rt-14-dev dpkg-dev file desktop-file-utils imagemagick"
+  clang libclang-rt-14-dev dpkg-dev file desktop-file-utils imagemagick xvfb xauth"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

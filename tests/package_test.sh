@@ -37,4 +37,17 @@ if [ "$rc" -ne 124 ]; then
   cat "$work/out.log"
   exit 1
 fi
+# On a real X server the window reaches its ready state: the instruction line at its foot, shown
+# by the last start-up step, is drawn (dark text where the sky has none).
+if command -v xvfb-run >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
+  rm -f "$work/run/solmira.lock"
+  XDG_RUNTIME_DIR="$work/run" xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
+    "'$root/usr/bin/solmira' & pid=\$!; sleep 5; import -window root '$work/shot.png'; kill \$pid" >"$work/x.log" 2>&1 || true
+  [ -f "$work/shot.png" ] || { echo "no screenshot"; cat "$work/x.log"; exit 1; }
+  # lbl_info: client 72,504, 657 x 57; the client area starts at 145,29.
+  dark=$(convert "$work/shot.png" -crop 657x57+217+533 +repage -colorspace Gray -threshold 25% -negate \
+         -format "%[fx:mean]" info:)
+  echo "dark share of the instruction line: $dark"
+  awk -v d="$dark" 'BEGIN { exit !(d > 0.01) }' || { echo "the window did not reach its ready state"; exit 1; }
+fi
 echo "package ok"
