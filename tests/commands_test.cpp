@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "engine/clock_text.h"
 #include "engine/solar.h"
+#include "data/reading.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
 #include "map/map_address.h"
@@ -25,15 +26,34 @@ struct Times {
     QString sunrise, noon, sunset;
 };
 
-// The times the engine gives for an entry and a date, on the window's own tables.
-Times engine_times(const WindowHarness& h, const QString& entry, const char* d, const char* m, const char* y)
+// The times the engine gives for an entry and a date, from the rows of the embedded texts read
+// here directly (not through the window's loader).
+Times engine_times(const QString& entry, const char* d, const char* m, const char* y,
+                   const std::string& catalogue = solmira::testing::read_committed("PAESI"))
 {
-    solmira::testing::FakeToolkit tk;
-    tk.selection = static_cast<std::int16_t>(h.list()->findText(entry, Qt::MatchExactly));
     const std::int16_t day = solmira::day_number(solmira::date_from_fields(d, m, y));
+    // 31 December of a leap year takes the row of 1 January.
+    const std::size_t row = day == 366 ? 0 : static_cast<std::size_t>(day - 1);
+    const auto decl = solmira::cut(solmira::testing::read_committed("DECL"), '|');
+    const auto tm12 = solmira::cut(solmira::testing::read_committed("TM12"), '|');
+    solmira::Module1 module;
+    module.tab_giorni[day].decl = static_cast<float>(solmira::lenient_number(decl.at(row)));
+    module.tab_giorni[day].tm12 = static_cast<float>(solmira::lenient_number(tm12.at(row)));
+    const std::string wanted = entry.toStdString() + ",";
+    bool found = false;
+    for (const std::string& record : solmira::cut(catalogue, '|')) {
+        if (record.rfind(wanted, 0) != 0) continue;
+        found = true;
+        const auto fields = solmira::cut(record, ',');
+        module.tab_paesi[1].lat = static_cast<float>(solmira::lenient_number(fields.at(2)));
+        module.tab_paesi[1].long_ = static_cast<float>(std::fabs(solmira::lenient_number(fields.at(1))));
+    }
+    if (!found) qFatal("no record %s", wanted.c_str());
+    solmira::testing::FakeToolkit tk;
+    tk.selection = 0;
     const float zone = 15.0f;
     float rise = 0, noon = 0, set = 0;
-    solmira::Orari_sole(h.window->module(), tk, day, zone, rise, noon, set);
+    solmira::Orari_sole(module, tk, day, zone, rise, noon, set);
     return {QString::fromStdString(solmira::Ore_min(rise, "")), QString::fromStdString(solmira::Ore_min(noon, "")),
             QString::fromStdString(solmira::Ore_min(set, ""))};
 }
@@ -84,7 +104,7 @@ private slots:
         h.set_date(day, month, year);
         h.calculate();
         QVERIFY(h.messages.empty());
-        const Times want = engine_times(h, entry, qPrintable(day), qPrintable(month), qPrintable(year));
+        const Times want = engine_times(entry, qPrintable(day), qPrintable(month), qPrintable(year));
         QVERIFY2(shown(h) == want, qPrintable(shown(h).sunrise + " " + shown(h).noon + " " + shown(h).sunset));
         QCOMPARE(h.label("lbl_localita")->text(), entry);
         QVERIFY(h.button("cmd_mappa")->isVisible());
@@ -92,17 +112,17 @@ private slots:
 
     void the_day_table_rows_reach_the_window()
     {
-        // Longitude 15 E is not in the catalogue; ROMA's correction is the same every day, so two
-        // days' noons differ exactly as their table rows do.
+        // Every slot the window calculates from holds its row of the embedded texts.
         WindowHarness h;
         h.start();
-        h.choose(QStringLiteral("ROMA (RM)"));
+        const auto decl = solmira::cut(solmira::testing::read_committed("DECL"), '|');
+        const auto tm12 = solmira::cut(solmira::testing::read_committed("TM12"), '|');
         const auto& t = h.window->module().tab_giorni;
-        QVERIFY(t[172].tm12 > 11.9f && t[172].tm12 < 12.1f);
-        QVERIFY(t[172].decl > 23.4f);
-        h.set_date(QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
-        h.calculate();
-        QCOMPARE(h.label("lbl_mezz")->text(), engine_times(h, QStringLiteral("ROMA (RM)"), "21", "06", "2025").noon);
+        for (int day = 1; day <= 366; ++day) {
+            const std::size_t row = day == 366 ? 0 : static_cast<std::size_t>(day - 1);
+            QCOMPARE(t[day].decl, static_cast<float>(solmira::lenient_number(decl[row])));
+            QCOMPARE(t[day].tm12, static_cast<float>(solmira::lenient_number(tm12[row])));
+        }
     }
 
     void nothing_chosen()
@@ -172,7 +192,7 @@ private slots:
         h.choose(QStringLiteral("PREDOI (BZ)"));
         h.set_date(QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
         h.calculate();
-        const Times second = engine_times(h, QStringLiteral("PREDOI (BZ)"), "21", "06", "2025");
+        const Times second = engine_times(QStringLiteral("PREDOI (BZ)"), "21", "06", "2025");
         QVERIFY(shown(h) == second);
         QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("PREDOI (BZ)"));
         QVERIFY(h.messages.empty());
@@ -339,7 +359,8 @@ private slots:
     void polar_day_shows_only_true_noon()
     {
         auto resources = std::make_shared<solmira::testing::FakeResources>(solmira::testing::committed_resources());
-        resources->texts["PAESI"] = std::string("CAPO NORD (XX), 15, 70|\r\n\0\0", 27);
+        const std::string paesi("CAPO NORD (XX), 15, 70|\r\n\0\0", 27);
+        resources->texts["PAESI"] = paesi;
         WindowHarness h(QDate(2025, 6, 21), resources);
         h.start();
         h.choose(QStringLiteral("CAPO NORD (XX)"));
@@ -350,7 +371,7 @@ private slots:
         QVERIFY(h.messages[0].prompt.startsWith(QStringLiteral("Il sole o non tramonta o non sorge")));
         QCOMPARE(shown(h).sunrise, QStringLiteral("--:--"));
         QCOMPARE(shown(h).sunset, QStringLiteral("--:--"));
-        QCOMPARE(shown(h).noon, engine_times(h, QStringLiteral("CAPO NORD (XX)"), "21", "06", "2025").noon);
+        QCOMPARE(shown(h).noon, engine_times(QStringLiteral("CAPO NORD (XX)"), "21", "06", "2025", paesi).noon);
         QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("CAPO NORD (XX)"));
     }
 
