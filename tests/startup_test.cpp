@@ -4,6 +4,8 @@
 
 #include "fake_resources.h"
 
+#include <QScreen>
+
 using solmira::MessageKind;
 using solmira::ResourceSource;
 using solmira::testing::WindowHarness;
@@ -46,8 +48,14 @@ private slots:
             QVERIFY(QApplication::overrideCursor());
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
             QCOMPARE(h.list()->currentText(), QStringLiteral(" Selezionare un paese"));
-            // The notice has been painted: a grab now shows red pixels where it stands.
-            const QImage shot = h.label("lbl_localita")->grab().toImage();
+            // The notice is on screen already: what the window system holds shows red pixels
+            // where it stands (a grab of the screen, not a fresh rendering of the label).
+            QLabel* notice = h.label("lbl_localita");
+            const QImage shot = QGuiApplication::primaryScreen()
+                                    ->grabWindow(h.window->winId(), notice->x(), notice->y(), notice->width(),
+                                                 notice->height())
+                                    .toImage();
+            QVERIFY(!shot.isNull());
             bool red = false;
             for (int y = 0; y < shot.height() && !red; ++y)
                 for (int x = 0; x < shot.width() && !red; ++x) red = shot.pixelColor(x, y) == QColor(255, 0, 0);
