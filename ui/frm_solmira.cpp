@@ -220,15 +220,14 @@ void frm_solmira::build_controls()
         b->setDefault(false);
     }
 
-    const QFont light_heading = verdana_heading;
-    Label7 = label(QStringLiteral("Label7"), Fra_param, {24, 88, 89, 25}, QStringLiteral("Anno"), light_heading,
+    Label7 = label(QStringLiteral("Label7"), Fra_param, {24, 88, 89, 25}, QStringLiteral("Anno"), verdana_heading,
                    Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
-    Label6 = label(QStringLiteral("Label6"), Fra_param, {24, 56, 89, 25}, QStringLiteral("Mese"), light_heading,
+    Label6 = label(QStringLiteral("Label6"), Fra_param, {24, 56, 89, 25}, QStringLiteral("Mese"), verdana_heading,
                    Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
-    Label5 = label(QStringLiteral("Label5"), Fra_param, {24, 24, 89, 25}, QStringLiteral("Giorno"), light_heading,
+    Label5 = label(QStringLiteral("Label5"), Fra_param, {24, 24, 89, 25}, QStringLiteral("Giorno"), verdana_heading,
                    Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
     Label8 = label(QStringLiteral("Label8"), Fra_param, {256, 16, 329, 25}, QStringLiteral("L O  C  A  L  I  T  A'"),
-                   light_heading, centred, QPalette::Light);
+                   verdana_heading, centred, QPalette::Light);
     const QFont small_italic = layout_font(kMsSansSerif, 16, false, true);
     Label9 = label(QStringLiteral("Label9"), Fra_param, {264, 40, 313, 25},
                    QStringLiteral("T  U  T  T  I     I      C  O  M  U  N  I"), small_italic, centred, QPalette::Light);
