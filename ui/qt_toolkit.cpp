@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
+#include <QResource>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QStringListModel>
@@ -52,11 +52,14 @@ std::string QtResources::fetch(std::string_view name, std::string_view type)
 {
     const QString path = QStringLiteral(":/%1/%2").arg(QString::fromUtf8(type.data(), qsizetype(type.size())).toUpper(),
                                                        QString::fromUtf8(name.data(), qsizetype(name.size())).toUpper());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QResource resource(path);
+    if (!resource.isValid() || resource.isDir())
         throw Failure(kFailureMissingResource, "Risorsa \"" + std::string(name) + "\" di tipo \"" + std::string(type) +
                                                    "\" non trovata nel programma");
-    const QByteArray bytes = file.readAll();
+    // The texts are stored uncompressed: one copy straight from the program's image.
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return std::string(reinterpret_cast<const char*>(resource.data()), static_cast<std::size_t>(resource.size()));
+    const QByteArray bytes = resource.uncompressedData();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
