@@ -53,7 +53,7 @@ std::string QtResources::fetch(std::string_view name, std::string_view type)
     const QString path = QStringLiteral(":/%1/%2").arg(QString::fromUtf8(type.data(), qsizetype(type.size())).toUpper(),
                                                        QString::fromUtf8(name.data(), qsizetype(name.size())).toUpper());
     const QResource resource(path);
-    if (!resource.isValid() || resource.isDir())
+    if (!resource.isValid() || !resource.data())  // a folder has no data
         throw Failure(kFailureMissingResource, "Risorsa \"" + std::string(name) + "\" di tipo \"" + std::string(type) +
                                                    "\" non trovata nel programma");
     // The texts are stored uncompressed: one copy straight from the program's image.
