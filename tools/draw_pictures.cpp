@@ -303,8 +303,8 @@ QImage icon_art()
     p.setBrush(QColor(128, 128, 0));
     p.drawRect(QRect(3, 17, 26, 1));
 
-    // SOLE in white block capitals, 3 x 5 cells of 2 x 2 pixels... too wide; 3 x 5 pixels,
-    // with a black outline for legibility on light grounds.
+    // SOLE in white block capitals (3 x 5 glyphs drawn at 2 x 2 pixels a cell), with a black
+    // outline for legibility on light grounds.
     static const char* const kGlyphs[4][5] = {
         {"###", "#..", "###", "..#", "###"},
         {"###", "#.#", "#.#", "#.#", "###"},

@@ -69,6 +69,14 @@ struct BusyPointer {
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// The traps report the program's failures with their own number; anything else (out of memory)
+// is reported the same way, with the internal number.
+Failure as_failure(const std::exception& e)
+{
+    const auto* failure = dynamic_cast<const Failure*>(&e);
+    return failure ? *failure : Failure(kFailureInternal, e.what());
+}
+
 QString from_utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The value of a field's text by the lenient number reading; a field holds at most four
@@ -314,8 +322,7 @@ int frm_solmira::run()
     try {
         if (Form_Load() == Start::AlreadyRunning) return 0;
     } catch (const std::exception& e) {
-        const auto* failure = dynamic_cast<const Failure*>(&e);
-        const Failure f = failure ? *failure : Failure(kFailureInternal, e.what());
+        const Failure f = as_failure(e);
         MessageRequest r;
         r.prompt = QStringLiteral("Impossibile avviare il programma: i dati interni sono danneggiati.\n\n"
                                   "Errore %1: %2")
@@ -395,9 +402,7 @@ void frm_solmira::Cmd_calcola_Click()
         set_localita_caption(cmb_paesi->itemText(again));
         cmd_mappa->show();
     } catch (const std::exception& e) {
-        // Failures carry their own number; anything else (out of memory) is reported the same way.
-        const auto* failure = dynamic_cast<const Failure*>(&e);
-        const Failure f = failure ? *failure : Failure(kFailureInternal, e.what());
+        const Failure f = as_failure(e);
         set_localita_caption(QStringLiteral(" aTTENZIONE Pribabile errore "));
         // The map would otherwise be asked for the warning text.
         cmd_mappa->hide();

@@ -74,7 +74,6 @@ public:
     int entry_matching(const QString& text);
 
     void show(const MessageRequest& request) const { presenter_(request); }
-    const MessagePresenter& presenter() const { return presenter_; }
 
 private:
     QComboBox* list_;
