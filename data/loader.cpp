@@ -1,6 +1,6 @@
 #include "data/loader.h"
 
-#include "data/numeric.h"
+#include "core/numeric.h"
 #include "data/reading.h"
 
 #include <algorithm>
@@ -37,6 +37,56 @@ void load_day_field(ResourceSource& resources, const char* name, Store store)
     store(kLeapYearLastSlot, read_single(piece_at(pieces, 0, name)));
 }
 
+// The catalogue's alphabet: names in capitals with blanks, apostrophes, full stops and
+// parentheses; coordinates in digits with a point, a sign and blanks. Every text that reaches the
+// window or a failure message is therefore plain ASCII.
+constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ '.()";
+constexpr std::string_view kCoordinateAlphabet = "0123456789.+- ";
+
+std::string byte_name(unsigned char c)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string name = "0x";
+    name += kHex[c >> 4];
+    name += kHex[c & 0xF];
+    if (c >= 0x20 && c < 0x7F) name += std::string(" ('") + static_cast<char>(c) + "')";
+    return name;
+}
+
+[[noreturn]] void bad_byte(std::string_view text, std::size_t at, const char* where, int record)
+{
+    // Only the part before the offending byte is quoted: it is known to be plain text.
+    throw Failure(kFailureTypeMismatch, "Il record " + std::to_string(record) + " del catalogo ha il carattere " +
+                                            byte_name(static_cast<unsigned char>(text[at])) + " non ammesso " +
+                                            where + ", dopo \"" + std::string(text.substr(0, at)) + "\"");
+}
+
+// First the whole record against both alphabets and the comma, so that any later message may
+// quote it.
+void check_record_alphabet(std::string_view record, int number)
+{
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const char c = record[i];
+        if (c != ',' && kNameAlphabet.find(c) == std::string_view::npos &&
+            kCoordinateAlphabet.find(c) == std::string_view::npos)
+            bad_byte(record, i, "nel testo", number);
+    }
+}
+
+void check_field_alphabet(std::string_view field, std::string_view alphabet, const char* field_name, int number)
+{
+    const std::size_t at = field.find_first_not_of(alphabet);
+    if (at != std::string_view::npos) bad_byte(field, at, (std::string("nel campo ") + field_name).c_str(), number);
+}
+
+[[noreturn]] void missing_fields(std::string_view record, int number)
+{
+    // An empty record has no field at all, not one empty field.
+    const auto fields = record.empty() ? 0 : std::count(record.begin(), record.end(), ',') + 1;
+    throw Failure(kFailureOutOfRange, "Il record " + std::to_string(number) + " del catalogo (\"" + std::string(record) +
+                                          "\") ha " + std::to_string(fields) + " campi invece di 3");
+}
+
 }  // namespace
 
 void load_day_table(Module1& module, ResourceSource& resources)
@@ -58,18 +108,25 @@ void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources
         static_cast<std::int32_t>(std::min(pieces.size(), piece_limit + 1)) - 1, "numero dei record del catalogo");
     const std::int16_t last = static_cast<std::int16_t>(highest - 1);
     for (std::int16_t k = 0; k <= last; ++k) {
-        const std::vector<std::string_view> fields = cut_views(pieces[static_cast<std::size_t>(k)], ',');
-        auto field = [&](std::size_t f) {
-            if (f >= fields.size())
-                throw Failure(kFailureOutOfRange, "Il record " + std::to_string(k + 1) + " del catalogo (\"" +
-                                                      std::string(pieces[static_cast<std::size_t>(k)]) + "\") ha " +
-                                                      std::to_string(fields.size()) + " campi invece di 3");
-            return fields[f];
-        };
-        toolkit.append_locality(trim_blanks(field(0)));
+        const std::string_view record = pieces[static_cast<std::size_t>(k)];
+        const int number = k + 1;
+        check_record_alphabet(record, number);
+        if (record.empty()) missing_fields(record, number);
+        // The fields are found in place: the name up to the first comma, then two coordinates.
+        const std::size_t name_end = std::min(record.find(','), record.size());
+        const std::string_view name = record.substr(0, name_end);
+        check_field_alphabet(name, kNameAlphabet, "nome", number);
+        toolkit.append_locality(trim_blanks(name));
+        const std::size_t long_end = name_end < record.size() ? record.find(',', name_end + 1) : std::string_view::npos;
+        if (long_end == std::string_view::npos) missing_fields(record, number);
+        const std::string_view longitude = record.substr(name_end + 1, long_end - name_end - 1);
+        const std::string_view rest = record.substr(long_end + 1);
+        const std::string_view latitude = rest.substr(0, rest.find(','));
+        check_field_alphabet(longitude, kCoordinateAlphabet, "longitudine", number);
+        check_field_alphabet(latitude, kCoordinateAlphabet, "latitudine", number);
         const std::int16_t slot = add_int16(k, 1, "posto nella tabella dei paesi");
-        module.tab_paesi[slot].lat = read_single(field(2));
-        module.tab_paesi[slot].long_ = std::fabs(read_single(field(1)));
+        module.tab_paesi[slot].lat = read_single(latitude);
+        module.tab_paesi[slot].long_ = std::fabs(read_single(longitude));
     }
 }
 

@@ -3,7 +3,7 @@
 // embedded texts. It arms no trap; failures go to the caller.
 
 #include "data/module1.h"
-#include "ui/toolkit.h"
+#include "core/toolkit.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,9 @@
 #pragma once
-// The two global tables: days of a common year and localities. Filled once by carica_dati,
-// read-only afterwards. Slot 0 of each is never used.
+// The two tables: days of a common year and localities. The window owns one Module1 (tests make
+// their own); carica_dati fills it once and it is read-only afterwards. Slot 0 of each is never
+// used.
 
-#include "ui/failure.h"
+#include "core/failure.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "data/reading.h"
 
-#include "data/numeric.h"
+#include "core/numeric.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "engine/calendar.h"
 
-#include "data/numeric.h"
+#include "core/numeric.h"
 
 #include <cmath>
 
@@ -91,7 +91,11 @@ CalendarDate date_from_fields(std::string_view day, std::string_view month, std:
 double Julian(const CalendarDate& InDate)
 {
     // The first day of the year is read through the same date reading as the fields' text.
-    const CalendarDate first = read_date("01/01/" + std::to_string(InDate.year));
+    const std::string first_text = "01/01/" + std::to_string(InDate.year);
+    const CalendarDate first = read_date(first_text);
+    // A year below 100 would be read through the two-digit window as another year.
+    if (first.year != InDate.year)
+        bad_date(first_text, "l'anno " + std::to_string(InDate.year) + " e' fuori dall'intervallo 100-9999");
     return std::floor(static_cast<double>(serial_day(InDate) - serial_day(first)));
 }
 

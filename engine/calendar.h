@@ -23,7 +23,9 @@ CalendarDate read_date(std::string_view text);
 // The date from the three field texts, joined as day/month/year, exactly as the fields hold them.
 CalendarDate date_from_fields(std::string_view day, std::string_view month, std::string_view year);
 
-// Whole days from 1 January of the date's year to the date.
+// Whole days from 1 January of the date's year to the date. 1 January is found by reading
+// "01/01/<year>" as the fields' text is read, which names the date's own year only for years
+// 100-9999, the years read_date produces; any other year raises a Failure.
 double Julian(const CalendarDate& InDate);
 
 // Julian + 1, 1 to 366: leap-year dates from 29 February on fall one row later in the table.

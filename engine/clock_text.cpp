@@ -1,6 +1,6 @@
 #include "engine/clock_text.h"
 
-#include "data/numeric.h"
+#include "core/numeric.h"
 
 #include <cmath>
 #include <cstdint>

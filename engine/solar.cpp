@@ -1,6 +1,6 @@
 #include "engine/solar.h"
 
-#include "data/numeric.h"
+#include "core/numeric.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Sunrise, true noon and sunset from the day table and the locality table.
 
 #include "data/module1.h"
-#include "ui/toolkit.h"
+#include "core/toolkit.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "map/map_address.h"
 
-#include "ui/failure.h"
+#include "core/failure.h"
 
 namespace solmira {
 
@@ -32,7 +32,17 @@ std::string map_address(std::string_view base_address, std::string_view commune_
     std::string address(base_address);
     address += "/viamichelin/ita/dyn/controller/mapPerformPage";
     address += "?expressMap=false&act=&strAddress=&strLocation=";
-    address += commune_text;
+    // Only the characters that would end or change the query are encoded; every catalogue name
+    // goes in exactly as it is.
+    for (const char c : commune_text) {
+        switch (c) {
+        case '&': address += "%26"; break;
+        case '#': address += "%23"; break;
+        case '%': address += "%25"; break;
+        case '+': address += "%2B"; break;
+        default: address += c;
+        }
+    }
     address += "&strCP=&strCountry=612&productId=&x=0&y=0";
     return address;
 }

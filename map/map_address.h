@@ -10,8 +10,9 @@ namespace solmira {
 // caption shorter than four characters raises a Failure.
 std::string map_commune_text(std::string_view caption);
 
-// Base address + path + query, the commune text inserted exactly as it is (no trimming, no
-// percent-encoding).
+// Base address + path + query with the commune text as its strLocation value: inserted as it
+// is (no trimming), except that '&', '#', '%' and '+' are percent-encoded so that the query
+// keeps its structure whatever the text holds.
 std::string map_address(std::string_view base_address, std::string_view commune_text);
 
 // The one setting: scheme and host of the map service, fixed when the program is built.

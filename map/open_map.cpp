@@ -5,10 +5,10 @@
 
 namespace solmira {
 
-bool open_in_browser(const std::string& address)
+bool open_in_browser(const QString& address)
 {
     // The URL object encodes blanks and other characters for the wire; the text stays as built.
-    const QUrl url(QString::fromStdString(address), QUrl::TolerantMode);
+    const QUrl url(address, QUrl::TolerantMode);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 

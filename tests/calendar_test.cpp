@@ -1,6 +1,6 @@
 #include "engine/calendar.h"
 
-#include "ui/failure.h"
+#include "core/failure.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,22 @@ TEST(Calendar, DayNumbers)
         EXPECT_EQ(Julian(d), c.julian);
         EXPECT_EQ(day_number(d), c.number);
     }
+}
+
+TEST(Calendar, JulianRefusesYearsTheReadingCannotName)
+{
+    // A date built directly, not read from text: 1 January of year 5 would be read as 2005 and
+    // 45 as 1945, silently giving the day of another year.
+    for (const int year : {5, 45, 99, 0, -1, 10000}) {
+        SCOPED_TRACE(year);
+        try {
+            Julian(CalendarDate{year, 3, 1});
+            ADD_FAILURE() << "no failure raised";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), kFailureBadDate);
+        }
+    }
+    EXPECT_EQ(Julian(CalendarDate{100, 3, 1}), 59.0);
 }
 
 TEST(Calendar, TwoDigitYearsAreCompleted)

@@ -2,7 +2,7 @@
 // Resources for the loader tests: a table of texts in memory, or the committed resource files.
 
 #include "data/loader.h"
-#include "ui/failure.h"
+#include "core/failure.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 // A toolkit that records what the engine and the loader asked of the window.
 
-#include "ui/toolkit.h"
+#include "core/toolkit.h"
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 //   instance_probe once   - start, print "ready" and end
 
 #include "ui/frm_solmira.h"
+#include "ui/instance_lock.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,7 +17,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solmira"));
     const bool hold = argc > 1 && std::strcmp(argv[1], "hold") == 0;
-    solmira::WindowServices services = solmira::default_services();
+    solmira::InstanceLock lock;
+    solmira::WindowServices services = solmira::default_services(&lock);
     services.show_message = [](const solmira::MessageRequest& r) {
         std::printf("message: %s\n", r.prompt.toUtf8().constData());
         std::fflush(stdout);

@@ -44,16 +44,12 @@ TEST(DayTable, TellingRowsOfTheEmbeddedTexts)
     FakeResources r = testing::committed_resources();
     Module1 m;
     load_day_table(m, r);
-    double worst_decl = 0, worst_tm12 = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(::testing::Message() << "day " << row.day);
         const DatiGiorno& g = m.tab_giorni[row.day];
         EXPECT_NEAR(g.decl, row.decl, 0.04);
         EXPECT_NEAR(g.tm12, row.tm12, 0.005);
-        worst_decl = std::max(worst_decl, std::fabs(g.decl - row.decl));
-        worst_tm12 = std::max(worst_tm12, std::fabs(g.tm12 - row.tm12));
     }
-    std::printf("largest differences: declination %.3f deg, noon %.4f h\n", worst_decl, worst_tm12);
     EXPECT_EQ(r.fetched, (std::vector<std::string>{"decl/stringa", "tm12/stringa"}));
 }
 
@@ -168,7 +164,12 @@ TEST(Catalogue, TextsThatGiveNoEntries)
 TEST(Catalogue, BrokenTextsFail)
 {
     std::string overfull;
-    for (int i = 0; i < 8101; ++i) overfull += "P" + std::to_string(i) + " (XX), 12, 42|";
+    for (int i = 0; i < 8101; ++i) {
+        // Distinct names in the catalogue's alphabet: i written with the letters A to Z.
+        std::string name;
+        for (int v = i; name.empty() || v > 0; v /= 26) name += static_cast<char>('A' + v % 26);
+        overfull += name + " (XX), 12, 42|";
+    }
     struct Case {
         std::string text;
         std::int32_t number;
@@ -180,6 +181,13 @@ TEST(Catalogue, BrokenTextsFail)
         {"A (AA), 1, 2||" + kTail, kFailureOutOfRange, 1, "empty record"},
         {overfull + kTail, kFailureOutOfRange, 8101, "more records than slots"},
         {std::string(32768, '|'), kFailureOverflow, 0, "piece count beyond 16 bits"},
+        {"A (AA), 1, 2|FORL\xc3\x8c (FC), 12, 44|" + kTail, kFailureTypeMismatch, 1, "UTF-8 in a name"},
+        {"A (AA), 1, 2|FORL\xcc (FC), 12, 44|" + kTail, kFailureTypeMismatch, 1, "Latin-1 in a name"},
+        {"roma (RM), 12, 41|" + kTail, kFailureTypeMismatch, 0, "small letters"},
+        {"ROMA 2 (RM), 12, 41|" + kTail, kFailureTypeMismatch, 0, "a digit in a name"},
+        {"ROMA (RM), 12E1, 41|" + kTail, kFailureTypeMismatch, 1, "a letter in a coordinate"},
+        {"ROMA (RM), 12, 41\t|" + kTail, kFailureTypeMismatch, 0, "a control character"},
+        {"ROMA & CO (RM), 12, 41|" + kTail, kFailureTypeMismatch, 0, "a character the map address would encode"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -193,6 +201,29 @@ TEST(Catalogue, BrokenTextsFail)
             EXPECT_EQ(f.number(), c.number);
         }
         EXPECT_EQ(tk.entries.size(), c.entries_added);
+    }
+}
+
+TEST(Catalogue, AnOffendingByteIsNamedWithItsRecord)
+{
+    FakeResources r = catalogue("A (AA), 1, 2|B (BB), 1, 2|FORL\xc3\x8c (FC), 12, 44|" + kTail);
+    FakeToolkit tk;
+    Module1 m;
+    try {
+        load_catalogue(m, tk, r);
+        FAIL() << "no failure raised";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.description(), "Il record 3 del catalogo ha il carattere 0xC3 non ammesso nel testo, dopo \"FORL\"");
+    }
+    r = catalogue("ROMA (RM), 12, 4,1|" + kTail);
+    EXPECT_NO_THROW(load_catalogue(m, tk, r));  // a fourth field is not read, as before
+    r = catalogue("ROMA (RM), 1-2, 41|ROMA (RM), 12, A|" + kTail);
+    try {
+        load_catalogue(m, tk, r);
+        FAIL() << "no failure raised";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.description(),
+                  "Il record 2 del catalogo ha il carattere 0x41 ('A') non ammesso nel campo latitudine, dopo \" \"");
     }
 }
 

@@ -1,6 +1,6 @@
 #include "data/reading.h"
 
-#include "ui/failure.h"
+#include "core/failure.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // A real window with recorded message boxes, a fixed "today" and no instance lock.
 
 #include "ui/frm_solmira.h"
+#include "ui/qt_resources.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -21,7 +21,6 @@ int main(int argc, char** argv)
     }
     solmira::WindowServices s = solmira::default_services();
     s.today = [] { return QDate(2026, 6, 21); };
-    s.previous_instance = [] { return false; };
     solmira::frm_solmira window(s);
     window.Form_Load();
     auto* list = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"));

@@ -7,9 +7,13 @@
 #include "engine/solar.h"
 #include "map/map_address.h"
 #include "map/open_map.h"
+#include "core/failure.h"
+#include "ui/commune_model.h"
 #include "ui/date_field.h"
-#include "ui/failure.h"
+#include "ui/instance_lock.h"
 #include "ui/locality_finder.h"
+#include "ui/qt_resources.h"
+#include "ui/text_conversion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,20 +81,17 @@ Failure as_failure(const std::exception& e)
     return failure ? *failure : Failure(kFailureInternal, e.what());
 }
 
-QString from_utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 // The value of a field's text by the lenient number reading; a field holds at most four
 // characters, so no reading can overflow.
-double value_of(const QString& text) { return lenient_number(text.toStdString()); }
+double value_of(const QString& text) { return lenient_number(program_text(text)); }
 
 }  // namespace
 
-WindowServices default_services()
+WindowServices default_services(InstanceLock* lock)
 {
     WindowServices s;
     s.today = [] { return QDate::currentDate(); };
-    auto lock = std::make_shared<InstanceLock>();
-    s.previous_instance = [lock] { return lock->another_copy_runs(); };
+    if (lock) s.previous_instance = [lock] { return lock->another_copy_runs(); };
     s.resources = std::make_shared<QtResources>();
     s.show_message = &show_message_box;
     return s;
@@ -113,8 +114,8 @@ frm_solmira::frm_solmira(WindowServices services)
     // Placed, not centred; fixed in size.
     setGeometry(145, 29, 781, 586);
     setFixedSize(781, 586);
-    toolkit_ = std::make_unique<QtToolkit>(cmb_paesi, this, services_.show_message);
-    finder_ = std::make_unique<LocalityFinder>(cmb_paesi, toolkit_.get());
+    toolkit_ = std::make_unique<QtToolkit>(cmb_paesi, communes_, this, services_.show_message);
+    finder_ = new LocalityFinder(cmb_paesi, communes_);
     finder_->set_prompt(kChoosePrompt);
 }
 
@@ -212,6 +213,8 @@ void frm_solmira::build_controls()
     auto* view = new QListView(cmb_paesi);
     view->setUniformItemSizes(true);
     cmb_paesi->setView(view);
+    communes_ = new CommuneModel(cmb_paesi);
+    cmb_paesi->setModel(communes_);
 
     Cmd_calcola = new QPushButton(QStringLiteral("Calcola"), this);
     Cmd_calcola->setObjectName(QStringLiteral("Cmd_calcola"));
@@ -327,7 +330,7 @@ int frm_solmira::run()
         r.prompt = QStringLiteral("Impossibile avviare il programma: i dati interni sono danneggiati.\n\n"
                                   "Errore %1: %2")
                        .arg(f.number())
-                       .arg(QString::fromStdString(f.description()));
+                       .arg(qt_text(f.description()));
         r.title = QApplication::applicationName();
         r.kind = MessageKind::Critical;
         r.parent = isVisible() ? this : nullptr;
@@ -385,17 +388,17 @@ void frm_solmira::Cmd_calcola_Click()
             show_message("non hai selezionato la localita'", kButtonsOk);
             return;
         }
-        const CalendarDate date = date_from_fields(Txt_giorno->text().toStdString(), Txt_mese->text().toStdString(),
-                                                   txt_anno->text().toStdString());
+        const CalendarDate date = date_from_fields(program_text(Txt_giorno->text()), program_text(Txt_mese->text()),
+                                                   program_text(txt_anno->text()));
         const std::int16_t day = day_number(date);
         float sunrise = 0.0f, true_noon = 0.0f, sunset = 0.0f;
         Orari_sole(*module_, *toolkit_, day, kZoneMeridian, sunrise, true_noon, sunset);
         // After the polar message the sums put sunrise after sunset: there is no rising or
         // setting to show, only true noon.
         const bool polar = sunrise > sunset;
-        lbl_sorge->setText(polar ? QStringLiteral("--:--") : from_utf8(Ore_min(sunrise, "")));
-        lbl_mezz->setText(from_utf8(Ore_min(true_noon, "")));
-        lbl_tram->setText(polar ? QStringLiteral("--:--") : from_utf8(Ore_min(sunset, "")));
+        lbl_sorge->setText(polar ? QStringLiteral("--:--") : qt_text(Ore_min(sunrise, "")));
+        lbl_mezz->setText(qt_text(Ore_min(true_noon, "")));
+        lbl_tram->setText(polar ? QStringLiteral("--:--") : qt_text(Ore_min(sunset, "")));
         const std::int16_t again = toolkit_->selection_index();
         if (again < 0 || again >= cmb_paesi->count())
             throw Failure(kFailureOutOfRange, "Nessuna localita' all'indice " + std::to_string(again));
@@ -415,8 +418,8 @@ void frm_solmira::Cmd_calcola_Click()
 void frm_solmira::cmd_mappa_Click()
 {
     try {
-        const std::string commune = map_commune_text(lbl_localita->text().toStdString());
-        if (!open_in_browser(map_address(map_base_address(), commune)))
+        const std::string commune = map_commune_text(program_text(lbl_localita->text()));
+        if (!open_in_browser(qt_text(map_address(map_base_address(), commune))))
             throw Failure(kFailureInvalidOperation, "Il browser non si e' aperto");
         cmd_mappa->hide();
     } catch (const std::exception&) {

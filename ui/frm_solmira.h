@@ -2,7 +2,9 @@
 // The program's one window: its controls, the start-up sequence, the date-field guards and the
 // two commands.
 
+#include "data/loader.h"
 #include "data/module1.h"
+#include "ui/message_box.h"
 #include "ui/qt_toolkit.h"
 
 #include <QDate>
@@ -19,7 +21,9 @@ class QPushButton;
 
 namespace solmira {
 
+class CommuneModel;
 class DateField;
+class InstanceLock;
 class LocalityFinder;
 
 // What the window takes from its surroundings; tests replace any of them.
@@ -29,12 +33,14 @@ struct WindowServices {
     std::shared_ptr<ResourceSource> resources;  // the embedded data texts
     MessagePresenter show_message;             // modal message boxes
 };
-WindowServices default_services();
+// The real services. The previous-instance query asks lock, which must outlive the window;
+// without one no other copy is looked for.
+WindowServices default_services(InstanceLock* lock = nullptr);
 
 class frm_solmira : public QWidget {
     Q_OBJECT
 public:
-    explicit frm_solmira(WindowServices services = default_services());
+    explicit frm_solmira(WindowServices services);
     ~frm_solmira() override;
 
     enum class Start { Ready, AlreadyRunning };
@@ -66,7 +72,9 @@ private:
     WindowServices services_;
     std::unique_ptr<Module1> module_;
     std::unique_ptr<QtToolkit> toolkit_;
-    std::unique_ptr<LocalityFinder> finder_;
+    // Qt children of cmb_paesi.
+    CommuneModel* communes_ = nullptr;
+    LocalityFinder* finder_ = nullptr;
     QPixmap background_;
     bool taking_focus_back_ = false;
 

@@ -1,6 +1,6 @@
 #include "ui/locality_finder.h"
 
-#include "ui/qt_toolkit.h"
+#include "ui/commune_model.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -12,12 +12,20 @@
 
 namespace solmira {
 
-LocalityFinder::LocalityFinder(QComboBox* list, QtToolkit* toolkit)
-    : QObject(list), list_(list), toolkit_(toolkit), completer_(new QCompleter(this)),
-      offered_(new QStringListModel(this))
+LocalityFinder::LocalityFinder(QComboBox* list, const CommuneModel* communes)
+    : QObject(list), list_(list), communes_(communes)
 {
     // The list's own completer would complete inline and only from the start of an entry.
     list_->setCompleter(nullptr);
+    connect(list_->lineEdit(), &QLineEdit::textEdited, this, &LocalityFinder::offer);
+    list_->lineEdit()->installEventFilter(this);
+}
+
+QCompleter* LocalityFinder::completer()
+{
+    if (completer_) return completer_;
+    completer_ = new QCompleter(this);
+    offered_ = new QStringListModel(completer_);
     completer_->setModel(offered_);
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setMaxVisibleItems(12);
@@ -25,10 +33,8 @@ LocalityFinder::LocalityFinder(QComboBox* list, QtToolkit* toolkit)
     if (auto* view = qobject_cast<QListView*>(completer_->popup())) view->setUniformItemSizes(true);
     completer_->popup()->setFont(list_->font());
     completer_->popup()->setObjectName(QStringLiteral("cmb_paesi_completions"));
-
-    connect(list_->lineEdit(), &QLineEdit::textEdited, this, &LocalityFinder::offer);
-    list_->lineEdit()->installEventFilter(this);
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, &LocalityFinder::choose);
+    return completer_;
 }
 
 bool LocalityFinder::eventFilter(QObject* watched, QEvent* event)
@@ -57,14 +63,15 @@ QString LocalityFinder::search_key(const QString& text)
 void LocalityFinder::index_entries()
 {
     keys_.clear();
-    keys_.reserve(list_->count());
-    for (int i = 0; i < list_->count(); ++i) keys_.append(search_key(list_->itemText(i)));
+    const int count = communes_->rowCount();
+    keys_.reserve(count);
+    for (int i = 0; i < count; ++i) keys_.append(search_key(communes_->entry(i)));
 }
 
 QVector<int> LocalityFinder::matches(const QString& text)
 {
     // Indexed on the first search rather than at start-up, which it would slow down.
-    if (keys_.size() != list_->count()) index_entries();
+    if (keys_.size() != communes_->rowCount()) index_entries();
     QVector<int> rows;
     const QString key = search_key(text);
     if (key.isEmpty()) return rows;
@@ -84,21 +91,22 @@ QVector<int> LocalityFinder::matches(const QString& text)
 void LocalityFinder::offer(const QString& typed)
 {
     const QVector<int> rows = matches(typed);
+    QCompleter* offers = completer();
     if (rows.isEmpty()) {
-        completer_->popup()->hide();
+        offers->popup()->hide();
         offered_->setStringList({});
         return;
     }
     QStringList texts;
     texts.reserve(rows.size());
-    for (int row : rows) texts.append(list_->itemText(row));
+    for (int row : rows) texts.append(communes_->entry(row));
     offered_->setStringList(texts);
-    completer_->complete();
+    offers->complete();
 }
 
 void LocalityFinder::choose(const QString& entry)
 {
-    const int row = toolkit_->entry_matching(entry);
+    const int row = communes_->row_of(entry);
     if (row >= 0) list_->setCurrentIndex(row);
 }
 

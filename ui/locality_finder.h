@@ -12,12 +12,13 @@ class QStringListModel;
 
 namespace solmira {
 
-class QtToolkit;
+class CommuneModel;
 
 class LocalityFinder : public QObject {
     Q_OBJECT
 public:
-    LocalityFinder(QComboBox* list, QtToolkit* toolkit);
+    // A Qt child of the list, which shows the entries of communes.
+    LocalityFinder(QComboBox* list, const CommuneModel* communes);
 
     // Indexes the list's entries (done by the first search).
     void index_entries();
@@ -30,8 +31,6 @@ public:
     // each group in list order.
     QVector<int> matches(const QString& text);
 
-    QCompleter* completer() const { return completer_; }
-
     // The text the list shows before anything is chosen: selected whole when the user enters
     // the edit area, so that typing replaces it.
     void set_prompt(const QString& prompt) { prompt_ = prompt; }
@@ -42,11 +41,12 @@ protected:
 private:
     void offer(const QString& typed);
     void choose(const QString& entry);
+    QCompleter* completer();
 
     QComboBox* list_;
-    QtToolkit* toolkit_;
-    QCompleter* completer_;
-    QStringListModel* offered_;
+    const CommuneModel* communes_;
+    QCompleter* completer_ = nullptr;  // made on the first key stroke, not at start-up
+    QStringListModel* offered_ = nullptr;
     QVector<QString> keys_;
     QString prompt_;
 };

@@ -1,4 +1,5 @@
 #include "ui/frm_solmira.h"
+#include "ui/instance_lock.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solmira"));
-    solmira::frm_solmira window;
+    solmira::InstanceLock lock;  // held for as long as the program runs
+    solmira::frm_solmira window(solmira::default_services(&lock));
     return window.run();
 }

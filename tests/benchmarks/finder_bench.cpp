@@ -2,6 +2,7 @@
 
 #include "data/loader.h"
 #include "fake_resources.h"
+#include "ui/commune_model.h"
 #include "ui/locality_finder.h"
 #include "ui/qt_toolkit.h"
 
@@ -14,12 +15,14 @@ namespace {
 
 struct FullList {
     QComboBox list;
-    solmira::QtToolkit toolkit{&list, nullptr, [](const solmira::MessageRequest&) {}};
+    solmira::CommuneModel* communes = new solmira::CommuneModel(&list);
+    solmira::QtToolkit toolkit{&list, communes, nullptr, [](const solmira::MessageRequest&) {}};
     solmira::LocalityFinder* finder;
     FullList()
     {
         list.setEditable(true);
-        finder = new solmira::LocalityFinder(&list, &toolkit);
+        list.setModel(communes);
+        finder = new solmira::LocalityFinder(&list, communes);
         solmira::testing::FakeResources resources = solmira::testing::committed_resources();
         solmira::Module1 module;
         solmira::carica_dati(module, toolkit, resources);

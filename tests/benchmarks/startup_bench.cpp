@@ -34,7 +34,6 @@ int child(const char* which)
     QApplication::setApplicationName(QStringLiteral("solmira"));
     if (real) {
         solmira::WindowServices s = solmira::default_services();
-        s.previous_instance = [] { return false; };
         solmira::frm_solmira window(s);
         window.Form_Load();
         QApplication::processEvents();

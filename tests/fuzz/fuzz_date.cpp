@@ -2,7 +2,7 @@
 
 #include "engine/calendar.h"
 #include "fuzz_input.h"
-#include "ui/failure.h"
+#include "core/failure.h"
 
 #include <cstdint>
 #include <string_view>

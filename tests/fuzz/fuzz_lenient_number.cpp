@@ -2,7 +2,7 @@
 // double that from_chars gives for the same characters (the fast path must agree bit for bit).
 
 #include "data/reading.h"
-#include "ui/failure.h"
+#include "core/failure.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Checked arithmetic shared by the loader and the engine: 16-bit counters and indices, and the
 // floating-point exceptions (invalid operation, division by zero, overflow) raised as failures.
 
-#include "ui/failure.h"
+#include "core/failure.h"
 
 #include <cfloat>
 #include <cmath>

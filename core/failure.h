@@ -13,7 +13,8 @@ enum FailureNumber : std::int32_t {
     kFailureOverflow = 6,
     kFailureOutOfRange = 9,
     kFailureDivisionByZero = 11,
-    kFailureBadDate = 13,
+    kFailureTypeMismatch = 13,              // a text that is not of the expected kind
+    kFailureBadDate = kFailureTypeMismatch,
     kFailureInvalidOperation = 5,
     kFailureMissingResource = 1813,
     kFailureInternal = 51,

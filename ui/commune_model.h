@@ -1,0 +1,37 @@
+#pragma once
+// The commune list's entries as a model: one byte buffer of catalogue text and where each entry
+// ends, instead of a string object per entry.
+
+#include <QAbstractListModel>
+#include <QHash>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace solmira {
+
+class CommuneModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit CommuneModel(QObject* parent = nullptr);
+
+    // Entries appended while loading are held back until publish() shows them all at once.
+    void append(std::string_view text);
+    void publish();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    QString entry(int row) const;
+    // Row of the entry whose text equals text ignoring case, or -1.
+    int row_of(const QString& text) const;
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;  // of every entry, published or not
+    int published_ = 0;
+    mutable QHash<QString, int> by_folded_text_;
+};
+
+}  // namespace solmira

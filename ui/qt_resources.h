@@ -1,0 +1,14 @@
+#pragma once
+// The program's own resources on Qt's resource system.
+
+#include "data/loader.h"
+
+namespace solmira {
+
+// "STRINGA" resources embedded with Qt's resource system, looked up ignoring case.
+class QtResources : public ResourceSource {
+public:
+    std::string fetch(std::string_view name, std::string_view type) override;
+};
+
+}  // namespace solmira
