@@ -17,6 +17,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <clocale>
+#include <QUrlQuery>
+
 using solmira::MessageKind;
 using solmira::testing::WindowHarness;
 
@@ -63,6 +66,9 @@ Times shown(const WindowHarness& h)
     return {h.label("lbl_sorge")->text(), h.label("lbl_mezz")->text(), h.label("lbl_tram")->text()};
 }
 
+// The scheme of the map service the program was built for.
+QString map_scheme() { return QUrl(QStringLiteral(SOLMIRA_EXPECTED_MAP_BASE)).scheme(); }
+
 bool operator==(const Times& a, const Times& b) { return a.sunrise == b.sunrise && a.noon == b.noon && a.sunset == b.sunset; }
 
 }  // namespace
@@ -108,6 +114,63 @@ private slots:
         QVERIFY2(shown(h) == want, qPrintable(shown(h).sunrise + " " + shown(h).noon + " " + shown(h).sunset));
         QCOMPARE(h.label("lbl_localita")->text(), entry);
         QVERIFY(h.button("cmd_mappa")->isVisible());
+    }
+
+    void pinned_times_data()
+    {
+        // Worked out apart from the program (the same steps in another language, singles rounded
+        // by hand), so that a fault shared by the engine and the rest of this test still shows.
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("sunrise");
+        QTest::addColumn<QString>("noon");
+        QTest::addColumn<QString>("sunset");
+        QTest::newRow("ROMA, summer solstice: longest day") << "ROMA (RM)" << "21" << "06" << "2025" << "04:35"
+                                                           << "12:12" << "19:49";
+        QTest::newRow("PREDOI, 1 March of a leap year: one row later")
+            << "PREDOI (BZ)" << "1" << "03" << "2024" << "06:50" << "12:24" << "17:57";
+        QTest::newRow("LAMPEDUSA, 31 December of a leap year: the row of 1 January")
+            << "LAMPEDUSA E LINOSA (AG)" << "31" << "12" << "2024" << "07:19" << "12:13" << "17:07";
+    }
+
+    void pinned_times()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, day);
+        QFETCH(QString, month);
+        QFETCH(QString, year);
+        WindowHarness h;
+        h.start();
+        h.choose(entry);
+        h.set_date(day, month, year);
+        h.calculate();
+        QVERIFY(h.messages.empty());
+        QTEST(shown(h).sunrise, "sunrise");
+        QTEST(shown(h).noon, "noon");
+        QTEST(shown(h).sunset, "sunset");
+    }
+
+    void italian_locale_gives_the_same_times()
+    {
+        // Under Italian number conventions (a comma before the decimals) nothing that reads or
+        // writes a number changes: the C library's locale and Qt's default both Italian.
+        const std::string previous = std::setlocale(LC_ALL, nullptr);
+        QVERIFY2(std::setlocale(LC_ALL, "it_IT.UTF-8"), "no it_IT.UTF-8 locale (LOCPATH)");
+        QCOMPARE(std::localeconv()->decimal_point, ",");
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        WindowHarness h;
+        h.start();
+        h.choose(QStringLiteral("ROMA (RM)"));
+        h.set_date(QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate();
+        QLocale::setDefault(QLocale::c());
+        std::setlocale(LC_ALL, previous.c_str());
+        QVERIFY(h.messages.empty());
+        QCOMPARE(shown(h).sunrise, QStringLiteral("04:35"));
+        QCOMPARE(shown(h).noon, QStringLiteral("12:12"));
+        QCOMPARE(shown(h).sunset, QStringLiteral("19:49"));
     }
 
     void the_day_table_rows_reach_the_window()
@@ -221,17 +284,18 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, commune);
         UrlRecorder browser;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        QDesktopServices::setUrlHandler(map_scheme(), &browser, "open");
         WindowHarness h;
         h.start();
         h.choose(entry);
         h.calculate();
         QVERIFY(h.button("cmd_mappa")->isVisible());
         QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(map_scheme());
         QCOMPARE(browser.opened.size(), 1);
         const QString address = QUrl::fromPercentEncoding(browser.opened[0].toEncoded());
-        QCOMPARE(address, QStringLiteral("https://www.viamichelin.it/viamichelin/ita/dyn/controller/mapPerformPage"
+        QCOMPARE(address, QStringLiteral(SOLMIRA_EXPECTED_MAP_BASE
+                                         "/viamichelin/ita/dyn/controller/mapPerformPage"
                                          "?expressMap=false&act=&strAddress=&strLocation=%1"
                                          "&strCP=&strCountry=612&productId=&x=0&y=0")
                               .arg(commune));
@@ -242,17 +306,38 @@ private slots:
         QVERIFY(h.button("cmd_mappa")->isVisible());
     }
 
+    void map_query_stays_whole_whatever_the_name()
+    {
+        UrlRecorder browser;
+        QDesktopServices::setUrlHandler(map_scheme(), &browser, "open");
+        WindowHarness h;
+        h.start();
+        h.choose(QStringLiteral("ROMA (RM)"));
+        h.calculate();
+        h.label("lbl_localita")->setText(QStringLiteral("A&B#C+D%E (XX)"));
+        QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(map_scheme());
+        QCOMPARE(browser.opened.size(), 1);
+        const QUrl& url = browser.opened[0];
+        QVERIFY(!url.hasFragment());
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItemValue(QStringLiteral("strLocation"), QUrl::FullyDecoded),
+                 QStringLiteral("A&B#C+D%E "));
+        QCOMPARE(query.queryItemValue(QStringLiteral("strCountry")), QStringLiteral("612"));
+        QCOMPARE(query.queryItems().size(), 9);
+    }
+
     void map_failure_keeps_the_button()
     {
         UrlRecorder browser;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        QDesktopServices::setUrlHandler(map_scheme(), &browser, "open");
         WindowHarness h;
         h.start();
         h.choose(QStringLiteral("ROMA (RM)"));
         h.calculate();
         h.label("lbl_localita")->setText(QStringLiteral("ABC"));  // too short to name a commune
         QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(map_scheme());
         QVERIFY(browser.opened.isEmpty());
         QCOMPARE(h.messages.size(), size_t(1));
         QCOMPARE(h.messages[0].prompt, QStringLiteral("  Accesso aslla rete Internet  Disattivo"));

@@ -3,8 +3,24 @@
 #include "window_harness.h"
 
 #include <QClipboard>
+#include <QFrame>
+#include <QMenu>
 
 using solmira::testing::WindowHarness;
+
+// Counts the focus-out events of the watched widget.
+class FocusOutCounter : public QObject {
+public:
+    explicit FocusOutCounter(int* count) : count_(count) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) ++*count_;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int* count_;
+};
 
 class DateFieldsTest : public QObject {
     Q_OBJECT
@@ -176,6 +192,64 @@ private slots:
         QTest::keyClick(h.field("txt_anno"), Qt::Key_Tab);
         QVERIFY(h.list()->hasFocus() || h.list()->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(h.field("Txt_giorno")->text(), QStringLiteral("7"));
+    }
+
+    void focus_leaving_the_window_keeps_the_text_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("to");
+        for (const char* f : {"Txt_giorno", "Txt_mese"})
+            for (const char* to : {"another application", "context menu", "popup"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 to %2").arg(QLatin1String(f), QLatin1String(to))))
+                    << f << to;
+    }
+
+    void focus_leaving_the_window_keeps_the_text()
+    {
+        // A text the leave guard would clear ("0") stays when the focus goes elsewhere than to
+        // another control of the window: Alt-Tab must not clear a field.
+        QFETCH(QString, field);
+        QFETCH(QString, to);
+        WindowHarness h;
+        h.start();
+        QLineEdit* f = h.field(qPrintable(field));
+        f->setFocus(Qt::TabFocusReason);
+        f->setText(QStringLiteral("0"));
+        int focus_outs = 0;
+        FocusOutCounter counter(&focus_outs);
+        f->installEventFilter(&counter);
+
+        std::unique_ptr<QWidget> elsewhere;
+        if (to == QLatin1String("another application")) {
+            elsewhere = std::make_unique<QWidget>();
+            elsewhere->setGeometry(0, 0, 100, 100);
+            elsewhere->show();
+            elsewhere->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(elsewhere.get()));
+        } else if (to == QLatin1String("context menu")) {
+            QMenu* menu = f->createStandardContextMenu();
+            elsewhere.reset(menu);
+            menu->popup(f->mapToGlobal(QPoint(5, 5)));
+            QTRY_VERIFY(menu->isVisible());
+        } else {
+            elsewhere = std::make_unique<QFrame>(nullptr, Qt::Popup);
+            elsewhere->setGeometry(f->mapToGlobal(QPoint(0, f->height())).x(), 0, 80, 80);
+            elsewhere->show();
+            QTRY_VERIFY(elsewhere->isVisible());
+        }
+        QTRY_VERIFY(focus_outs > 0);
+        QCOMPARE(f->text(), QStringLiteral("0"));
+
+        // Coming back finds the text as it was, and the guard still runs for a move inside.
+        elsewhere.reset();
+        h.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+        f->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(f->text(), QStringLiteral("0"));
+        f->removeEventFilter(&counter);
+        QTest::keyClick(f, Qt::Key_Tab);
+        QCOMPARE(f->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), f);
     }
 
     void two_failing_fields_do_not_pass_the_focus_back_and_forth()

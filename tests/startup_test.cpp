@@ -145,7 +145,6 @@ private slots:
 
     void second_copy_is_refused()
     {
-        WindowHarness h;
         solmira::WindowServices s;
         std::vector<solmira::MessageRequest> shown;
         s.today = [] { return QDate(2025, 1, 1); };
