@@ -1,10 +1,16 @@
 #!/bin/sh
-# Installs the Debian 12 packages that building and testing need; does nothing when they are
-# all there already.
+# Installs the Debian 12 packages one task needs; does nothing when they are all there already.
+#   setup-debian.sh run      build and start the program
+#   setup-debian.sh test     build and run every test (includes run)
 set -eu
-packages="build-essential cmake ninja-build pkg-config python3 qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libnova-dev fonts-dejavu fonts-liberation
-  clang libclang-rt-14-dev dpkg-dev file desktop-file-utils imagemagick xvfb xauth"
+run="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu fonts-liberation"
+test="$run pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libnova-dev clang libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils imagemagick xvfb xauth locales"
+case "${1:-}" in
+  run) packages=$run ;;
+  test) packages=$test ;;
+  *) echo "usage: setup-debian.sh run|test" >&2; exit 2 ;;
+esac
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the .deb, unpacks it into a scratch root, checks what it holds and starts the program
-# from there on the offscreen platform.
+# from there, on the offscreen platform and on a virtual X server.
 #   package_test.sh BUILD_DIR
 set -eu
 build=$(cd "$1" && pwd)
@@ -25,29 +25,37 @@ if command -v desktop-file-validate >/dev/null 2>&1; then
   desktop-file-validate "$root/usr/share/applications/solmira.desktop"
 fi
 
-# The program reaches its event loop (still running after the load) and holds its lock.
+# Polls a condition, a tenth of a second at a time, for at most $1 tenths.
+wait_for() {
+  tries=$1
+  shift
+  while [ "$tries" -gt 0 ]; do
+    "$@" && return 0
+    tries=$((tries - 1))
+    sleep 0.1
+  done
+  return 1
+}
+
+# Without a window system: the program starts, takes its lock and keeps running.
 mkdir -m 700 "$work/run"
-set +e
-XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen timeout 8 "$root/usr/bin/solmira" >"$work/out.log" 2>&1
-rc=$?
-set -e
-[ -f "$work/run/solmira.lock" ] || { echo "no instance lock"; cat "$work/out.log"; exit 1; }
-if [ "$rc" -ne 124 ]; then
-  echo "the program ended with status $rc before it was stopped"
-  cat "$work/out.log"
-  exit 1
+XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen "$root/usr/bin/solmira" >"$work/out.log" 2>&1 &
+pid=$!
+if ! wait_for 150 test -f "$work/run/solmira.lock"; then
+  echo "no instance lock"; kill "$pid" 2>/dev/null; cat "$work/out.log"; exit 1
 fi
+kill -0 "$pid" 2>/dev/null || { echo "the program ended before it was stopped"; cat "$work/out.log"; exit 1; }
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
 # On a real X server the window reaches its ready state: the instruction line at its foot, shown
-# by the last start-up step, is drawn (dark text where the sky has none).
+# by the last start-up step, is drawn (dark text where the sky has none). The screen is read
+# until it shows, for 20 seconds at most.
 if command -v xvfb-run >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
   rm -f "$work/run/solmira.lock"
-  XDG_RUNTIME_DIR="$work/run" xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
-    "'$root/usr/bin/solmira' & pid=\$!; sleep 5; import -window root '$work/shot.png'; kill \$pid" >"$work/x.log" 2>&1 || true
-  [ -f "$work/shot.png" ] || { echo "no screenshot"; cat "$work/x.log"; exit 1; }
-  # lbl_info: client 72,504, 657 x 57; the client area starts at 145,29.
-  dark=$(convert "$work/shot.png" -crop 657x57+217+533 +repage -colorspace Gray -threshold 25% -negate \
-         -format "%[fx:mean]" info:)
-  echo "dark share of the instruction line: $dark"
-  awk -v d="$dark" 'BEGIN { exit !(d > 0.01) }' || { echo "the window did not reach its ready state"; exit 1; }
+  XDG_RUNTIME_DIR="$work/run" xvfb-run -a -s "-screen 0 1024x768x24" \
+    sh "$(dirname "$0")/package_ready.sh" "$root/usr/bin/solmira" "$work" >"$work/x.log" 2>&1 \
+    || { cat "$work/x.log"; echo "the window did not reach its ready state"; exit 1; }
+  cat "$work/x.log"
 fi
 echo "package ok"

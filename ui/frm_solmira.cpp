@@ -11,13 +11,13 @@
 #include "ui/commune_model.h"
 #include "ui/date_field.h"
 #include "ui/instance_lock.h"
+#include "ui/layout_fonts.h"
 #include "ui/locality_finder.h"
 #include "ui/qt_resources.h"
 #include "ui/text_conversion.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -28,37 +28,6 @@
 
 namespace solmira {
 namespace {
-
-// Fonts of the layout, by pixel size at 96 dots per inch; faces the platform lacks fall back to
-// the nearest installed face of the same size and style.
-const QStringList kVerdana = {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Bitstream Vera Sans")};
-const QStringList kMsSansSerif = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                                  QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
-const QStringList kArialNarrow = {QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
-                                  QStringLiteral("DejaVu Sans Condensed")};
-
-// The first face of the list that is installed. Naming only installed faces spares the font
-// system a fallback search for each missing one.
-QString installed_face(const QStringList& faces)
-{
-    // The plain list of installed families: asking for each name would resolve aliases through
-    // the platform's font configuration, which costs more than the rest of start-up.
-    static const QStringList installed = QFontDatabase::families();
-    for (const QString& face : faces)
-        if (installed.contains(face, Qt::CaseInsensitive)) return face;
-    return faces.last();
-}
-
-QFont layout_font(const QStringList& faces, int pixels, bool bold, bool italic = false)
-{
-    QFont f;
-    f.setFamily(installed_face(faces));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
-}
 
 const QColor kPureBlue(0, 0, 255);
 const QColor kPureRed(255, 0, 0);
@@ -149,11 +118,11 @@ void frm_solmira::build_controls()
         return l;
     };
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    const QFont verdana_heading = layout_font(kVerdana, 19, true);
+    const QFont verdana_heading = layout_font(Face::Verdana, 19, true);
 
     // Creation order is the tab order of the controls that take the focus.
     Label1 = label(QStringLiteral("Label1"), this, {96, 8, 521, 49},
-                   QStringLiteral("S O L M I R A       D E L       S O L E"), layout_font(kArialNarrow, 24, true),
+                   QStringLiteral("S O L M I R A       D E L       S O L E"), layout_font(Face::ArialNarrow, 24, true),
                    centred, QPalette::WindowText);
     img_sorge = picture(QStringLiteral("img_sorge"), {56, 56, 145, 121}, QStringLiteral(":/pictures/sorge.gif"));
     img_mezz = picture(QStringLiteral("img_mezz"), {264, 80, 150, 103}, QStringLiteral(":/pictures/mezz.gif"));
@@ -172,7 +141,7 @@ void frm_solmira::build_controls()
     Label4 = label(QStringLiteral("Label4"), this, {520, 208, 121, 25}, QStringLiteral("Tramonta"), verdana_heading,
                    centred, QPalette::WindowText);
 
-    const QFont time_font = layout_font(kVerdana, 21, true);
+    const QFont time_font = layout_font(Face::Verdana, 21, true);
     auto time_label = [&](const QString& name, QRect geometry) {
         QLabel* l = label(name, this, geometry, QStringLiteral("00:00"), time_font, Qt::AlignHCenter | Qt::AlignVCenter,
                           QPalette::ButtonText);
@@ -192,7 +161,7 @@ void frm_solmira::build_controls()
     Fra_param->setBackgroundRole(QPalette::Highlight);
     Fra_param->setAutoFillBackground(true);
 
-    const QFont field_font = layout_font(kMsSansSerif, 18, true);
+    const QFont field_font = layout_font(Face::MsSansSerif, 18, true);
     Txt_giorno = new DateField(QStringLiteral("Txt_giorno"), 2, Fra_param);
     Txt_giorno->setGeometry(120, 24, 65, 27);
     Txt_mese = new DateField(QStringLiteral("Txt_mese"), 2, Fra_param);
@@ -204,7 +173,7 @@ void frm_solmira::build_controls()
     cmb_paesi = new QComboBox(Fra_param);
     cmb_paesi->setObjectName(QStringLiteral("cmb_paesi"));
     cmb_paesi->setGeometry(224, 88, 345, 26);
-    cmb_paesi->setFont(layout_font(kVerdana, 15, true));
+    cmb_paesi->setFont(layout_font(Face::Verdana, 15, true));
     cmb_paesi->setEditable(true);
     cmb_paesi->setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes an entry
     cmb_paesi->setMaxVisibleItems(16);
@@ -239,7 +208,7 @@ void frm_solmira::build_controls()
                    Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
     Label8 = label(QStringLiteral("Label8"), Fra_param, {256, 16, 329, 25}, QStringLiteral("L O  C  A  L  I  T  A'"),
                    verdana_heading, centred, QPalette::Light);
-    const QFont small_italic = layout_font(kMsSansSerif, 16, false, true);
+    const QFont small_italic = layout_font(Face::MsSansSerif, 16, false, true);
     Label9 = label(QStringLiteral("Label9"), Fra_param, {264, 40, 313, 25},
                    QStringLiteral("T  U  T  T  I     I      C  O  M  U  N  I"), small_italic, centred, QPalette::Light);
     Label10 = label(QStringLiteral("Label10"), Fra_param, {272, 64, 313, 25}, QStringLiteral("I T A L I A N I"),
@@ -247,7 +216,7 @@ void frm_solmira::build_controls()
 
     lbl_info = label(QStringLiteral("lbl_info"), this, {72, 504, 657, 57},
                      QString::fromUtf8("Imposta la data,  seleziona una località,   clicca su calcola"),
-                     layout_font(kVerdana, 19, true, true), centred, QPalette::ButtonText);
+                     layout_font(Face::Verdana, 19, true, true), centred, QPalette::ButtonText);
 
     setTabOrder(Txt_giorno, Txt_mese);
     setTabOrder(Txt_mese, txt_anno);

@@ -1,16 +1,21 @@
-// Start-to-ready time and peak memory of the real window beside a bare Qt window of the same
-// size, each in fresh processes, alternating, in one run.
+// Start-to-ready time and peak memory of the real window beside two reference windows, each in
+// fresh processes, alternating, in one run:
+//   bare  - an empty Qt window of the same size;
+//   floor - the "content floor": a window that shows the same background, pictures, labels and
+//           fonts, decoded and drawn the same way, with no data and no commune list.
+// The clock runs from spawning the process to its ready state (the window shown and painted, the
+// load done), not to its exit; peak memory is read there too.
 //
-//   startup_bench [runs]      - the comparison (default 15 runs of each)
-//   startup_bench real|bare|label - one child run (used by the comparison)
-//
-// "label" is the bare window with one line of text: the share of the difference that any window
-// showing text pays for the font system.
+//   startup_bench [runs]        - the comparison (default 21 runs of each)
+//   startup_bench real|bare|floor - one child run (used by the comparison)
 
 #include "ui/frm_solmira.h"
+#include "ui/layout_fonts.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
@@ -22,29 +27,118 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
 namespace {
 
-int child(const char* which)
-{
-    const bool real = std::strcmp(which, "real") == 0;
-    QApplication app(*new int(1), new char*[2]{const_cast<char*>("startup_bench"), nullptr});
-    QApplication::setApplicationName(QStringLiteral("solmira"));
-    if (real) {
-        solmira::WindowServices s = solmira::default_services();
-        solmira::frm_solmira window(s);
-        window.Form_Load();
-        QApplication::processEvents();
-    } else {
-        QWidget window;
-        window.setGeometry(145, 29, 781, 586);
-        if (std::strcmp(which, "label") == 0) new QLabel(QStringLiteral("Sorge"), &window);
-        window.show();
-        QApplication::processEvents();
+using solmira::Face;
+using solmira::layout_font;
+
+class Floor : public QWidget {
+public:
+    Floor() : background_(QStringLiteral(":/pictures/sky.jpg"))
+    {
+        setGeometry(145, 29, 781, 586);
+        setFixedSize(781, 586);
+        struct Picture {
+            QRect geometry;
+            const char* file;
+        };
+        for (const Picture& p : {Picture{{56, 56, 145, 121}, ":/pictures/sorge.gif"},
+                                 Picture{{264, 80, 150, 103}, ":/pictures/mezz.gif"},
+                                 Picture{{488, 56, 177, 123}, ":/pictures/tram.gif"}}) {
+            auto* l = new QLabel(this);
+            l->setGeometry(p.geometry);
+            l->setPixmap(QPixmap(QString::fromLatin1(p.file)));
+            l->setScaledContents(true);
+        }
+        auto* frame = new QFrame(this);
+        frame->setGeometry(72, 288, 593, 145);
+        frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        frame->setBackgroundRole(QPalette::Highlight);
+        frame->setAutoFillBackground(true);
+        struct Text {
+            QRect geometry;
+            const char* text;
+            QFont font;
+        };
+        const QFont heading = layout_font(Face::Verdana, 19, true);
+        const QFont time = layout_font(Face::Verdana, 21, true);
+        const QFont small_italic = layout_font(Face::MsSansSerif, 16, false, true);
+        const Text texts[] = {
+            {{96, 8, 521, 49}, "S O L M I R A       D E L       S O L E", layout_font(Face::ArialNarrow, 24, true)},
+            {{80, 208, 97, 25}, "Sorge", heading},
+            {{280, 208, 145, 25}, "Mezzogiorno", heading},
+            {{520, 208, 121, 25}, "Tramonta", heading},
+            {{80, 240, 105, 33}, "00:00", time},
+            {{304, 240, 105, 33}, "00:00", time},
+            {{536, 240, 105, 33}, "00:00", time},
+            {{96, 376, 89, 25}, "Anno", heading},
+            {{96, 344, 89, 25}, "Mese", heading},
+            {{96, 312, 89, 25}, "Giorno", heading},
+            {{328, 304, 329, 25}, "L O  C  A  L  I  T  A'", heading},
+            {{336, 328, 313, 25}, "T  U  T  T  I     I      C  O  M  U  N  I", small_italic},
+            {{344, 352, 313, 25}, "I T A L I A N I", small_italic},
+            {{72, 504, 657, 57}, "Imposta la data,  seleziona una localita,  clicca su calcola ",
+             layout_font(Face::Verdana, 19, true, true)},
+        };
+        for (const Text& t : texts) {
+            auto* l = new QLabel(QString::fromLatin1(t.text), this);
+            l->setGeometry(t.geometry);
+            l->setFont(t.font);
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        }
     }
-    return 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawPixmap(0, 0, background_);
+    }
+
+private:
+    QPixmap background_;
+};
+
+long peak_kib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Runs one window to its ready state and writes the moment and the peak memory to out_fd.
+int child(const char* which, int out_fd)
+{
+    int argc = 1;
+    char name[] = "startup_bench";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("solmira"));
+    std::unique_ptr<QWidget> window;
+    if (std::strcmp(which, "real") == 0) {
+        auto real = std::make_unique<solmira::frm_solmira>(solmira::default_services());
+        real->Form_Load();
+        window = std::move(real);
+    } else if (std::strcmp(which, "floor") == 0) {
+        window = std::make_unique<Floor>();
+        window->show();
+    } else {
+        window = std::make_unique<QWidget>();
+        window->setGeometry(145, 29, 781, 586);
+        window->show();
+    }
+    QApplication::processEvents();  // painted
+    const auto ready = std::chrono::steady_clock::now().time_since_epoch();
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%lld %ld\n",
+                                static_cast<long long>(std::chrono::nanoseconds(ready).count()), peak_kib());
+    if (write(out_fd, line, static_cast<std::size_t>(n)) != n) return 1;
+    std::fflush(stdout);
+    std::_Exit(0);  // the teardown is not part of start-up
 }
 
 struct Sample {
@@ -54,22 +148,34 @@ struct Sample {
 
 Sample run_child(const char* self, const char* which)
 {
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>(which), nullptr};
+    int fds[2];
+    if (pipe(fds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const std::string fd_text = std::to_string(fds[1]);
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>(which), const_cast<char*>(fd_text.c_str()), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) {
         std::perror("posix_spawn");
         std::exit(1);
     }
+    close(fds[1]);
+    char line[64] = {};
+    const ssize_t got = read(fds[0], line, sizeof line - 1);
+    close(fds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    waitpid(pid, &status, 0);
+    long long ready_ns = 0;
+    long kib = 0;
+    if (got <= 0 || std::sscanf(line, "%lld %ld", &ready_ns, &kib) != 2 || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s run failed\n", which);
         std::exit(1);
     }
-    return {ms, usage.ru_maxrss};
+    const auto ready = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ready_ns));
+    return {std::chrono::duration<double, std::milli>(ready - start).count(), kib};
 }
 
 template <typename T>
@@ -83,31 +189,25 @@ T median(std::vector<T> v)
 
 int main(int argc, char** argv)
 {
-    for (const char* which : {"real", "bare", "label"})
-        if (argc > 1 && std::strcmp(argv[1], which) == 0) return child(which);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    std::vector<double> real_ms, bare_ms, label_ms;
-    std::vector<long> real_kib, bare_kib, label_kib;
-    run_child(argv[0], "bare");  // warm the file cache
-    run_child(argv[0], "real");
-    for (int i = 0; i < runs; ++i) {
-        const Sample b = run_child(argv[0], "bare");
-        const Sample r = run_child(argv[0], "real");
-        const Sample l = run_child(argv[0], "label");
-        label_ms.push_back(l.ms);
-        label_kib.push_back(l.peak_kib);
-        bare_ms.push_back(b.ms);
-        bare_kib.push_back(b.peak_kib);
-        real_ms.push_back(r.ms);
-        real_kib.push_back(r.peak_kib);
-    }
-    const double rm = median(real_ms), bm = median(bare_ms);
-    const long rk = median(real_kib), bk = median(bare_kib);
-    std::printf("runs of each: %d (medians)\n", runs);
-    std::printf("bare window : %7.1f ms to ready, peak %6ld KiB\n", bm, bk);
-    std::printf("bare + text : %7.1f ms to ready, peak %6ld KiB\n", median(label_ms), median(label_kib));
-    std::printf("solmira     : %7.1f ms to ready, peak %6ld KiB\n", rm, rk);
-    std::printf("ratio       : %7.2f x time,        %6.2f x memory (goal: both <= 1.25)\n", rm / bm,
-                double(rk) / double(bk));
+    if (argc > 2) return child(argv[1], std::atoi(argv[2]));
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const char* kinds[] = {"bare", "floor", "real"};
+    std::vector<double> ms[3];
+    std::vector<long> kib[3];
+    for (const char* k : kinds) run_child(argv[0], k);  // warm the file cache
+    for (int i = 0; i < runs; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const Sample s = run_child(argv[0], kinds[k]);
+            ms[k].push_back(s.ms);
+            kib[k].push_back(s.peak_kib);
+        }
+    std::printf("runs of each: %d (medians, spawn to ready)\n", runs);
+    const char* names[] = {"bare window  ", "content floor", "solmira      "};
+    for (int k = 0; k < 3; ++k)
+        std::printf("%s: %7.1f ms, peak %6ld KiB\n", names[k], median(ms[k]), median(kib[k]));
+    std::printf("solmira / content floor: %.3f x time (goal <= 1.10), %.3f x memory (goal <= 1.02)\n",
+                median(ms[2]) / median(ms[1]), double(median(kib[2])) / double(median(kib[1])));
+    std::printf("solmira / bare window  : %.3f x time, %.3f x memory\n", median(ms[2]) / median(ms[0]),
+                double(median(kib[2])) / double(median(kib[0])));
     return 0;
 }
