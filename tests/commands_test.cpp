@@ -106,9 +106,7 @@ private slots:
         QFETCH(QString, year);
         WindowHarness h;
         h.start();
-        h.choose(entry);
-        h.set_date(day, month, year);
-        h.calculate();
+        h.calculate_for(entry, day, month, year);
         QVERIFY(h.messages.empty());
         const Times want = engine_times(entry, qPrintable(day), qPrintable(month), qPrintable(year));
         QVERIFY2(shown(h) == want, qPrintable(shown(h).sunrise + " " + shown(h).noon + " " + shown(h).sunset));
@@ -143,9 +141,7 @@ private slots:
         QFETCH(QString, year);
         WindowHarness h;
         h.start();
-        h.choose(entry);
-        h.set_date(day, month, year);
-        h.calculate();
+        h.calculate_for(entry, day, month, year);
         QVERIFY(h.messages.empty());
         QTEST(shown(h).sunrise, "sunrise");
         QTEST(shown(h).noon, "noon");
@@ -157,14 +153,16 @@ private slots:
         // Under Italian number conventions (a comma before the decimals) nothing that reads or
         // writes a number changes: the C library's locale and Qt's default both Italian.
         const std::string previous = std::setlocale(LC_ALL, nullptr);
-        QVERIFY2(std::setlocale(LC_ALL, "it_IT.UTF-8"), "no it_IT.UTF-8 locale (LOCPATH)");
+        bool italian = false;
+        // The name on glibc (LOCPATH), then the Windows C library's.
+        for (const char* name : {"it_IT.UTF-8", "Italian_Italy.1252", "it-IT"})
+            if (!italian && std::setlocale(LC_ALL, name)) italian = true;
+        QVERIFY2(italian, "no Italian locale");
         QCOMPARE(std::localeconv()->decimal_point, ",");
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         WindowHarness h;
         h.start();
-        h.choose(QStringLiteral("ROMA (RM)"));
-        h.set_date(QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
-        h.calculate();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
         QLocale::setDefault(QLocale::c());
         std::setlocale(LC_ALL, previous.c_str());
         QVERIFY(h.messages.empty());

@@ -204,27 +204,27 @@ TEST(Catalogue, BrokenTextsFail)
     }
 }
 
-TEST(Catalogue, AnOffendingByteIsNamedWithItsRecord)
+// The description of the failure that loading text raises, or "" when it loads.
+std::string catalogue_failure(const std::string& text)
 {
-    FakeResources r = catalogue("A (AA), 1, 2|B (BB), 1, 2|FORL\xc3\x8c (FC), 12, 44|" + kTail);
+    FakeResources r = catalogue(text);
     FakeToolkit tk;
     Module1 m;
     try {
         load_catalogue(m, tk, r);
-        FAIL() << "no failure raised";
     } catch (const Failure& f) {
-        EXPECT_EQ(f.description(), "Il record 3 del catalogo ha il carattere 0xC3 non ammesso nel testo, dopo \"FORL\"");
+        return f.description();
     }
-    r = catalogue("ROMA (RM), 12, 4,1|" + kTail);
-    EXPECT_NO_THROW(load_catalogue(m, tk, r));  // a fourth field is not read, as before
-    r = catalogue("ROMA (RM), 1-2, 41|ROMA (RM), 12, A|" + kTail);
-    try {
-        load_catalogue(m, tk, r);
-        FAIL() << "no failure raised";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.description(),
-                  "Il record 2 del catalogo ha il carattere 0x41 ('A') non ammesso nel campo latitudine, dopo \" \"");
-    }
+    return {};
+}
+
+TEST(Catalogue, AnOffendingByteIsNamedWithItsRecord)
+{
+    EXPECT_EQ(catalogue_failure("A (AA), 1, 2|B (BB), 1, 2|FORL\xc3\x8c (FC), 12, 44|" + kTail),
+              "Il record 3 del catalogo ha il carattere 0xC3 non ammesso nel testo, dopo \"FORL\"");
+    EXPECT_EQ(catalogue_failure("ROMA (RM), 1-2, 41|ROMA (RM), 12, A|" + kTail),
+              "Il record 2 del catalogo ha il carattere 0x41 ('A') non ammesso nel campo latitudine, dopo \" \"");
+    EXPECT_EQ(catalogue_failure("ROMA (RM), 12, 4,1|" + kTail), "");  // a fourth field is not read, as before
 }
 
 TEST(Catalogue, MissingResourceFails)

@@ -78,6 +78,13 @@ struct WindowHarness {
         list()->setCurrentIndex(i);
     }
     void calculate() { QTest::mouseClick(button("Cmd_calcola"), Qt::LeftButton); }
+    // Chooses the entry, types the date and presses Calcola.
+    void calculate_for(const QString& entry, const QString& day, const QString& month, const QString& year)
+    {
+        choose(entry);
+        set_date(day, month, year);
+        calculate();
+    }
 };
 
 }  // namespace solmira::testing
