@@ -23,6 +23,7 @@ int main(int argc, char** argv)
         std::printf("message: %s\n", r.prompt.toUtf8().constData());
         std::fflush(stdout);
     };
+    std::printf("lock: %s\n", lock.path().toUtf8().constData());
     solmira::frm_solmira window(services);
     if (window.Form_Load() == solmira::frm_solmira::Start::AlreadyRunning) {
         std::printf("refused, window %s\n", window.isVisible() ? "shown" : "never shown");

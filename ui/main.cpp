@@ -7,6 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solmira"));
+    QApplication::setApplicationVersion(QStringLiteral(SOLMIRA_VERSION));
     solmira::InstanceLock lock;  // held for as long as the program runs
     solmira::frm_solmira window(solmira::default_services(&lock));
     return window.run();
