@@ -2,14 +2,18 @@
 # Installs the Debian 12 packages one task needs; does nothing when they are all there already.
 #   setup-debian.sh run      build and start the program
 #   setup-debian.sh test     build and run every test (includes run)
+#   setup-debian.sh windows  cross-build the Windows program, test it under Wine, package it
 set -eu
 run="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu fonts-liberation"
 test="$run pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libnova-dev clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils imagemagick xvfb xauth locales"
+windows="cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix mingw-w64-tools
+  googletest wine wine64 nsis zip unzip xz-utils xvfb xauth imagemagick fonts-dejavu fonts-liberation"
 case "${1:-}" in
   run) packages=$run ;;
   test) packages=$test ;;
-  *) echo "usage: setup-debian.sh run|test" >&2; exit 2 ;;
+  windows) packages=$windows ;;
+  *) echo "usage: setup-debian.sh run|test|windows" >&2; exit 2 ;;
 esac
 missing=""
 for p in $packages; do

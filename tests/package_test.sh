@@ -48,13 +48,13 @@ kill -0 "$pid" 2>/dev/null || { echo "the program ended before it was stopped"; 
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
-# On a real X server the window reaches its ready state: the instruction line at its foot, shown
-# by the last start-up step, is drawn (dark text where the sky has none). The screen is read
-# until it shows, for 20 seconds at most.
+# On a real X server the window reaches its ready state (the screen is read until it shows, for
+# 20 seconds at most).
 if command -v xvfb-run >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
   rm -f "$work/run/solmira.lock"
   XDG_RUNTIME_DIR="$work/run" xvfb-run -a -s "-screen 0 1024x768x24" \
-    sh "$(dirname "$0")/package_ready.sh" "$root/usr/bin/solmira" "$work" >"$work/x.log" 2>&1 \
+    sh -c "'$root/usr/bin/solmira' & pid=\$!; sh '$(dirname "$0")/window_ready.sh' '$work' 200; rc=\$?; kill \$pid; exit \$rc" \
+    >"$work/x.log" 2>&1 \
     || { cat "$work/x.log"; echo "the window did not reach its ready state"; exit 1; }
   cat "$work/x.log"
 fi

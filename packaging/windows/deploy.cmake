@@ -1,0 +1,22 @@
+# What solmira.exe loads, installed beside it: the Qt libraries, the plugins it uses (the
+# Windows platform, the picture formats it reads, the style) and the compiler's runtime.
+foreach(module Core Gui Widgets)
+  install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
+endforeach()
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QJpegPlugin> $<TARGET_FILE:Qt6::QGifPlugin> $<TARGET_FILE:Qt6::QICOPlugin>
+        DESTINATION imageformats)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                  OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    message(FATAL_ERROR "the compiler's ${dll} was not found")
+  endif()
+  install(FILES ${path} DESTINATION .)
+endforeach()
+
+install(FILES ${SOLMIRA_SOURCE_ROOT}/LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES ${SOLMIRA_SOURCE_ROOT}/packaging/licenses/LGPL-3.txt ${SOLMIRA_SOURCE_ROOT}/packaging/licenses/Qt.txt
+        DESTINATION licenses)

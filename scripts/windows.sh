@@ -1,0 +1,65 @@
+#!/bin/sh
+# Sets up, cross-builds the Windows program (Release), runs the whole test suite under Wine on a
+# virtual X server, and writes the portable archive and the installer into build/windows/.
+#   sh scripts/windows.sh [--qt QT]
+# QT (or the environment's SOLMIRA_WINDOWS_QT) is a Qt for Windows built with MinGW-w64: its
+# folder, or its .tar.xz. Without one, scripts/build-qt-windows.sh builds it from Debian's source
+# once and keeps it in build/windows-qt.
+set -eu
+cd "$(dirname "$0")/.."
+top=$(pwd)
+qt=${SOLMIRA_WINDOWS_QT:-}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --qt) qt=$2; shift 2 ;;
+    *) echo "usage: windows.sh [--qt QT]" >&2; exit 2 ;;
+  esac
+done
+sh scripts/setup-debian.sh windows
+
+out=$top/build/windows
+mkdir -p "$out"
+if [ -z "$qt" ]; then
+  sh scripts/build-qt-windows.sh "$top/build/windows-qt"
+  qt=$top/build/windows-qt/qt6-mingw-w64
+elif [ -f "$qt" ]; then
+  # A packed build: unpacked once into the build tree.
+  stamp=$out/qt/.from
+  if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$(cd "$(dirname "$qt")" && pwd)/$(basename "$qt")" ]; then
+    rm -rf "$out/qt"
+    mkdir -p "$out/qt"
+    tar -C "$out/qt" -xf "$qt"
+    echo "$(cd "$(dirname "$qt")" && pwd)/$(basename "$qt")" >"$stamp"
+  fi
+  qt=$out/qt/qt6-mingw-w64
+fi
+[ -x "$qt/bin/qt-cmake" ] || { echo "no Qt for Windows at $qt" >&2; exit 1; }
+
+# Wine: a prefix of our own, the Qt and compiler DLLs on its search path, Qt's plugins.
+export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+wine_path() { winepath -w "$1" 2>/dev/null; }
+gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+WINEPATH="$(wine_path "$qt/bin");$(wine_path "$gcc_dir");$(wine_path "$pthread_dir")"
+QT_PLUGIN_PATH=$(wine_path "$qt/plugins")
+export WINEPATH QT_PLUGIN_PATH
+
+build=$out/build
+"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLMIRA_WERROR=ON \
+  -DSOLMIRA_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+cmake --build "$build"
+
+# The windows platform needs a display.
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
+  "cd '$build' && ctest --output-on-failure --timeout 900 -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
+
+(cd "$build" && cpack -B "$out/cpack" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log"; exit 1; }
+version=$(sed -n 's/^project(solmira VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+mv "$out/cpack/solmira-$version-win64.zip" "$out/cpack/solmira-$version-win64-setup.exe" "$out/"
+rm -rf "$out/cpack"
+
+# The installer installs, the installed program starts, the uninstaller removes it all.
+xvfb-run -a -s "-screen 0 1280x1024x24" sh tests/windows_package_test.sh "$out/solmira-$version-win64-setup.exe" \
+  "$out/solmira-$version-win64.zip"
+ls -l "$out/solmira-$version-win64.zip" "$out/solmira-$version-win64-setup.exe"
