@@ -1,0 +1,84 @@
+#!/bin/sh
+# Builds Qt Base 6.4.2 for 64-bit Windows with MinGW-w64 from Debian 12's own qt6-base source
+# package, the Qt that scripts/windows.sh builds the program with. The result is kept:
+#   CACHE/qt6-mingw-w64/         the installed Qt (DLLs, import libraries, headers, CMake files,
+#                                plugins), relocatable
+#   CACHE/qt6-mingw-w64-6.4.2.tar.xz  the same, packed
+# and a second run with the same CACHE does nothing.
+#   sh scripts/build-qt-windows.sh [CACHE]      (default: build/windows-qt)
+set -eu
+cd "$(dirname "$0")/.."
+cache=${1:-build/windows-qt}
+mkdir -p "$cache"
+cache=$(cd "$cache" && pwd)
+prefix=$cache/qt6-mingw-w64
+[ -x "$prefix/bin/qt-cmake" ] && [ -f "$cache/qt6-mingw-w64-6.4.2.tar.xz" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+sh scripts/setup-debian.sh windows
+need=""
+for p in dpkg-dev xz-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
+done
+[ -z "$need" ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $need
+
+# Debian's source: a deb-src line for bookworm on the machine's own mirror.
+work=$cache/work
+mkdir -p "$work"
+if [ ! -d "$work/src" ]; then
+  # The machine's own Debian mirror (deb822 or one-line sources), else Debian's.
+  mirror=$( (sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null;
+             sed -n 's/^deb  *\(\[[^]]*\] *\)\{0,1\}\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null) |
+           tr ' ' '\n' | grep -v security | grep -m 1 '/debian')
+  mirror=${mirror:-http://deb.debian.org/debian}
+  lists=$work/apt
+  mkdir -p "$lists/lists/partial" "$lists/parts"
+  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$mirror" >"$lists/parts/qt-source.sources"
+  apt_opts="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$lists/parts -o Dir::State::Lists=$lists/lists"
+  # shellcheck disable=SC2086
+  apt-get $apt_opts update -q
+  # shellcheck disable=SC2086
+  (cd "$work" && apt-get $apt_opts source --download-only qt6-base=6.4.2+dfsg-10)
+  mkdir -p "$work/src"
+  tar -C "$work/src" -xf "$work"/qt6-base_6.4.2+dfsg.orig.tar.xz
+fi
+src=$(ls -d "$work"/src/qtbase-everywhere-src-6.4.2*)
+
+toolchain=$work/mingw.cmake
+cat >"$toolchain" <<'TOOLCHAIN'
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+TOOLCHAIN
+
+# The Windows platform plugin of 6.4.2 does not compile without OpenGL; the Debian tarball has
+# no Wintab header, so tablet events are off.
+rm -rf "$work/build" "$prefix"
+cmake -G Ninja -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
+  -DFEATURE_opengl=ON -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+  -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+cmake --build "$work/build" --parallel "$(nproc)"
+cmake --install "$work/build"
+cp "$toolchain" "$prefix/lib/cmake/Qt6/mingw-w64-x86_64.cmake"
+
+# Relocatable and small: stripped DLLs, no build-time leftovers, the toolchain found beside the
+# Qt toolchain file, the build folders recorded in the files replaced by neutral ones.
+find "$prefix" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+rm -rf "$prefix/doc" "$prefix/lib/pkgconfig" "$prefix/lib/cmake/Qt6BuildInternals" "$prefix/bin/qmake" "$prefix/bin/qtpaths"
+sed -i "s|$toolchain|\${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake|g" "$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
+grep -rlIF "$prefix" "$prefix" 2>/dev/null | while read -r f; do sed -i "s|$prefix|/qt/prefix|g" "$f"; done
+grep -rlIF "$src" "$prefix" 2>/dev/null | while read -r f; do sed -i "s|$src|/qt/source|g" "$f"; done
+tar -C "$cache" -cJf "$cache/qt6-mingw-w64-6.4.2.tar.xz" qt6-mingw-w64
+rm -rf "$work/build"
+echo "Qt for Windows in $prefix"
