@@ -44,6 +44,8 @@ pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpth
 WINEPATH="$(wine_path "$qt/bin");$(wine_path "$gcc_dir");$(wine_path "$pthread_dir")"
 QT_PLUGIN_PATH=$(wine_path "$qt/plugins")
 export WINEPATH QT_PLUGIN_PATH
+# The tests run on the platform's own window system.
+unset QT_QPA_PLATFORM
 
 build=$out/build
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLMIRA_WERROR=ON \

@@ -52,7 +52,7 @@ wait "$pid" 2>/dev/null || true
 # 20 seconds at most).
 if command -v xvfb-run >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
   rm -f "$work/run/solmira.lock"
-  XDG_RUNTIME_DIR="$work/run" xvfb-run -a -s "-screen 0 1024x768x24" \
+  XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
     sh -c "'$root/usr/bin/solmira' & pid=\$!; sh '$(dirname "$0")/window_ready.sh' '$work' 200; rc=\$?; kill \$pid; exit \$rc" \
     >"$work/x.log" 2>&1 \
     || { cat "$work/x.log"; echo "the window did not reach its ready state"; exit 1; }
