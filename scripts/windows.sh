@@ -38,6 +38,7 @@ fi
 # Wine: a prefix of our own, the Qt and compiler DLLs on its search path, Qt's plugins.
 export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+wineserver -w
 wine_path() { winepath -w "$1" 2>/dev/null; }
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
@@ -52,9 +53,10 @@ build=$out/build
   -DSOLMIRA_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR=wine
 cmake --build "$build"
 
-# The windows platform needs a display.
+# The windows platform needs a display. One Wine server, started before the tests: parallel
+# tests that each start their own race for it, and the loser ends with a wrong status.
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-  "cd '$build' && ctest --output-on-failure --timeout 900 -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
+  "wineserver -p && wine cmd /c exit && cd '$build' && ctest --output-on-failure --timeout 900 -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
 
 (cd "$build" && cpack -B "$out/cpack" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log"; exit 1; }
 version=$(sed -n 's/^project(solmira VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
