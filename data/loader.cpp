@@ -4,6 +4,7 @@
 #include "data/reading.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace solmira {
@@ -39,9 +40,27 @@ void load_day_field(ResourceSource& resources, const char* name, Store store)
 
 // The catalogue's alphabet: names in capitals with blanks, apostrophes, full stops and
 // parentheses; coordinates in digits with a point, a sign and blanks. Every text that reaches the
-// window or a failure message is therefore plain ASCII.
-constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ '.()";
-constexpr std::string_view kCoordinateAlphabet = "0123456789.+- ";
+// window or a failure message is therefore plain ASCII. One table lookup a byte: the catalogue's
+// 300 KB are checked at every start.
+enum : unsigned char { kInName = 1, kInCoordinate = 2, kComma = 4 };
+
+constexpr std::array<unsigned char, 256> make_alphabet()
+{
+    std::array<unsigned char, 256> kinds{};
+    for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ'.() "))
+        kinds[static_cast<unsigned char>(c)] |= kInName;
+    for (const char c : std::string_view("0123456789.+- ")) kinds[static_cast<unsigned char>(c)] |= kInCoordinate;
+    kinds[static_cast<unsigned char>(',')] |= kComma;
+    return kinds;
+}
+constexpr std::array<unsigned char, 256> kAlphabet = make_alphabet();
+
+std::size_t first_outside(std::string_view text, unsigned char kinds)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(kAlphabet[static_cast<unsigned char>(text[i])] & kinds)) return i;
+    return std::string_view::npos;
+}
 
 std::string byte_name(unsigned char c)
 {
@@ -65,17 +84,13 @@ std::string byte_name(unsigned char c)
 // quote it.
 void check_record_alphabet(std::string_view record, int number)
 {
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        const char c = record[i];
-        if (c != ',' && kNameAlphabet.find(c) == std::string_view::npos &&
-            kCoordinateAlphabet.find(c) == std::string_view::npos)
-            bad_byte(record, i, "nel testo", number);
-    }
+    const std::size_t at = first_outside(record, kInName | kInCoordinate | kComma);
+    if (at != std::string_view::npos) bad_byte(record, at, "nel testo", number);
 }
 
-void check_field_alphabet(std::string_view field, std::string_view alphabet, const char* field_name, int number)
+void check_field_alphabet(std::string_view field, unsigned char kinds, const char* field_name, int number)
 {
-    const std::size_t at = field.find_first_not_of(alphabet);
+    const std::size_t at = first_outside(field, kinds);
     if (at != std::string_view::npos) bad_byte(field, at, (std::string("nel campo ") + field_name).c_str(), number);
 }
 
@@ -115,15 +130,15 @@ void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources
         // The fields are found in place: the name up to the first comma, then two coordinates.
         const std::size_t name_end = std::min(record.find(','), record.size());
         const std::string_view name = record.substr(0, name_end);
-        check_field_alphabet(name, kNameAlphabet, "nome", number);
+        check_field_alphabet(name, kInName, "nome", number);
         toolkit.append_locality(trim_blanks(name));
         const std::size_t long_end = name_end < record.size() ? record.find(',', name_end + 1) : std::string_view::npos;
         if (long_end == std::string_view::npos) missing_fields(record, number);
         const std::string_view longitude = record.substr(name_end + 1, long_end - name_end - 1);
         const std::string_view rest = record.substr(long_end + 1);
         const std::string_view latitude = rest.substr(0, rest.find(','));
-        check_field_alphabet(longitude, kCoordinateAlphabet, "longitudine", number);
-        check_field_alphabet(latitude, kCoordinateAlphabet, "latitudine", number);
+        check_field_alphabet(longitude, kInCoordinate, "longitudine", number);
+        check_field_alphabet(latitude, kInCoordinate, "latitudine", number);
         const std::int16_t slot = add_int16(k, 1, "posto nella tabella dei paesi");
         module.tab_paesi[slot].lat = read_single(latitude);
         module.tab_paesi[slot].long_ = std::fabs(read_single(longitude));
