@@ -2,7 +2,8 @@
 // fresh processes, alternating, in one run:
 //   bare  - an empty Qt window of the same size;
 //   floor - the "content floor": a window that shows the same background, pictures, labels and
-//           fonts, decoded and drawn the same way, with no data and no commune list.
+//           fonts (those of the fields, the list and the buttons on labels of their own),
+//           decoded and drawn the same way, with no data, no controls and no commune list.
 // The clock runs from spawning the process to its ready state (the window shown and painted, the
 // load done), not to its exit; peak memory is read there too.
 //
@@ -81,6 +82,10 @@ public:
             {{328, 304, 329, 25}, "L O  C  A  L  I  T  A'", heading},
             {{336, 328, 313, 25}, "T  U  T  T  I     I      C  O  M  U  N  I", small_italic},
             {{344, 352, 313, 25}, "I T A L I A N I", small_italic},
+            // The texts of the fields, the list and the buttons, in their fonts, as labels.
+            {{192, 312, 65, 27}, "22", layout_font(Face::MsSansSerif, 18, true)},
+            {{296, 376, 345, 26}, " Selezionare un paese", layout_font(Face::Verdana, 15, true)},
+            {{248, 448, 121, 41}, "Calcola", layout_font(Face::MsSansSerif, 18, true)},
             {{72, 504, 657, 57}, "Imposta la data,  seleziona una localita,  clicca su calcola ",
              layout_font(Face::Verdana, 19, true, true)},
         };
