@@ -2,8 +2,8 @@
 // carica_dati: fills the day table, the locality table and the commune list from the three
 // embedded texts. It arms no trap; failures go to the caller.
 
-#include "data/module1.h"
 #include "core/toolkit.h"
+#include "data/module1.h"
 
 #include <string>
 #include <string_view>

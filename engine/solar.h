@@ -1,8 +1,8 @@
 #pragma once
 // Sunrise, true noon and sunset from the day table and the locality table.
 
-#include "data/module1.h"
 #include "core/toolkit.h"
+#include "data/module1.h"
 
 #include <cstdint>
 

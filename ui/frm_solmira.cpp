@@ -1,5 +1,6 @@
 #include "ui/frm_solmira.h"
 
+#include "core/failure.h"
 #include "data/loader.h"
 #include "data/reading.h"
 #include "engine/calendar.h"
@@ -7,7 +8,6 @@
 #include "engine/solar.h"
 #include "map/map_address.h"
 #include "map/open_map.h"
-#include "core/failure.h"
 #include "ui/commune_model.h"
 #include "ui/date_field.h"
 #include "ui/instance_lock.h"
