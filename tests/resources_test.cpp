@@ -90,5 +90,27 @@ TEST(EmbeddedTexts, CatalogueFormat)
     }
 }
 
+TEST(EmbeddedTexts, CoordinatesAreGeoNamesValues)
+{
+    // The GeoNames records named in tools/sources/sources.csv, as GeoNames writes them: the
+    // capital, the northernmost comune and the southernmost.
+    struct Known {
+        const char* entry;
+        const char* longitude;
+        const char* latitude;
+    };
+    const Known known[] = {
+        {"ROMA (RM)", "12.51133", "41.89193"},
+        {"PREDOI (BZ)", "12.10663", "47.04031"},
+        {"LAMPEDUSA E LINOSA (AG)", "12.60964", "35.50142"},
+    };
+    const std::string text = read_committed("PAESI");
+    for (const Known& k : known) {
+        SCOPED_TRACE(k.entry);
+        const std::string record = std::string(k.entry) + ", " + k.longitude + ", " + k.latitude + "|";
+        EXPECT_NE(text.find("|" + record), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace solmira
