@@ -17,9 +17,13 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/solmira usr/share/applications/solmira.desktop usr/share/icons/hicolor/32x32/apps/solmira.png; do
+for f in usr/bin/solmira usr/share/applications/solmira.desktop usr/share/icons/hicolor/32x32/apps/solmira.png \
+         usr/share/doc/solmira/copyright usr/share/doc/solmira/NOTICE usr/share/doc/solmira/DATA-ATTRIBUTION.md; do
   [ -f "$root/$f" ] || { echo "missing $f"; exit 1; }
 done
+# The copyright file is in Debian's machine-readable format and names the data's licence.
+head -n 1 "$root/usr/share/doc/solmira/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+grep -q '^License: CC-BY-4.0' "$root/usr/share/doc/solmira/copyright"
 grep -q '^Icon=solmira$' "$root/usr/share/applications/solmira.desktop"
 if command -v desktop-file-validate >/dev/null 2>&1; then
   desktop-file-validate "$root/usr/share/applications/solmira.desktop"

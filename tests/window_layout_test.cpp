@@ -2,7 +2,11 @@
 
 #include "window_harness.h"
 
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QFrame>
+#include <QMenu>
+#include <QPlainTextEdit>
 
 using solmira::testing::WindowHarness;
 
@@ -156,6 +160,52 @@ private slots:
         QCOMPARE(l->pos(), QPoint(328, 48));
         QVERIFY(l->width() > 80);
         QCOMPARE(l->width(), l->sizeHint().width());
+    }
+
+    void about_box_shows_the_credits_data()
+    {
+        QTest::addColumn<bool>("by_menu");
+        QTest::newRow("F1") << false;
+        QTest::newRow("context menu of the background") << true;
+    }
+
+    void about_box_shows_the_credits()
+    {
+        QFETCH(bool, by_menu);
+        WindowHarness h;
+        h.start();
+        QVERIFY(!h.window->findChild<QDialog*>(QStringLiteral("about_box")));  // nothing added up front
+        if (by_menu) {
+            QLabel* title = h.label("Label1");
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), title->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(title, &event);
+            auto* menu = h.window->findChild<QMenu*>(QStringLiteral("mnu_finestra"));
+            QVERIFY(menu);
+            QTRY_VERIFY(menu->isVisible());
+            QCOMPARE(menu->actions().size(), 1);
+            QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Informazioni su Solmira"));
+            menu->actions()[0]->trigger();
+            menu->close();
+        } else {
+            QTest::keyClick(h.field("Txt_giorno"), Qt::Key_F1);
+        }
+        auto* box = h.window->findChild<QDialog*>(QStringLiteral("about_box"));
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->windowTitle(), QStringLiteral("Informazioni su Solmira"));
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lbl_versione"))->text(),
+                 QStringLiteral("<b>Solmira " SOLMIRA_EXPECTED_VERSION "</b>"));
+        QVERIFY(box->findChild<QLabel*>(QStringLiteral("lbl_licenza"))->text().contains(QStringLiteral("GPL versione 3")));
+        // As read, whatever the line breaks.
+        const QString credits = box->findChild<QPlainTextEdit*>(QStringLiteral("txt_crediti"))->toPlainText().simplified();
+        for (const char* credit : {"ISTAT, licenza CC BY", "Comunità Open Data Sicilia",
+                                   "Coordinates from GeoNames (www.geonames.org), licensed under CC BY 4.0",
+                                   "libnova", "LGPL-3.0", "GPL-3.0-or-later"})
+            QVERIFY2(credits.contains(QString::fromUtf8(credit)), credit);
+        box->findChild<QPushButton*>(QStringLiteral("cmd_chiudi"))->click();
+        QVERIFY(!box->isVisible());
+        // The date the field held is untouched by the focus going to the box and back.
+        QCOMPARE(h.field("Txt_giorno")->text(), QStringLiteral("15"));
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/solar.h"
 #include "map/map_address.h"
 #include "map/open_map.h"
+#include "ui/about_box.h"
 #include "ui/commune_model.h"
 #include "ui/date_field.h"
 #include "ui/instance_lock.h"
@@ -18,6 +19,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QShortcut>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -86,6 +90,8 @@ frm_solmira::frm_solmira(WindowServices services)
     toolkit_ = std::make_unique<QtToolkit>(cmb_paesi, communes_, this, services_.show_message);
     finder_ = new LocalityFinder(cmb_paesi, communes_);
     finder_->set_prompt(kChoosePrompt);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &frm_solmira::show_about);
 }
 
 frm_solmira::~frm_solmira() = default;
@@ -94,6 +100,25 @@ void frm_solmira::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, background_);
+}
+
+void frm_solmira::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Reached from the background, the pictures and the labels; the fields and the list keep
+    // their own menus.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnu_finestra"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Informazioni su Solmira"), this, &frm_solmira::show_about);
+    menu->popup(event->globalPos());
+}
+
+void frm_solmira::show_about()
+{
+    if (!about_) about_ = new AboutBox(this);
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
 }
 
 void frm_solmira::build_controls()

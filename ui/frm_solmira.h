@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace solmira {
 
+class AboutBox;
 class CommuneModel;
 class DateField;
 class InstanceLock;
@@ -51,11 +52,14 @@ public:
 
     void Cmd_calcola_Click();
     void cmd_mappa_Click();
+    // The credits box, from F1 or the context menu of the window's background.
+    void show_about();
 
     const Module1& module() const { return *module_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void build_controls();
@@ -75,6 +79,7 @@ private:
     // Qt children of cmb_paesi.
     CommuneModel* communes_ = nullptr;
     LocalityFinder* finder_ = nullptr;
+    AboutBox* about_ = nullptr;  // a Qt child, made when first asked for
     QPixmap background_;
     bool taking_focus_back_ = false;
 

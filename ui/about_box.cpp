@@ -1,0 +1,77 @@
+#include "ui/about_box.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+namespace solmira {
+
+namespace {
+
+// The text file's paragraphs, each on one line, so that the box wraps them at its own width.
+QString paragraphs(const QString& text)
+{
+    QStringList out;
+    for (const QString& paragraph : text.split(QStringLiteral("\n\n"))) {
+        QStringList lines = paragraph.split(QLatin1Char('\n'));
+        for (QString& line : lines) line = line.trimmed();
+        out.append(lines.join(QLatin1Char(' ')).trimmed());
+    }
+    return out.join(QStringLiteral("\n\n"));
+}
+
+}  // namespace
+
+QString program_version() { return QStringLiteral(SOLMIRA_VERSION); }
+
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("about_box"));
+    setWindowTitle(QStringLiteral("Informazioni su Solmira"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* heading = new QLabel(QStringLiteral("<b>Solmira %1</b>").arg(program_version()), this);
+    heading->setObjectName(QStringLiteral("lbl_versione"));
+    auto* summary = new QLabel(QString::fromUtf8("Orari del sole per i comuni d'Italia: alba, mezzogiorno vero e "
+                                                 "tramonto di ogni giorno, senza collegamento a internet."),
+                               this);
+    summary->setWordWrap(true);
+    auto* licence = new QLabel(QString::fromUtf8(
+                                   "Software libero, licenza GNU GPL versione 3 o successiva "
+                                   "(<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">testo della licenza</a>; "
+                                   "i testi sono anche nei file LICENSE e NOTICE installati con il programma)."),
+                               this);
+    licence->setObjectName(QStringLiteral("lbl_licenza"));
+    licence->setWordWrap(true);
+    licence->setTextFormat(Qt::RichText);
+    licence->setOpenExternalLinks(true);
+
+    // The same credits text that travels beside the program, embedded.
+    QFile notice(QStringLiteral(":/texts/NOTICE"));
+    notice.open(QIODevice::ReadOnly);
+    auto* credits = new QPlainTextEdit(paragraphs(QString::fromUtf8(notice.readAll())), this);
+    credits->setObjectName(QStringLiteral("txt_crediti"));
+    credits->setReadOnly(true);
+    credits->setMinimumSize(560, 300);
+
+    auto* close = new QPushButton(QStringLiteral("Chiudi"), this);
+    close->setObjectName(QStringLiteral("cmd_chiudi"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(summary);
+    layout->addWidget(licence);
+    layout->addWidget(credits);
+    layout->addLayout(buttons);
+}
+
+}  // namespace solmira

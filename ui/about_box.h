@@ -1,0 +1,18 @@
+#pragma once
+// "Informazioni su Solmira": version, what the program does, its licence and the credits of what
+// it embeds. Reached with F1 or from the window's context menu; adds nothing to the layout.
+
+#include <QDialog>
+
+namespace solmira {
+
+// The program's version, from the project's one version number.
+QString program_version();
+
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget* parent);
+};
+
+}  // namespace solmira
