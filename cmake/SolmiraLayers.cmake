@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each library reaches headers as "<folder>/<file>.h" through an include folder of its own in the
 # build tree that holds only its own source folder. A library thus sees its own headers and those
 # of the libraries it links, nothing else: an include of an upper layer does not compile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checked arithmetic shared by the loader and the engine: 16-bit counters and indices, and the
 // floating-point exceptions (invalid operation, division by zero, overflow) raised as failures.

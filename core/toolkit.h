@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the engine and the loader need of the window, as a plain C++ interface. The Qt window
 // implements it; tests use a fake that records what was asked.

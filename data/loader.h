@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // carica_dati: fills the day table, the locality table and the commune list from the three
 // embedded texts. It arms no trap; failures go to the caller.

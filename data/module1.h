@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two tables: days of a common year and localities. The window owns one Module1 (tests make
 // their own); carica_dati fills it once and it is read-only afterwards. Slot 0 of each is never

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt Base 6.4.2 for 64-bit Windows with MinGW-w64 from Debian 12's own qt6-base source
 # package, the Qt that scripts/windows.sh builds the program with. The result is kept:
 #   CACHE/qt6-mingw-w64/         the installed Qt (DLLs, import libraries, headers, CMake files,

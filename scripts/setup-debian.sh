@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages one task needs; does nothing when they are all there already.
 #   setup-debian.sh run      build and start the program
 #   setup-debian.sh test     build and run every test (includes run)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs every test: the whole suite (the window tests on the offscreen
 # platform), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
 # run of each fuzz target. One kind alone: ctest -L unit|window|regeneration|package|fuzz.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, cross-builds the Windows program (Release), runs the whole test suite under Wine on a
 # virtual X server, and writes the portable archive and the installer into build/windows/.
 #   sh scripts/windows.sh [--qt QT]

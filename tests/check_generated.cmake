@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates one data text and fails when it differs from the committed one.
 #   cmake -DGENERATOR=... -DARGS=... -DOUTPUTS=a;b -DCOMMITTED=dir -DWORK=dir -P check_generated.cmake
 file(MAKE_DIRECTORY ${WORK})

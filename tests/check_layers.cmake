@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The plain layers name no Qt, and each folder includes only its own headers and those of the
 # layers below it.
 # With COMPILER and ENGINE_INCLUDES (the engine library's include folders), also checks that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calcola and Mappa on the real window, and finding a commune by typing.
 
 #include "window_harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random typing, pasting and focus moves in the date fields, checking the guards' invariants
 // after every step.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date fields' key filter, change guards and leave guards.
 
 #include "window_harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resources for the loader tests: a table of texts in memory, or the committed resource files.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The catalogue generator: name mapping, the record format and the clash check."""
 import os
 import subprocess

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real start-up with the real instance lock, for the two-process test. Message boxes are
 // printed instead of shown.
 //   instance_probe hold   - start, print "ready", keep running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy at a time, with two real processes; a copy that crashed leaves no lock behind.
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb, unpacks it into a scratch root, checks what it holds and starts the program
 # from there, on the offscreen platform and on a virtual X server.
 #   package_test.sh BUILD_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded pictures are of the formats and pixel sizes the window is laid out for.
 
 #include "fake_resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed data texts against their format.
 
 #include "data/reading.h"

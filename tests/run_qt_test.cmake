@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Qt Test program through the cross build's emulator and shows its report: under Wine a
 # Qt program's standard output does not reach the terminal, so the report goes through a file.
 #   cmake -DEMULATOR=wine -DPROGRAM=x.exe -DREPORT=x.txt -P run_qt_test.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comparing single-precision results with values printed to eight significant digits: the result
 // must print so, and where that text names one single only, be exactly that single.

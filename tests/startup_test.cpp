@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the loading state, the ready state for each month, and a failing load.
 
 #include "window_harness.h"

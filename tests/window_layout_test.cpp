@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and its 25 controls as laid out, before and after start-up.
 
 #include "window_harness.h"

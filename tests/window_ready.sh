@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the screen of DISPLAY until the program's window shows its ready state: the instruction
 # line at its foot, shown by the last start-up step, drawn as dark text over the light sky (an
 # empty screen is all dark, a window still loading has no text there).

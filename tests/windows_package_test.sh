@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On the X server of DISPLAY, in a Wine prefix of its own: the installer installs silently into
 # Program Files\Solmira with a Start-menu entry and an uninstaller in the list of programs; the
 # installed program and the unpacked portable archive each start on their own (no Qt or compiler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the window's pictures with QPainter.
 //
 //   draw_pictures OUT_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the catalogue text PAESI from tools/sources/comuni.csv.
 
     gen_catalogue.py SOURCE_CSV OUTPUT

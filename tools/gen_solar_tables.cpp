@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generates the two day-table texts (DECL and TM12) for the common year 2007 with libnova.
 //
 //   gen_solar_tables DECL_OUT TM12_OUT

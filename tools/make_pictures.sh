@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the pictures from tools/draw_pictures.cpp.
 #   tools/make_pictures.sh BUILD_DIR [OUT_DIR]
 # BUILD_DIR is a build configured with -DSOLMIRA_TOOLS=ON (it holds draw_pictures); OUT_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the window after a calculation into a PNG, for the README.
 //   screenshot OUT.png
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.

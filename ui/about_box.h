@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Informazioni su Solmira": version, what the program does, its licence and the credits of what
 // it embeds. Reached with F1 or from the window's context menu; adds nothing to the layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A date text box: lets only the ten digits and backspace in from the keyboard, and reports when
 // the focus leaves it for another control of the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one window: its controls, the start-up sequence, the date-field guards and the
 // two commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding a commune by typing: matching entries offered in a popup as the user types into the
 // list's edit area; case, accents, apostrophes and blanks do not matter.

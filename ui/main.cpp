@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/about_box.h"
 #include "ui/frm_solmira.h"
 #include "ui/instance_lock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one conversion between the program's plain-C++ text and Qt's. Plain text is UTF-8
 // throughout: failure descriptions, the clock times, the map address and the catalogue, whose

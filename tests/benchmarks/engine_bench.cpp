@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the calculation and of the loader on the embedded texts.
 
 #include "data/loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time to find the matching communes for one key stroke, on the full list.
 
 #include "data/loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-to-ready time and peak memory of the real window beside two reference windows, each in
 // fresh processes, alternating, in one run:
 //   bare  - an empty Qt window of the same size;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date from the three field texts, on any bytes in each of the three.
 
 #include "engine/calendar.h"

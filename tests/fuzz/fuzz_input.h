@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fuzz inputs that carry several texts, separated by the byte 0xFF (which none of them holds).
 

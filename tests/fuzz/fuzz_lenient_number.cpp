@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lenient number reading on any text: a number or the overflow failure, and always the
 // double that from_chars gives for the same characters (the fast path must agree bit for bit).
 

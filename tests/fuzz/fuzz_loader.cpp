@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole loader on arbitrary DECL, TM12 and PAESI texts, with a list that keeps the entries.
 
 #include "data/loader.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed corpora of the fuzz targets from the embedded texts and the known cases.
     make_seeds.py RESOURCES_DIR OUT_DIR"""
 import os
