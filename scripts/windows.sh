@@ -64,7 +64,9 @@ version=$(sed -n 's/^project(solmira VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mv "$out/cpack/solmira-$version-win64.zip" "$out/cpack/solmira-$version-win64-setup.exe" "$out/"
 rm -rf "$out/cpack"
 
-# The installer installs, the installed program starts, the uninstaller removes it all.
+# The installer installs, the installed program starts and calculates, the uninstaller removes
+# it all.
+map_base=$(sed -n 's/^SOLMIRA_MAP_BASE_ADDRESS:STRING=//p' "$build/CMakeCache.txt")
 xvfb-run -a -s "-screen 0 1280x1024x24" sh tests/windows_package_test.sh "$out/solmira-$version-win64-setup.exe" \
-  "$out/solmira-$version-win64.zip"
+  "$out/solmira-$version-win64.zip" "$map_base"
 ls -l "$out/solmira-$version-win64.zip" "$out/solmira-$version-win64-setup.exe"

@@ -3,11 +3,14 @@
 # On the X server of DISPLAY, in a Wine prefix of its own: the installer installs silently into
 # Program Files\Solmira with a Start-menu entry and an uninstaller in the list of programs; the
 # installed program and the unpacked portable archive each start on their own (no Qt or compiler
-# on Wine's search path) and reach the ready state; the uninstaller removes everything.
-#   windows_package_test.sh SETUP.exe ARCHIVE.zip
+# on Wine's search path) and reach the ready state; the installed one, driven with the mouse and
+# the keyboard, shows the Linux program's times and hands the map address to the browser; the
+# uninstaller removes everything.
+#   windows_package_test.sh SETUP.exe ARCHIVE.zip MAP_BASE_ADDRESS
 set -eu
 setup=$1
 archive=$2
+map_base=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -29,21 +32,60 @@ grep -q 'Uninstall\\\\Solmira' "$WINEPREFIX/system.reg" || fail "no uninstaller 
 echo "installed: $(ls "$dir" | tr '\n' ' ')"
 
 # Starts a program and reads the screen until its window shows the ready state.
-ready() {
+start() {
   (cd "$(dirname "$1")" && wine "$(basename "$1")") >"$work/run.log" 2>&1 &
   if ! sh "$here/window_ready.sh" "$work" 400; then
     cat "$work/run.log"; fail "$1 did not reach its ready state"
   fi
+}
+stop() {
   wineserver -k 2>/dev/null || true
   sleep 1
 }
-ready "$dir/solmira.exe"
+
+# The browser Wine hands addresses to: one that writes them down.
+printf '#!/bin/sh\necho "$1" >>"%s/opened.txt"\n' "$work" >"$work/browser.sh"
+chmod +x "$work/browser.sh"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$work/browser.sh" /f >/dev/null 2>&1
+
+# Mouse and keyboard on the window, whose client area starts at 145,29 (no window manager).
+click() { xdotool mousemove $((145 + $1)) $((29 + $2)) click 1; sleep 0.3; }
+field() { click "$1" "$2"; xdotool key End BackSpace BackSpace BackSpace BackSpace; xdotool type --delay 60 "$3"; sleep 0.2; }
+# A time label read back from the screen.
+read_time() {
+  import -window root "$work/times.png"
+  convert "$work/times.png" -crop "105x33+$((145 + $1))+$((29 + 240))" +repage -resize 300% -colorspace Gray "$work/time.png"
+  tesseract "$work/time.png" - --psm 7 -c tessedit_char_whitelist=0123456789: 2>/dev/null | tr -d ' \n'
+}
+
+start "$dir/solmira.exe"
 echo "the installed program reaches its ready state"
+field 230 325 21
+field 230 357 06
+field 230 389 2025
+click 400 389
+xdotool type --delay 60 "roma (rm)"
+xdotool key Escape
+sleep 0.3
+click 308 468
+sleep 1.5
+# ROMA (RM), 21 June 2025, as the Linux program's window tests pin them.
+times="$(read_time 80) $(read_time 304) $(read_time 536)"
+echo "times shown: $times"
+[ "$times" = "04:35 12:12 19:49" ] || fail "the installed program shows other times than the Linux program"
+click 452 468
+tries=50
+while [ ! -s "$work/opened.txt" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
+want="$map_base/viamichelin/ita/dyn/controller/mapPerformPage?expressMap=false&act=&strAddress=&strLocation=ROMA%20&strCP=&strCountry=612&productId=&x=0&y=0"
+[ "$(cat "$work/opened.txt" 2>/dev/null)" = "$want" ] || fail "the browser was handed: $(cat "$work/opened.txt" 2>/dev/null)"
+echo "the map address reaches the browser"
+stop
 
 mkdir "$work/portable"
 (cd "$work/portable" && unzip -q "$archive")
-ready "$(ls "$work"/portable/*/solmira.exe)"
+start "$(ls "$work"/portable/*/solmira.exe)"
 echo "the portable program reaches its ready state"
+stop
 
 wine "$dir/Uninstall.exe" /S
 wineserver -w
