@@ -80,6 +80,7 @@ rm -rf "$prefix/doc" "$prefix/lib/pkgconfig" "$prefix/lib/cmake/Qt6BuildInternal
 sed -i "s|$toolchain|\${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake|g" "$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
 grep -rlIF "$prefix" "$prefix" 2>/dev/null | while read -r f; do sed -i "s|$prefix|/qt/prefix|g" "$f"; done
 grep -rlIF "$src" "$prefix" 2>/dev/null | while read -r f; do sed -i "s|$src|/qt/source|g" "$f"; done
+grep -rlIF "$work/build" "$prefix" 2>/dev/null | while read -r f; do sed -i "s|$work/build|/qt/source|g" "$f"; done
 tar -C "$cache" -cJf "$cache/qt6-mingw-w64-6.4.2.tar.xz" qt6-mingw-w64
 rm -rf "$work/build"
 echo "Qt for Windows in $prefix"
