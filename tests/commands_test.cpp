@@ -355,6 +355,13 @@ private slots:
         QTest::newRow("inside the name") << "cerreto" << "ABBADIA CERRETO (LO)";
         QTest::newRow("apostrophe typed as blank") << "sant angelo" << "SANT'ANGELO A CUPOLO (BN)";
         QTest::newRow("province") << "roma (rm" << "ROMA (RM)";
+        QTest::newRow("full name beyond the entry's width") << "castelletto sopra ticino" << "CASTELLETTO SOPRA TIC(NO)";
+        QTest::newRow("another full name") << "san dorligo della valle" << "SAN DORLIGO DELLA VAL(TS)";
+        QTest::newRow("apostrophe left out") << "laquila" << "L'AQUILA (AQ)";
+        QTest::newRow("German name") << "bozen" << "BOLZANO (BZ)";
+        QTest::newRow("German name, another") << "brixen" << "BRESSANONE (BZ)";
+        QTest::newRow("German name, a third") << "innichen" << "SAN CANDIDO (BZ)";
+        QTest::newRow("Slovenian name") << "zgonik" << "SGONICO (TS)";
     }
 
     void typing_offers_matching_communes()
@@ -417,6 +424,48 @@ private slots:
         }
         QVERIFY(inside_seen);  // ABBADIA CERRETO (LO) is offered too
         QCOMPARE(h.list()->itemText(finder->matches(QStringLiteral("roma"))[0]), QStringLiteral("ROMA (RM)"));
+        // A blank or apostrophe the user typed counts for the order, not for matching.
+        auto position = [&](const QString& typed, const QString& entry) {
+            const QVector<int> found = finder->matches(typed);
+            return found.indexOf(h.list()->findText(entry, Qt::MatchExactly));
+        };
+        const qsizetype agapito = position(QStringLiteral("sant"), QStringLiteral("SANT'AGAPITO (IS)"));
+        const qsizetype tammaro = position(QStringLiteral("sant"), QStringLiteral("SAN TAMMARO (CE)"));
+        QVERIFY(agapito >= 0 && tammaro >= 0);
+        QVERIFY(agapito < tammaro);
+        QVERIFY(position(QStringLiteral("san t"), QStringLiteral("SAN TAMMARO (CE)")) <
+                position(QStringLiteral("san t"), QStringLiteral("SANT'AGAPITO (IS)")));
+        // A word that begins with the text comes before the text inside a word.
+        QVERIFY(position(QStringLiteral("monte"), QStringLiteral("BUGLIO IN MONTE (SO)")) <
+                position(QStringLiteral("monte"), QStringLiteral("ALTOMONTE (CS)")));
+    }
+
+    void a_name_without_province_chooses_its_only_comune_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");  // empty: nothing chosen
+        QTest::newRow("one comune") << "milano" << "MILANO (MI)";
+        QTest::newRow("full name") << "castelletto sopra ticino" << "CASTELLETTO SOPRA TIC(NO)";
+        QTest::newRow("other official name") << "Bozen" << "BOLZANO (BZ)";
+        QTest::newRow("shared by several") << "castro" << "";
+        QTest::newRow("part of a name") << "castell" << "";
+    }
+
+    void a_name_without_province_chooses_its_only_comune()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        WindowHarness h;
+        h.start();
+        h.list()->setEditText(typed);
+        h.calculate();
+        if (chosen.isEmpty()) {
+            QCOMPARE(h.messages.size(), size_t(1));
+            QCOMPARE(h.messages[0].prompt, QStringLiteral("non hai selezionato la localita'"));
+        } else {
+            QVERIFY(h.messages.empty());
+            QCOMPARE(h.label("lbl_localita")->text(), chosen);
+        }
     }
 
     void typed_text_chooses_only_an_exact_entry()

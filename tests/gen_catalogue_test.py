@@ -83,6 +83,24 @@ class Generator(unittest.TestCase):
         self.assertIn("002 Castelnuovo di Val di Pesa (PI)", err)
         self.assertIsNone(text)
 
+    def test_search_names_follow_the_records(self):
+        rows = [("021008", "Bolzano", "BZ", "46.5", "11.35"), ("032006", "Sgonico", "TS", "45.7", "13.7"),
+                ("003040", "Castelletto sopra Ticino", "NO", "45.7", "8.6")]
+        with tempfile.TemporaryDirectory() as d:
+            src = os.path.join(d, "comuni.csv")
+            official = os.path.join(d, "official.csv")
+            with open(src, "w", encoding="utf-8") as f:
+                f.write("istat,nome,sigla,lat,lon\n" + "".join(",".join(r) + "\n" for r in rows))
+            with open(official, "w", encoding="utf-8") as f:
+                f.write("istat,nome_ufficiale\n021008,Bolzano/Bozen\n032006,Sgonico-Zgonik\n")
+            out, names = os.path.join(d, "PAESI"), os.path.join(d, "NOMI")
+            p = subprocess.run([sys.executable, os.path.join(TOOLS, "gen_catalogue.py"), src, out, official, names],
+                               capture_output=True, text=True)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            with open(names, "rb") as f:
+                # PAESI order: BOLZANO, CASTELLETTO SOPRA T, SGONICO.
+                self.assertEqual(f.read().decode("utf-8"), "Bolzano|Bozen\nCastelletto sopra Ticino\nSgonico|Zgonik\n")
+
 
 if __name__ == "__main__":
     unittest.main()

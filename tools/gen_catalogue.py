@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Builds the catalogue text PAESI from tools/sources/comuni.csv.
+"""Builds the catalogue text PAESI from tools/sources/comuni.csv and, with the official names,
+the search names NOMI.
 
-    gen_catalogue.py SOURCE_CSV OUTPUT
+    gen_catalogue.py SOURCE_CSV OUTPUT [OFFICIAL_NAMES_CSV NAMES_OUTPUT]
 
-Records "NAME (PR), lon, lat" each followed by "|", then CR LF NUL NUL; sorted by the bytes of the
-name field; names in capitals of A-Z, blank, apostrophe and full stop, cut to 21 characters.
+PAESI: records "NAME (PR), lon, lat" each followed by "|", then CR LF NUL NUL; sorted by the bytes
+of the name field; names in capitals of A-Z, blank, apostrophe and full stop, cut to 21 characters.
+
+NOMI: UTF-8, one line (LF) per PAESI record in the same order: the comune's full name as written,
+then, for a bilingual comune, the names of its official name ("Bolzano/Bozen" gives "Bozen";
+"Sgonico-Zgonik" gives "Zgonik"), separated by "|". The list shows the short capitals; the search
+also finds a comune by these.
 """
 import csv
 import sys
@@ -60,7 +66,7 @@ def degrees(text):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) not in (3, 5):
         sys.stderr.write(__doc__)
         return 2
     with open(argv[1], encoding="utf-8", newline="") as f:
@@ -84,7 +90,30 @@ def main(argv):
     text = "".join(records) + "\r\n\0\0"
     with open(argv[2], "wb") as out:
         out.write(text.encode("ascii"))
+
+    if len(argv) == 5:
+        with open(argv[3], encoding="utf-8", newline="") as f:
+            official = {r["istat"]: r["nome_ufficiale"] for r in csv.DictReader(f)}
+        lines = []
+        for field in sorted(by_field, key=lambda s: s.encode("ascii")):
+            row = by_field[field][0]
+            names = [unicodedata.normalize("NFC", row["nome"])]
+            for other in other_names(official.get(row["istat"], "")):
+                if other not in names:
+                    names.append(other)
+            lines.append("|".join(names) + "\n")
+        with open(argv[4], "wb") as out:
+            out.write("".join(lines).encode("utf-8"))
     return 0
+
+
+def other_names(official):
+    """The names of a bilingual official name: split at "/" (Italian/German), else at "-"
+    (Italian-Ladin, Italian-Slovenian)."""
+    if not official:
+        return []
+    parts = official.split("/") if "/" in official else official.split("-")
+    return [unicodedata.normalize("NFC", p.strip()) for p in parts if p.strip()]
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "map/open_map.h"
 #include "ui/about_box.h"
 #include "ui/commune_model.h"
+#include "ui/commune_search.h"
 #include "ui/date_field.h"
 #include "ui/instance_lock.h"
 #include "ui/layout_fonts.h"
@@ -88,8 +89,9 @@ frm_solmira::frm_solmira(WindowServices services)
     // Placed, not centred; fixed in size.
     setGeometry(145, 29, 781, 586);
     setFixedSize(781, 586);
-    toolkit_ = std::make_unique<QtToolkit>(cmb_paesi, communes_, this, services_.show_message);
-    finder_ = new LocalityFinder(cmb_paesi, communes_);
+    search_ = std::make_unique<CommuneSearch>(communes_);
+    toolkit_ = std::make_unique<QtToolkit>(cmb_paesi, communes_, search_.get(), this, services_.show_message);
+    finder_ = new LocalityFinder(cmb_paesi, communes_, search_.get());
     finder_->set_prompt(kChoosePrompt);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &frm_solmira::show_about);

@@ -24,6 +24,7 @@ namespace solmira {
 
 class AboutBox;
 class CommuneModel;
+class CommuneSearch;
 class DateField;
 class InstanceLock;
 class LocalityFinder;
@@ -76,6 +77,7 @@ private:
 
     WindowServices services_;
     std::unique_ptr<Module1> module_;
+    std::unique_ptr<CommuneSearch> search_;
     std::unique_ptr<QtToolkit> toolkit_;
     // Qt children of cmb_paesi.
     CommuneModel* communes_ = nullptr;

@@ -2,6 +2,7 @@
 #include "ui/locality_finder.h"
 
 #include "ui/commune_model.h"
+#include "ui/commune_search.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -13,8 +14,8 @@
 
 namespace solmira {
 
-LocalityFinder::LocalityFinder(QComboBox* list, const CommuneModel* communes)
-    : QObject(list), list_(list), communes_(communes)
+LocalityFinder::LocalityFinder(QComboBox* list, const CommuneModel* communes, CommuneSearch* search)
+    : QObject(list), list_(list), communes_(communes), search_(search)
 {
     // The list's own completer would complete inline and only from the start of an entry.
     list_->setCompleter(nullptr);
@@ -51,43 +52,7 @@ bool LocalityFinder::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-QString LocalityFinder::search_key(const QString& text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString key;
-    key.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.isLetterOrNumber()) key.append(c.toUpper());
-    return key;
-}
-
-void LocalityFinder::index_entries()
-{
-    keys_.clear();
-    const int count = communes_->rowCount();
-    keys_.reserve(count);
-    for (int i = 0; i < count; ++i) keys_.append(search_key(communes_->entry(i)));
-}
-
-QVector<int> LocalityFinder::matches(const QString& text)
-{
-    // Indexed on the first search rather than at start-up, which it would slow down.
-    if (keys_.size() != communes_->rowCount()) index_entries();
-    QVector<int> rows;
-    const QString key = search_key(text);
-    if (key.isEmpty()) return rows;
-    // Entries that begin with what was typed come first, then those that contain it elsewhere.
-    QVector<int> inside;
-    for (int i = 0; i < keys_.size(); ++i) {
-        const qsizetype at = keys_[i].indexOf(key);
-        if (at == 0)
-            rows.append(i);
-        else if (at > 0)
-            inside.append(i);
-    }
-    rows += inside;
-    return rows;
-}
+QVector<int> LocalityFinder::matches(const QString& text) { return search_->matches(text); }
 
 void LocalityFinder::offer(const QString& typed)
 {

@@ -14,22 +14,15 @@ class QStringListModel;
 namespace solmira {
 
 class CommuneModel;
+class CommuneSearch;
 
 class LocalityFinder : public QObject {
     Q_OBJECT
 public:
-    // A Qt child of the list, which shows the entries of communes.
-    LocalityFinder(QComboBox* list, const CommuneModel* communes);
+    // A Qt child of the list, which shows the entries of communes; search finds them.
+    LocalityFinder(QComboBox* list, const CommuneModel* communes, CommuneSearch* search);
 
-    // Indexes the list's entries (done by the first search).
-    void index_entries();
-
-    // Upper case, accents dropped, only letters and digits kept: "Forlì" and "FORLI' (FC)" both
-    // start with "FORLI".
-    static QString search_key(const QString& text);
-
-    // Rows of the entries whose key contains the key of text: those that begin with it first,
-    // each group in list order.
+    // The rows offered for text, in the order offered.
     QVector<int> matches(const QString& text);
 
     // The text the list shows before anything is chosen: selected whole when the user enters
@@ -46,9 +39,9 @@ private:
 
     QComboBox* list_;
     const CommuneModel* communes_;
+    CommuneSearch* search_;
     QCompleter* completer_ = nullptr;  // made on the first key stroke, not at start-up
     QStringListModel* offered_ = nullptr;
-    QVector<QString> keys_;
     QString prompt_;
 };
 

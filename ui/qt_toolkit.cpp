@@ -3,13 +3,15 @@
 
 #include "core/numeric.h"
 #include "ui/commune_model.h"
+#include "ui/commune_search.h"
 
 #include <QComboBox>
 
 namespace solmira {
 
-QtToolkit::QtToolkit(QComboBox* list, CommuneModel* communes, QWidget* window, MessagePresenter presenter)
-    : list_(list), communes_(communes), window_(window), presenter_(std::move(presenter))
+QtToolkit::QtToolkit(QComboBox* list, CommuneModel* communes, CommuneSearch* search, QWidget* window,
+                     MessagePresenter presenter)
+    : list_(list), communes_(communes), search_(search), window_(window), presenter_(std::move(presenter))
 {
 }
 
@@ -18,8 +20,10 @@ std::int16_t QtToolkit::selection_index()
     flush_localities();
     const int current = list_->currentIndex();
     const QString text = list_->currentText();
-    // Text typed into the edit area chooses the entry it names; anything else chooses nothing.
-    const int chosen = current >= 0 && list_->itemText(current) == text ? current : communes_->row_of(text);
+    // Text typed into the edit area chooses the entry it names, or the only comune it names
+    // without the province ("milano", "castelletto sopra ticino"); anything else chooses nothing.
+    int chosen = current >= 0 && list_->itemText(current) == text ? current : communes_->row_of(text);
+    if (chosen < 0 && search_) chosen = search_->row_named(text);
     return to_int16(chosen, "indice della localita' scelta");
 }
 

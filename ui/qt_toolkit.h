@@ -11,11 +11,13 @@ class QWidget;
 namespace solmira {
 
 class CommuneModel;
+class CommuneSearch;
 
 class QtToolkit : public Toolkit {
 public:
-    // The list shows the entries of communes.
-    QtToolkit(QComboBox* list, CommuneModel* communes, QWidget* window, MessagePresenter presenter);
+    // The list shows the entries of communes; search tells which one a typed name names.
+    QtToolkit(QComboBox* list, CommuneModel* communes, CommuneSearch* search, QWidget* window,
+              MessagePresenter presenter);
 
     std::int16_t selection_index() override;
     void append_locality(std::string_view text) override;
@@ -30,6 +32,7 @@ public:
 private:
     QComboBox* list_;
     CommuneModel* communes_;
+    CommuneSearch* search_;
     QWidget* window_;
     MessagePresenter presenter_;
 };

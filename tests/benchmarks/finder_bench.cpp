@@ -4,6 +4,7 @@
 #include "data/loader.h"
 #include "fake_resources.h"
 #include "ui/commune_model.h"
+#include "ui/commune_search.h"
 #include "ui/locality_finder.h"
 #include "ui/qt_toolkit.h"
 
@@ -17,13 +18,14 @@ namespace {
 struct FullList {
     QComboBox list;
     solmira::CommuneModel* communes = new solmira::CommuneModel(&list);
-    solmira::QtToolkit toolkit{&list, communes, nullptr, [](const solmira::MessageRequest&) {}};
+    solmira::CommuneSearch search{communes};
+    solmira::QtToolkit toolkit{&list, communes, &search, nullptr, [](const solmira::MessageRequest&) {}};
     solmira::LocalityFinder* finder;
     FullList()
     {
         list.setEditable(true);
         list.setModel(communes);
-        finder = new solmira::LocalityFinder(&list, communes);
+        finder = new solmira::LocalityFinder(&list, communes, &search);
         solmira::testing::FakeResources resources = solmira::testing::committed_resources();
         solmira::Module1 module;
         solmira::carica_dati(module, toolkit, resources);
@@ -46,7 +48,7 @@ void BM_FirstSearchBuildsTheIndex(benchmark::State& state)
 {
     static FullList& full = *new FullList;  // never destroyed: its widgets must not outlive the application
     for (auto _ : state) {
-        full.finder->index_entries();
+        full.search.index_entries();
         benchmark::DoNotOptimize(full.finder->matches(QStringLiteral("roma")));
     }
 }
