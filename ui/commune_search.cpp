@@ -14,9 +14,15 @@ constexpr int kAmbiguous = -2;
 
 // Upper case with accents dropped; letters and digits kept, any run of other characters one
 // blank.
+bool is_ascii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 QString spaced_key(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    // Most names are plain ASCII, which decomposes to itself.
+    const QString decomposed = is_ascii(text) ? text : text.normalized(QString::NormalizationForm_KD);
     QString key;
     key.reserve(decomposed.size());
     bool gap = false;
@@ -49,7 +55,7 @@ CommuneSearch::CommuneSearch(const CommuneModel* communes, std::optional<QString
 
 QString CommuneSearch::search_key(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    const QString decomposed = is_ascii(text) ? text : text.normalized(QString::NormalizationForm_KD);
     QString key;
     key.reserve(decomposed.size());
     for (const QChar c : decomposed)
@@ -59,11 +65,19 @@ QString CommuneSearch::search_key(const QString& text)
 
 CommuneSearch::Name CommuneSearch::make_name(const QString& text)
 {
+    // One decomposition a name: the other keys are the spaced one without its blanks.
     Name n;
     n.spaced = spaced_key(text);
-    n.compact = search_key(text);
-    for (qsizetype i = 1; i < n.spaced.size(); ++i)
-        if (n.spaced[i - 1] == QLatin1Char(' ')) n.word_starts.append(search_key(n.spaced.mid(i)));
+    n.compact = n.spaced;
+    n.compact.remove(QLatin1Char(' '));
+    qsizetype letters_before = 0;
+    for (qsizetype i = 0; i < n.spaced.size(); ++i) {
+        if (n.spaced[i] == QLatin1Char(' ')) {
+            if (i + 1 < n.spaced.size()) n.word_starts.append(n.compact.mid(letters_before));
+        } else {
+            ++letters_before;
+        }
+    }
     return n;
 }
 
