@@ -440,6 +440,55 @@ private slots:
                 position(QStringLiteral("monte"), QStringLiteral("ALTOMONTE (CS)")));
     }
 
+    void offers_never_cover_the_buttons()
+    {
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
+        QVERIFY(h.button("cmd_mappa")->isVisible());
+        QComboBox* list = h.list();
+        list->setFocus(Qt::TabFocusReason);
+        list->lineEdit()->selectAll();
+        solmira::testing::type_text(list->lineEdit(), QStringLiteral("roma"));
+        QWidget* popup = h.window->findChild<QCompleter*>()->popup();
+        QVERIFY(popup->isVisible());
+        for (const char* name : {"Cmd_calcola", "cmd_mappa"}) {
+            QPushButton* b = h.button(name);
+            const QRect button(b->mapToGlobal(QPoint(0, 0)), b->size());
+            QVERIFY2(!popup->geometry().intersects(button), name);
+            QCOMPARE(QApplication::widgetAt(button.center()), b);
+        }
+        // The click meant for Calcola calculates the comune typed, never an offer.
+        h.calculate();
+        QVERIFY(h.messages.empty());
+        QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("ROMA (RM)"));
+    }
+
+    void return_presses_a_focused_button_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void return_presses_a_focused_button()
+    {
+        QFETCH(int, key);
+        WindowHarness h;
+        h.start();
+        h.choose(QStringLiteral("ROMA (RM)"));
+        h.button("Cmd_calcola")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.button("Cmd_calcola"), Qt::Key(key));
+        QTRY_COMPARE(h.label("lbl_localita")->text(), QStringLiteral("ROMA (RM)"));
+        // Return typed in a date field presses nothing.
+        h.label("lbl_localita")->clear();
+        h.field("txt_anno")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.field("txt_anno"), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(h.label("lbl_localita")->text(), QString());
+    }
+
     void a_name_without_province_chooses_its_only_comune_data()
     {
         QTest::addColumn<QString>("typed");

@@ -10,6 +10,7 @@
 #include "map/map_address.h"
 #include "map/open_map.h"
 #include "ui/about_box.h"
+#include "ui/command_button.h"
 #include "ui/commune_model.h"
 #include "ui/commune_search.h"
 #include "ui/date_field.h"
@@ -93,6 +94,7 @@ frm_solmira::frm_solmira(WindowServices services)
     toolkit_ = std::make_unique<QtToolkit>(cmb_paesi, communes_, search_.get(), this, services_.show_message);
     finder_ = new LocalityFinder(cmb_paesi, communes_, search_.get());
     finder_->set_prompt(kChoosePrompt);
+    finder_->keep_clear({Cmd_calcola, cmd_mappa});
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &frm_solmira::show_about);
 }
@@ -213,20 +215,14 @@ void frm_solmira::build_controls()
     communes_ = new CommuneModel(cmb_paesi);
     cmb_paesi->setModel(communes_);
 
-    Cmd_calcola = new QPushButton(QStringLiteral("Calcola"), this);
-    Cmd_calcola->setObjectName(QStringLiteral("Cmd_calcola"));
+    Cmd_calcola = new CommandButton(QStringLiteral("Cmd_calcola"), QStringLiteral("Calcola"), this);
     Cmd_calcola->setGeometry(248, 448, 121, 41);
     Cmd_calcola->setToolTip(QStringLiteral("clicca qui per eseguire i calcoli dopo aver selezionato la localita"));
-    cmd_mappa = new QPushButton(QStringLiteral("Mappa"), this);
-    cmd_mappa->setObjectName(QStringLiteral("cmd_mappa"));
+    cmd_mappa = new CommandButton(QStringLiteral("cmd_mappa"), QStringLiteral("Mappa"), this);
     cmd_mappa->setGeometry(392, 448, 121, 41);
     cmd_mappa->setToolTip(
         QStringLiteral("Visualizza la cartina topografica  (necessita del collegamento in internet)"));
-    for (QPushButton* b : {Cmd_calcola, cmd_mappa}) {
-        b->setFont(field_font);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    for (QPushButton* b : {Cmd_calcola, cmd_mappa}) b->setFont(field_font);
 
     Label7 = label(QStringLiteral("Label7"), Fra_param, {24, 88, 89, 25}, QStringLiteral("Anno"), verdana_heading,
                    Qt::AlignLeft | Qt::AlignTop, QPalette::Light);

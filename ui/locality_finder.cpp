@@ -10,6 +10,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
+
+#include <algorithm>
 #include <QStringListModel>
 
 namespace solmira {
@@ -68,6 +71,34 @@ void LocalityFinder::offer(const QString& typed)
     for (int row : rows) texts.append(communes_->entry(row));
     offered_->setStringList(texts);
     offers->complete();
+    place_offers();
+}
+
+void LocalityFinder::place_offers()
+{
+    QWidget* popup = completer_->popup();
+    auto covers = [this](const QRect& where) {
+        for (const QWidget* w : keep_clear_)
+            if (w->isVisible() && where.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) return true;
+        return false;
+    };
+    QRect where = popup->geometry();
+    if (!covers(where)) return;
+    // Above the edit area when the screen has room there, else below with fewer rows.
+    const QLineEdit* edit = list_->lineEdit();
+    const QRect edit_area(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    const QRect screen = edit->screen()->availableGeometry();
+    QRect above = where;
+    above.moveBottom(edit_area.top() - 1);
+    if (above.top() >= screen.top() && !covers(above)) {
+        popup->setGeometry(above);
+        return;
+    }
+    int bottom = screen.bottom();
+    for (const QWidget* w : keep_clear_)
+        if (w->isVisible()) bottom = std::min(bottom, w->mapToGlobal(QPoint(0, 0)).y() - 1);
+    where.setBottom(std::max(bottom, where.top() + popup->fontMetrics().height()));
+    popup->setGeometry(where);
 }
 
 void LocalityFinder::choose(const QString& entry)

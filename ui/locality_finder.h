@@ -3,6 +3,7 @@
 // Finding a commune by typing: matching entries offered in a popup as the user types into the
 // list's edit area; case, accents, apostrophes and blanks do not matter.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -10,6 +11,7 @@
 class QComboBox;
 class QCompleter;
 class QStringListModel;
+class QWidget;
 
 namespace solmira {
 
@@ -25,6 +27,9 @@ public:
     // The rows offered for text, in the order offered.
     QVector<int> matches(const QString& text);
 
+    // Controls the offers must never cover (a click meant for them would choose an offer).
+    void keep_clear(QList<QWidget*> widgets) { keep_clear_ = std::move(widgets); }
+
     // The text the list shows before anything is chosen: selected whole when the user enters
     // the edit area, so that typing replaces it.
     void set_prompt(const QString& prompt) { prompt_ = prompt; }
@@ -36,6 +41,7 @@ private:
     void offer(const QString& typed);
     void choose(const QString& entry);
     QCompleter* completer();
+    void place_offers();
 
     QComboBox* list_;
     const CommuneModel* communes_;
@@ -43,6 +49,7 @@ private:
     QCompleter* completer_ = nullptr;  // made on the first key stroke, not at start-up
     QStringListModel* offered_ = nullptr;
     QString prompt_;
+    QList<QWidget*> keep_clear_;
 };
 
 }  // namespace solmira
