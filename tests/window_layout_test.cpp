@@ -3,6 +3,7 @@
 
 #include "window_harness.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFrame>
@@ -47,8 +48,8 @@ const Control kControls[] = {
     {"Label9", "QLabel", "Fra_param", {264, 40, 313, 25}, "T  U  T  T  I     I      C  O  M  U  N  I", 16, false, true, true},
     {"Label10", "QLabel", "Fra_param", {272, 64, 313, 25}, "I T A L I A N I", 16, false, true, true},
     {"cmb_paesi", "QComboBox", "Fra_param", {224, 88, 345, 26}, "", 15, true, false, true},
-    {"Cmd_calcola", "QPushButton", "frm_solmira", {248, 448, 121, 41}, "Calcola", 18, true, false, true},
-    {"cmd_mappa", "QPushButton", "frm_solmira", {392, 448, 121, 41}, "Mappa", 18, true, false, false},
+    {"Cmd_calcola", "solmira::CommandButton", "frm_solmira", {248, 448, 121, 41}, "Calcola", 18, true, false, true},
+    {"cmd_mappa", "solmira::CommandButton", "frm_solmira", {392, 448, 121, 41}, "Mappa", 18, true, false, false},
     {"lbl_info", "QLabel", "frm_solmira", {72, 504, 657, 57}, "Imposta la data,  seleziona una località,   clicca su calcola", 19, true, true, true},
 };
 
@@ -161,6 +162,42 @@ private slots:
         QCOMPARE(l->pos(), QPoint(328, 48));
         QVERIFY(l->width() > 80);
         QCOMPARE(l->width(), l->sizeHint().width());
+    }
+
+    void screen_readers_read_names()
+    {
+        WindowHarness h;
+        h.start();
+        auto name = [&](const char* control) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(h.child(control));
+            return a ? a->text(QAccessible::Name) : QStringLiteral("(no interface)");
+        };
+        QCOMPARE(name("Txt_giorno"), QStringLiteral("Giorno"));
+        QCOMPARE(name("Txt_mese"), QStringLiteral("Mese"));
+        QCOMPARE(name("txt_anno"), QStringLiteral("Anno"));
+        // The list: its own name on Windows; on Linux the name of the label that labels it.
+        QCOMPARE(h.list()->accessibleName(), QString::fromUtf8("Località"));
+        bool labelled = false;
+        for (const auto& [other, relation] :
+             QAccessible::queryAccessibleInterface(h.list())->relations(QAccessible::Label))
+            labelled |= other->object() == h.child("Label8") && other->text(QAccessible::Name) == QString::fromUtf8("Località");
+        QVERIFY(labelled);
+        QCOMPARE(name("Label1"), QStringLiteral("Solmira del sole"));
+        QCOMPARE(name("Label8"), QString::fromUtf8("Località"));
+        QCOMPARE(name("lbl_sorge"), QStringLiteral("Sorge 00:00"));
+        for (const char* picture : {"img_sorge", "img_mezz", "img_tram"}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(h.child(picture));
+            QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), picture);
+            QVERIFY2(!a->text(QAccessible::Description).isEmpty(), picture);
+        }
+        QCOMPARE(h.label("Label5")->buddy(), h.child("Txt_giorno"));
+        // The results are read with their times, updated with them.
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        QCOMPARE(name("lbl_sorge"), QStringLiteral("Sorge 04:35"));
+        QCOMPARE(name("lbl_mezz"), QStringLiteral("Mezzogiorno 12:12"));
+        QCOMPARE(name("lbl_tram"), QStringLiteral("Tramonta 19:49"));
+        // Nothing visible changes: the captions are as laid out.
+        QCOMPARE(h.label("Label8")->text(), QStringLiteral("L O  C  A  L  I  T  A'"));
     }
 
     void about_box_shows_the_credits_data()

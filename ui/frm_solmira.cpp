@@ -242,6 +242,8 @@ void frm_solmira::build_controls()
                      QString::fromUtf8("Imposta la data,  seleziona una località,   clicca su calcola"),
                      layout_font(Face::Verdana, 19, true, true), centred, QPalette::ButtonText);
 
+    describe_for_screen_readers();
+
     setTabOrder(Txt_giorno, Txt_mese);
     setTabOrder(Txt_mese, txt_anno);
     setTabOrder(txt_anno, cmb_paesi);
@@ -255,6 +257,42 @@ void frm_solmira::build_controls()
     connect(Txt_mese, &DateField::focusLost, this, &frm_solmira::Txt_mese_LostFocus);
     connect(Cmd_calcola, &QPushButton::clicked, this, &frm_solmira::Cmd_calcola_Click);
     connect(cmd_mappa, &QPushButton::clicked, this, &frm_solmira::cmd_mappa_Click);
+}
+
+void frm_solmira::describe_for_screen_readers()
+{
+    // Names a screen reader speaks; nothing on screen changes. The spaced-out captions would be
+    // read letter by letter.
+    setAccessibleName(QStringLiteral("Solmira del sole"));
+    Label1->setAccessibleName(QStringLiteral("Solmira del sole"));
+    Label8->setAccessibleName(QString::fromUtf8("Località"));
+    Label9->setAccessibleName(QStringLiteral("Tutti i comuni"));
+    Label10->setAccessibleName(QStringLiteral("italiani"));
+    img_sorge->setAccessibleName(QStringLiteral("Alba"));
+    img_sorge->setAccessibleDescription(QStringLiteral("Il sole che sorge dietro le montagne"));
+    img_mezz->setAccessibleName(QStringLiteral("Mezzogiorno"));
+    img_mezz->setAccessibleDescription(QStringLiteral("Il sole alto nel cielo"));
+    img_tram->setAccessibleName(QStringLiteral("Tramonto"));
+    img_tram->setAccessibleDescription(QStringLiteral("Il sole che tramonta dietro gli alberi"));
+    const std::pair<QLabel*, DateField*> fields[] = {{Label5, Txt_giorno}, {Label6, Txt_mese}, {Label7, txt_anno}};
+    for (auto [caption, field] : fields) {
+        caption->setBuddy(field);
+        field->setAccessibleName(caption->text());
+    }
+    txt_anno->setAccessibleDescription(QStringLiteral("Anno a quattro cifre, oppure due"));
+    cmb_paesi->setAccessibleName(QString::fromUtf8("Località"));
+    Label8->setBuddy(cmb_paesi);
+    cmb_paesi->setAccessibleDescription(
+        QStringLiteral("Scrivere una parte del nome del comune e sceglierlo tra quelli proposti"));
+    for (QLabel* time : {lbl_sorge, lbl_mezz, lbl_tram}) show_time(time, time->text());
+}
+
+void frm_solmira::show_time(QLabel* label, const QString& time)
+{
+    label->setText(time);
+    // Spoken as "Sorge 04:35", not as a bare time.
+    const QLabel* caption = label == lbl_sorge ? Label2 : label == lbl_mezz ? Label3 : Label4;
+    label->setAccessibleName(caption->text() + QLatin1Char(' ') + time);
 }
 
 void frm_solmira::set_localita_caption(const QString& text)
@@ -389,9 +427,9 @@ void frm_solmira::Cmd_calcola_Click()
         // After the polar message the sums put sunrise after sunset: there is no rising or
         // setting to show, only true noon.
         const bool polar = sunrise > sunset;
-        lbl_sorge->setText(polar ? QStringLiteral("--:--") : qt_text(Ore_min(sunrise, "")));
-        lbl_mezz->setText(qt_text(Ore_min(true_noon, "")));
-        lbl_tram->setText(polar ? QStringLiteral("--:--") : qt_text(Ore_min(sunset, "")));
+        show_time(lbl_sorge, polar ? QStringLiteral("--:--") : qt_text(Ore_min(sunrise, "")));
+        show_time(lbl_mezz, qt_text(Ore_min(true_noon, "")));
+        show_time(lbl_tram, polar ? QStringLiteral("--:--") : qt_text(Ore_min(sunset, "")));
         const std::int16_t again = toolkit_->selection_index();
         if (again < 0 || again >= cmb_paesi->count())
             throw Failure(kFailureOutOfRange, "Nessuna localita' all'indice " + std::to_string(again));

@@ -66,6 +66,8 @@ protected:
 private:
     void build_controls();
     void set_localita_caption(const QString& text);
+    void describe_for_screen_readers();
+    void show_time(QLabel* label, const QString& time);
     void show_message(std::string_view prompt, int buttons, std::optional<std::string_view> title = std::nullopt);
 
     void Txt_giorno_Change();
