@@ -253,6 +253,20 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f);
     }
 
+    void context_menu_is_italian()
+    {
+        // Qt's own texts come from the embedded translation, whatever the system's language.
+        WindowHarness h;
+        h.start();
+        std::unique_ptr<QMenu> menu(h.field("Txt_giorno")->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* a : menu->actions()) texts.append(a->text());
+        const QString all = texts.join(QLatin1Char('|'));
+        QVERIFY2(all.contains(QStringLiteral("Incolla")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("Seleziona tutto")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("Paste")), qPrintable(all));
+    }
+
     void two_failing_fields_do_not_pass_the_focus_back_and_forth()
     {
         WindowHarness h;

@@ -3,6 +3,7 @@
 // A real window with recorded message boxes, a fixed "today" and no instance lock.
 
 #include "ui/frm_solmira.h"
+#include "ui/italian.h"
 #include "ui/qt_resources.h"
 
 #include <QComboBox>
@@ -96,6 +97,7 @@ struct WindowHarness {
     {                                                                   \
         QApplication app(argc, argv);                                   \
         QApplication::setApplicationName(QStringLiteral("solmira"));    \
+        solmira::install_italian(app);                                  \
         TestClass t;                                                    \
         return QTest::qExec(&t, argc, argv);                            \
     }

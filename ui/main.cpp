@@ -2,14 +2,52 @@
 #include "ui/about_box.h"
 #include "ui/frm_solmira.h"
 #include "ui/instance_lock.h"
+#include "ui/italian.h"
 
 #include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// While the application starts, Qt's messages are held back: without a display Qt ends the
+// program with a fatal message in English, which becomes one Italian line and status 1.
+bool starting = true;
+QtMessageHandler qt_handler = nullptr;
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+QList<HeldMessage> held;
+
+void on_message(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!starting) {
+        qt_handler(type, context, text);
+        return;
+    }
+    if (type == QtFatalMsg) {
+        std::fputs("solmira: nessuno schermo grafico disponibile, il programma non pu\xc3\xb2 partire.\n", stderr);
+        std::_Exit(1);
+    }
+    held.append({type, text});
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    qt_handler = qInstallMessageHandler(on_message);
     QApplication app(argc, argv);
+    starting = false;
+    for (const HeldMessage& m : held) qt_handler(m.type, QMessageLogContext(), m.text);
+    held.clear();
+
     QApplication::setApplicationName(QStringLiteral("solmira"));
     QApplication::setApplicationVersion(solmira::program_version());
+    solmira::install_italian(app);
     solmira::InstanceLock lock;  // held for as long as the program runs
     solmira::frm_solmira window(solmira::default_services(&lock));
     return window.run();
