@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 using solmira::MessageKind;
@@ -325,6 +326,53 @@ private slots:
         QCOMPARE(query.queryItemValue(QStringLiteral("strCountry")), QStringLiteral("612"));
         QCOMPARE(query.queryItems().size(), 9);
     }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    void desktop_opener_failure_is_told_data()
+    {
+        // The desktop's opener as a script: what it does, and whether the map counts as opened.
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opens") << "echo \"$1\" >\"$OUT\"; exit 0" << true;
+        QTest::newRow("fails") << "echo \"$1\" >\"$OUT\"; exit 4" << false;
+        QTest::newRow("slow browser, still starting") << "echo \"$1\" >\"$OUT\"; sleep 20; exit 4" << true;
+    }
+
+    void desktop_opener_failure_is_told()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, opened);
+        QTemporaryDir bin;
+        const QString out = bin.filePath(QStringLiteral("opened.txt"));
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(("#!/bin/sh\n" + script + "\n").toUtf8());
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        qputenv("OUT", out.toUtf8());
+
+        WindowHarness h(QDate(2025, 10, 15), nullptr, [](const QString& a) { return solmira::open_in_browser(a, 1500); });
+        h.start();
+        h.choose(QStringLiteral("ROMA (RM)"));
+        h.calculate();
+        QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
+        qputenv("PATH", path);
+        QTRY_VERIFY(QFile::exists(out));
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("strLocation=ROMA%20&strCP="));
+        if (opened) {
+            QVERIFY(h.messages.empty());
+            QVERIFY(!h.button("cmd_mappa")->isVisible());
+        } else {
+            QCOMPARE(h.messages.size(), size_t(1));
+            QCOMPARE(h.messages[0].prompt, QStringLiteral("  Accesso aslla rete Internet  Disattivo"));
+            QVERIFY(h.button("cmd_mappa")->isVisible());
+        }
+    }
+#endif
 
     void map_failure_keeps_the_button()
     {

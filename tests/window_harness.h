@@ -4,6 +4,7 @@
 
 #include "ui/frm_solmira.h"
 #include "ui/italian.h"
+#include "map/open_map.h"
 #include "ui/qt_resources.h"
 
 #include <QComboBox>
@@ -36,13 +37,17 @@ struct WindowHarness {
     std::vector<MessageRequest> messages;
     std::unique_ptr<frm_solmira> window;
 
-    explicit WindowHarness(QDate today = QDate(2025, 10, 15), std::shared_ptr<ResourceSource> resources = nullptr)
+    // open_url stands for the browser; by default Qt's desktop services, where the tests' URL
+    // handler records the address.
+    explicit WindowHarness(QDate today = QDate(2025, 10, 15), std::shared_ptr<ResourceSource> resources = nullptr,
+                           std::function<bool(const QString&)> open_url = &open_with_desktop_services)
     {
         WindowServices s;
         s.today = [today] { return today; };
         s.previous_instance = [] { return false; };
         s.resources = resources ? std::move(resources) : std::make_shared<QtResources>();
         s.show_message = [this](const MessageRequest& r) { messages.push_back(r); };
+        s.open_url = std::move(open_url);
         window = std::make_unique<frm_solmira>(std::move(s));
     }
 

@@ -70,6 +70,7 @@ WindowServices default_services(InstanceLock* lock)
     if (lock) s.previous_instance = [lock] { return lock->another_copy_runs(); };
     s.resources = std::make_shared<QtResources>();
     s.show_message = &show_message_box;
+    s.open_url = [](const QString& address) { return open_in_browser(address); };
     return s;
 }
 
@@ -450,7 +451,8 @@ void frm_solmira::cmd_mappa_Click()
 {
     try {
         const std::string commune = map_commune_text(program_text(lbl_localita->text()));
-        if (!open_in_browser(qt_text(map_address(map_base_address(), commune))))
+        const QString address = qt_text(map_address(map_base_address(), commune));
+        if (!(services_.open_url ? services_.open_url(address) : open_in_browser(address)))
             throw Failure(kFailureInvalidOperation, "Il browser non si e' aperto");
         cmd_mappa->hide();
     } catch (const std::exception&) {

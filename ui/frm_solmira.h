@@ -35,6 +35,7 @@ struct WindowServices {
     std::function<bool()> previous_instance;   // true when another copy runs
     std::shared_ptr<ResourceSource> resources;  // the embedded data texts
     MessagePresenter show_message;             // modal message boxes
+    std::function<bool(const QString&)> open_url;  // the browser; false when it did not open
 };
 // The real services. The previous-instance query asks lock, which must outlive the window;
 // without one no other copy is looked for.
