@@ -67,7 +67,8 @@ TEST(Pictures, SunPicturesAreSingleFrameGifsWithOneTransparentColour)
         const char* file;
         unsigned width, height;
     };
-    for (const Case& c : {Case{"sorge.gif", 84, 45}, Case{"mezz.gif", 70, 47}, Case{"tram.gif", 82, 75}}) {
+    for (const Case& c : {Case{"sorge.gif", 84, 45}, Case{"mezz.gif", 70, 47}, Case{"tram.gif", 82, 75},
+                          Case{"sorge@2x.gif", 168, 90}, Case{"mezz@2x.gif", 140, 94}, Case{"tram@2x.gif", 164, 150}}) {
         SCOPED_TRACE(c.file);
         const GifFacts g = read_gif(read_committed(c.file));
         EXPECT_EQ(g.width, c.width);
@@ -80,23 +81,26 @@ TEST(Pictures, SunPicturesAreSingleFrameGifsWithOneTransparentColour)
 
 TEST(Pictures, BackgroundIsABaselineColourJpeg)
 {
-    const std::string b = read_committed("sky.jpg");
-    ASSERT_EQ(be16(b, 0), 0xFFD8u);
-    std::size_t i = 2;
-    bool found = false;
-    while (i + 4 < b.size() && !found) {
-        ASSERT_EQ(u8(b, i), 0xFFu);
-        const unsigned marker = u8(b, i + 1);
-        EXPECT_NE(marker, 0xC2u) << "progressive";
-        if (marker == 0xC0) {
-            found = true;
-            EXPECT_EQ(be16(b, i + 5), 600u);  // height
-            EXPECT_EQ(be16(b, i + 7), 800u);  // width
-            EXPECT_EQ(u8(b, i + 9), 3u);       // colour components
+    for (const auto& [file, scale] : {std::pair{"sky.jpg", 1u}, std::pair{"sky@2x.jpg", 2u}}) {
+        SCOPED_TRACE(file);
+        const std::string b = read_committed(file);
+        ASSERT_EQ(be16(b, 0), 0xFFD8u);
+        std::size_t i = 2;
+        bool found = false;
+        while (i + 4 < b.size() && !found) {
+            ASSERT_EQ(u8(b, i), 0xFFu);
+            const unsigned marker = u8(b, i + 1);
+            EXPECT_NE(marker, 0xC2u) << "progressive";
+            if (marker == 0xC0) {
+                found = true;
+                EXPECT_EQ(be16(b, i + 5), 600u * scale);  // height
+                EXPECT_EQ(be16(b, i + 7), 800u * scale);  // width
+                EXPECT_EQ(u8(b, i + 9), 3u);       // colour components
+            }
+            i += 2 + be16(b, i + 2);
         }
-        i += 2 + be16(b, i + 2);
+        EXPECT_TRUE(found) << "no baseline frame header";
     }
-    EXPECT_TRUE(found) << "no baseline frame header";
 }
 
 TEST(Pictures, IconIsOne32PixelSixteenColourImageWithAMask)

@@ -164,6 +164,25 @@ private slots:
         QCOMPARE(l->width(), l->sizeHint().width());
     }
 
+    void pictures_follow_the_screen_scale()
+    {
+        // At 100 % the pictures as drawn; at 150 % and more those drawn at twice the pixels, shown
+        // at the same size.
+        WindowHarness h;
+        h.start();
+        const qreal want = qApp->devicePixelRatio() > 1.0 ? 2.0 : 1.0;
+        const struct {
+            const char* name;
+            QSize drawn;
+        } pictures[] = {{"img_sorge", {84, 45}}, {"img_mezz", {70, 47}}, {"img_tram", {82, 75}}};
+        for (const auto& p : pictures) {
+            const QPixmap pixmap = h.label(p.name)->pixmap();
+            QCOMPARE(pixmap.devicePixelRatio(), want);
+            QCOMPARE(pixmap.size(), p.drawn * want);
+        }
+        QCOMPARE(h.label("img_sorge")->geometry(), QRect(56, 56, 145, 121));
+    }
+
     void screen_readers_read_names()
     {
         WindowHarness h;

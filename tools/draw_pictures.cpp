@@ -5,7 +5,9 @@
 //
 // Writes sky.png (800 x 600), sorge.png (84 x 45), mezz.png (70 x 47), tram.png (82 x 75), each
 // with alpha where the background must show through, solmira.ico (32 x 32, 16 colours, with
-// a mask) and solmira.png, the same icon for desktops that take PNG icons. tools/make_pictures.sh turns the PNGs into the JPEG and GIF files the program embeds.
+// a mask) and solmira.png, the same icon for desktops that take PNG icons; and sky@2x.png,
+// sorge@2x.png, mezz@2x.png, tram@2x.png, the same drawings at twice the pixels for scaled
+// screens. tools/make_pictures.sh turns the PNGs into the JPEG and GIF files the program embeds.
 
 #include <QColor>
 #include <QDir>
@@ -63,9 +65,11 @@ QImage flatten_edges(const QImage& src)
     return out;
 }
 
-QImage sky()
+QImage sky(int scale)
 {
-    QImage img(800, 600, QImage::Format_RGB32);
+    // Drawn at scale times the pixels, in the same coordinates.
+    QImage img(800 * scale, 600 * scale, QImage::Format_RGB32);
+    img.setDevicePixelRatio(scale);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, 600);
@@ -109,16 +113,17 @@ void draw_rays(QPainter& p, QPointF centre, double inner, double outer, int coun
     }
 }
 
-QImage transparent(int w, int h)
+QImage transparent(int w, int h, int scale)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(w * scale, h * scale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(scale);
     img.fill(Qt::transparent);
     return img;
 }
 
-QImage sunrise()
+QImage sunrise(int scale)
 {
-    QImage img = transparent(84, 45);
+    QImage img = transparent(84, 45, scale);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF sun(44, 27);
@@ -158,9 +163,9 @@ QImage sunrise()
     return img;
 }
 
-QImage noon()
+QImage noon(int scale)
 {
-    QImage img = transparent(70, 47);
+    QImage img = transparent(70, 47, scale);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     // Salmon ground disc and the pale-blue dome of the sky over it.
@@ -196,9 +201,9 @@ QImage noon()
     return img;
 }
 
-QImage sunset()
+QImage sunset(int scale)
 {
-    QImage img = transparent(82, 75);
+    QImage img = transparent(82, 75, scale);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF sun(44, 46);
@@ -291,7 +296,7 @@ int nearest_index(QRgb c)
 
 QImage icon_art()
 {
-    QImage img = transparent(32, 32);
+    QImage img = transparent(32, 32, 1);
     QPainter p(&img);
     // Half sun with rays, its flat side on the horizon at y = 17.
     p.setRenderHint(QPainter::Antialiasing);
@@ -316,7 +321,7 @@ QImage icon_art()
     const int glyph_w = 3 * scale_x, gap = 1;
     const int total = 4 * glyph_w + 3 * gap;
     const int left = (32 - total) / 2;
-    QImage letters = transparent(32, 32);
+    QImage letters = transparent(32, 32, 1);
     for (int g = 0; g < 4; ++g)
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
@@ -425,9 +430,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    bool ok = save(sky(), out.filePath("sky.png")) && save(flatten_edges(sunrise()), out.filePath("sorge.png")) &&
-              save(flatten_edges(noon()), out.filePath("mezz.png")) &&
-              save(flatten_edges(sunset()), out.filePath("tram.png"));
+    bool ok = true;
+    // The pictures at their size and, for screens scaled 150 % and more, at twice it ("@2x").
+    for (const int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
+        ok = ok && save(sky(scale), out.filePath("sky" + suffix + ".png")) &&
+             save(flatten_edges(sunrise(scale)), out.filePath("sorge" + suffix + ".png")) &&
+             save(flatten_edges(noon(scale)), out.filePath("mezz" + suffix + ".png")) &&
+             save(flatten_edges(sunset(scale)), out.filePath("tram" + suffix + ".png"));
+    }
     QFile ico(out.filePath("solmira.ico"));
     const QByteArray icon = ico_bytes(icon_art());
     ok = ok && ico.open(QIODevice::WriteOnly) && ico.write(icon) > 0;

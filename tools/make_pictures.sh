@@ -13,11 +13,13 @@ trap 'rm -rf "$tmp"' EXIT
 [ -x "$build/tools/draw_pictures" ] || cmake --build "$build" --target draw_pictures
 QT_QPA_PLATFORM=offscreen "$build/tools/draw_pictures" "$tmp"
 # Baseline (not progressive) colour JPEG without metadata.
-convert "$tmp/sky.png" -strip -interlace none -sampling-factor 2x2 -quality 88 "JPEG:$res/sky.jpg"
-# GIF89a, one frame, a 256-colour table with one transparent colour.
-for p in sorge mezz tram; do
-  convert "$tmp/$p.png" -strip -dither None -colors 255 "GIF:$tmp/$p.gif"
-  convert "$tmp/$p.gif" -strip "GIF:$res/$p.gif"
+for s in "" @2x; do
+  convert "$tmp/sky$s.png" -strip -interlace none -sampling-factor 2x2 -quality 88 "JPEG:$res/sky$s.jpg"
+  # GIF89a, one frame, a 256-colour table with one transparent colour.
+  for p in sorge mezz tram; do
+    convert "$tmp/$p$s.png" -strip -dither None -colors 255 "GIF:$tmp/$p$s.gif"
+    convert "$tmp/$p$s.gif" -strip "GIF:$res/$p$s.gif"
+  done
 done
 cp "$tmp/solmira.ico" "$res/solmira.ico"
 convert "$tmp/solmira.png" -strip "PNG:$res/solmira.png"

@@ -61,6 +61,18 @@ Failure as_failure(const std::exception& e)
 // characters, so no reading can overflow.
 double value_of(const QString& text) { return lenient_number(program_text(text)); }
 
+// A picture at the screen's scale: on a screen scaled 150 % or more, the one drawn at twice the
+// pixels ("name@2x.ext", which the reader marks with its pixel ratio), else the plain one.
+QPixmap load_picture(const QString& path)
+{
+    if (qApp->devicePixelRatio() > 1.0) {
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        const QPixmap sharp(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
+        if (!sharp.isNull()) return sharp;
+    }
+    return QPixmap(path);
+}
+
 }  // namespace
 
 WindowServices default_services(InstanceLock* lock)
@@ -82,7 +94,7 @@ frm_solmira::frm_solmira(WindowServices services)
     setObjectName(QStringLiteral("frm_solmira"));
     setWindowTitle(QStringLiteral("S O L M I R A    D E L   S O L E"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/solmira.ico")));
-    background_ = QPixmap(QStringLiteral(":/pictures/sky.jpg"));
+    background_ = load_picture(QStringLiteral(":/pictures/sky.jpg"));
     // The window's own colour shows nowhere while the picture covers the client area.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(150, 198, 240));
@@ -144,7 +156,7 @@ void frm_solmira::build_controls()
         auto* l = new QLabel(this);
         l->setObjectName(name);
         l->setGeometry(geometry);
-        l->setPixmap(QPixmap(file));
+        l->setPixmap(load_picture(file));
         l->setScaledContents(true);  // stretched, proportions not kept
         return l;
     };
