@@ -495,6 +495,7 @@ private slots:
         h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
         QVERIFY(h.button("cmd_mappa")->isVisible());
         QComboBox* list = h.list();
+        const int chosen_before = list->currentIndex();
         list->setFocus(Qt::TabFocusReason);
         list->lineEdit()->selectAll();
         solmira::testing::type_text(list->lineEdit(), QStringLiteral("roma"));
@@ -506,6 +507,12 @@ private slots:
             QVERIFY2(!popup->geometry().intersects(button), name);
             QCOMPARE(QApplication::widgetAt(button.center()), b);
         }
+        // A click elsewhere closes the offers and chooses nothing (the open offers receive the
+        // click, as from the window system, outside their own area).
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(h.window->mapToGlobal(QPoint(700, 560))));
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(list->currentIndex(), chosen_before);
+        QCOMPARE(list->currentText(), QStringLiteral("roma"));
         // The click meant for Calcola calculates the comune typed, never an offer.
         h.calculate();
         QVERIFY(h.messages.empty());
