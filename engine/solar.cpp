@@ -27,9 +27,11 @@ float arcos(float X)
     return to_single(checked(std::atan(q) + kQuarterTurn, "arcos"), "arcos");
 }
 
-float rise_set_cosine(float fi, float delta)
+namespace {
+
+// x for a sun's centre h0 radians below the horizon.
+float depression_cosine(float fi, float delta, float h0)
 {
-    const float h0 = to_single(50.0 / 60.0 * double{kRadianFactor}, "h0");
     const float phi = to_single(double{fi} * double{kRadianFactor}, "latitudine in radianti");
     const float del = to_single(double{delta} * double{kRadianFactor}, "declinazione in radianti");
 
@@ -42,15 +44,40 @@ float rise_set_cosine(float fi, float delta)
     return to_single(quotient - checked(tan_del * tan_phi, "x"), "x");
 }
 
-float Triangolo_solare(Toolkit& toolkit, float fi, float delta)
+float hours_of_arc(float x)
 {
     const float hours_per_radian = to_single(12.0 / 3.14159265358979, "ore per radiante");
+    return to_single(double{arcos(x)} * double{hours_per_radian}, "arco semidiurno");
+}
+
+// The zone meridian minus the longitude as written with seven digits, in hours.
+float longitude_correction(const DatiPaese& place, float zone_meridian)
+{
+    const double longitude = seven_digit_value(place.long_);
+    return to_single(divide(double{zone_meridian} - longitude, kHourDivisor, "correzione di longitudine"),
+                     "correzione di longitudine");
+}
+
+}  // namespace
+
+float rise_set_cosine(float fi, float delta)
+{
+    return depression_cosine(fi, delta, to_single(50.0 / 60.0 * double{kRadianFactor}, "h0"));
+}
+
+float civil_twilight_cosine(float fi, float delta)
+{
+    return depression_cosine(fi, delta, to_single(6.0 * double{kRadianFactor}, "h0 del crepuscolo"));
+}
+
+float Triangolo_solare(Toolkit& toolkit, float fi, float delta)
+{
     const float x = rise_set_cosine(fi, delta);
     if (std::fabs(x) > kThreshold) {
         toolkit.message_box(kPolarMessage, kButtonsOkInformation, kPolarTitle);
         return -1.0f;
     }
-    return to_single(double{arcos(x)} * double{hours_per_radian}, "arco semidiurno");
+    return hours_of_arc(x);
 }
 
 double seven_digit_value(float v)
@@ -62,28 +89,45 @@ double seven_digit_value(float v)
     return back;
 }
 
+SolarDay solar_day(const DatiPaese& place, const DatiGiorno& day, float zone_meridian, Toolkit& toolkit)
+{
+    const float latitude = place.lat;
+    const float correction = longitude_correction(place, zone_meridian);
+    const float declination = day.decl;
+    const float noon_15e = day.tm12;
+
+    const double half = Triangolo_solare(toolkit, latitude, declination);
+    SolarDay d;
+    d.sunrise = to_single((double{noon_15e} - half) + double{correction}, "alba");
+    d.true_noon = to_single(double{correction} + double{noon_15e}, "mezzogiorno");
+    d.sunset = to_single((half + double{noon_15e}) + double{correction}, "tramonto");
+    return d;
+}
+
+Twilight civil_twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meridian)
+{
+    const float x = civil_twilight_cosine(place.lat, day.decl);
+    Twilight t;
+    // Beyond the engine's threshold the twilight has no start or end to show.
+    if (std::fabs(x) > kThreshold) return t;
+    const float correction = longitude_correction(place, zone_meridian);
+    const double half = hours_of_arc(x);
+    t.ends = true;
+    t.start = to_single((double{day.tm12} - half) + double{correction}, "inizio del crepuscolo");
+    t.end = to_single((half + double{day.tm12}) + double{correction}, "fine del crepuscolo");
+    return t;
+}
+
 void Orari_sole(const Module1& module, Toolkit& toolkit, const std::int16_t& day_number, const float& zone_meridian,
                 float& sunrise, float& true_noon, float& sunset)
 {
     const std::int16_t slot = add_int16(toolkit.selection_index(), 1, "posto del paese");
     const DatiPaese& place = module.tab_paesi[slot];
-    const float latitude = place.lat;
-    const double longitude = seven_digit_value(place.long_);
-    const float correction =
-        to_single(divide(double{zone_meridian} - longitude, kHourDivisor, "correzione di longitudine"),
-                  "correzione di longitudine");
-
     const DatiGiorno& day = module.tab_giorni[day_number];
-    const float declination = day.decl;
-    const float noon_15e = day.tm12;
-
-    const double half = Triangolo_solare(toolkit, latitude, declination);
-    const float rise = to_single((double{noon_15e} - half) + double{correction}, "alba");
-    const float noon = to_single(double{correction} + double{noon_15e}, "mezzogiorno");
-    const float set = to_single((half + double{noon_15e}) + double{correction}, "tramonto");
-    sunrise = rise;
-    true_noon = noon;
-    sunset = set;
+    const SolarDay d = solar_day(place, day, zone_meridian, toolkit);
+    sunrise = d.sunrise;
+    true_noon = d.true_noon;
+    sunset = d.sunset;
 }
 
 }  // namespace solmira

@@ -15,9 +15,27 @@ namespace solmira {
 void Orari_sole(const Module1& module, Toolkit& toolkit, const std::int16_t& day_number, const float& zone_meridian,
                 float& sunrise, float& true_noon, float& sunset);
 
+// The three sums of Orari_sole for one place and one day: the same arithmetic, and the polar
+// message through toolkit (then sunrise lies after sunset).
+struct SolarDay {
+    float sunrise = 0.0f, true_noon = 0.0f, sunset = 0.0f;
+};
+SolarDay solar_day(const DatiPaese& place, const DatiGiorno& day, float zone_meridian, Toolkit& toolkit);
+
+// Civil twilight: the same steps with the sun's centre 6 degrees below the horizon instead of
+// 50'. Where the engine's threshold is exceeded it neither starts nor ends (no message).
+struct Twilight {
+    bool ends = false;
+    float start = 0.0f, end = 0.0f;
+};
+Twilight civil_twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meridian);
+
 // x: the cosine of the hour angle of rising and setting, with the sun's centre 50' below the
 // horizon.
 float rise_set_cosine(float fi, float delta);
+
+// The same with the sun's centre 6 degrees below the horizon.
+float civil_twilight_cosine(float fi, float delta);
 
 // Half-day arc in hours, or -1.0 after the polar message.
 float Triangolo_solare(Toolkit& toolkit, float fi, float delta);

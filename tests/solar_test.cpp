@@ -84,6 +84,44 @@ TEST(OrariSole, WorkedExamplesBitForBit)
     }
 }
 
+TEST(CivilTwilight, WorkedExamplesBitForBit)
+{
+    // Worked out apart from the code (the same steps with 6 degrees for 50', singles rounded by
+    // hand), on the records and days of the sunrise examples.
+    struct Example {
+        const char* record;
+        std::int16_t day;
+        const char *decl, *tm12, *x, *start, *end, *start_text, *end_text;
+    };
+    const Example examples[] = {
+        {"ROMA (RM), 12.488667, 41.906389", 1, "-23.01", "12.058", "0.22853853", "7.106158", "17.344685",
+         "07:06", "17:21"},
+        {"ROMA (RM), 12.488667, 41.906389", 172, "23.44", "12.027", "-0.5421886", "4.005572", "20.383272",
+         "04:00", "20:23"},
+        {"PREDOI (BZ), 12.103153, 47.038834", 172, "23.44", "12.027", "-0.6327518", "3.603228",
+         "20.837019", "03:36", "20:50"},
+    };
+    for (const auto& ex : examples) {
+        SCOPED_TRACE(std::string(ex.record) + ", day " + std::to_string(ex.day));
+        const Module1 m = module_for(ex.record, ex.day, ex.decl, ex.tm12);
+        EXPECT_SINGLE(civil_twilight_cosine(m.tab_paesi[1].lat, m.tab_giorni[ex.day].decl), ex.x);
+        const Twilight t = civil_twilight(m.tab_paesi[1], m.tab_giorni[ex.day], 15.0f);
+        ASSERT_TRUE(t.ends);
+        EXPECT_SINGLE(t.start, ex.start);
+        EXPECT_SINGLE(t.end, ex.end);
+        EXPECT_EQ(Ore_min(t.start, ""), ex.start_text);
+        EXPECT_EQ(Ore_min(t.end, ""), ex.end_text);
+    }
+}
+
+TEST(CivilTwilight, WhereTheSunStaysHighItNeitherStartsNorEnds)
+{
+    // 70 degrees north at the solstice: beyond the engine's threshold, and no message.
+    const Module1 m = module_for("NORD (XX), 12, 70", 172, "23.44", "12.027");
+    EXPECT_SINGLE(civil_twilight_cosine(70.0f, 23.44f), "-1.5243269");
+    EXPECT_FALSE(civil_twilight(m.tab_paesi[1], m.tab_giorni[172], 15.0f).ends);
+}
+
 TEST(OrariSole, LongitudeIsReducedToSevenDigits)
 {
     // 14.011506 is held as 14.0115061...; written as 14.01151.
