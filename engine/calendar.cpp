@@ -8,14 +8,6 @@
 namespace solmira {
 namespace {
 
-bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(int y, int m)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && is_leap(y) ? 29 : kDays[m - 1];
-}
-
 // Days since 1 March of year 0 of the proleptic Gregorian calendar; only differences matter.
 long serial_day(const CalendarDate& d)
 {
@@ -45,6 +37,21 @@ int value_of(std::string_view digits)
 }
 
 }  // namespace
+
+bool is_leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int days_in_month(int y, int m)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && is_leap_year(y) ? 29 : kDays[m - 1];
+}
+
+int weekday(const CalendarDate& date)
+{
+    // Serial day 0 (1 March of year 0) was a Wednesday.
+    const long r = (serial_day(date) + 2) % 7;
+    return static_cast<int>(r < 0 ? r + 7 : r);
+}
 
 CalendarDate read_date(std::string_view text)
 {

@@ -29,6 +29,11 @@ CalendarDate date_from_fields(std::string_view day, std::string_view month, std:
 // 100-9999, the years read_date produces; any other year raises a Failure.
 double Julian(const CalendarDate& InDate);
 
+bool is_leap_year(int year);
+int days_in_month(int year, int month);
+// 0 for Monday to 6 for Sunday (proleptic Gregorian calendar).
+int weekday(const CalendarDate& date);
+
 // Julian + 1, 1 to 366: leap-year dates from 29 February on fall one row later in the table.
 std::int16_t day_number(const CalendarDate& date);
 

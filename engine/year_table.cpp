@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/year_table.h"
+
+#include "core/numeric.h"
+#include "core/toolkit.h"
+#include "engine/clock_text.h"
+#include "engine/solar.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace solmira {
+namespace {
+
+constexpr float kZoneMeridian = 15.0f;
+
+// The table asks nothing of a window: no list, and the polar case is shown as "--:--".
+class SilentToolkit : public Toolkit {
+public:
+    std::int16_t selection_index() override { return -1; }
+    void append_locality(std::string_view) override {}
+    void message_box(std::string_view, int, std::optional<std::string_view>) override {}
+};
+
+struct DayValues {
+    SolarDay sun;
+    Twilight twilight;
+    bool polar = false;
+    float length = 0;
+};
+
+DayValues values_for(const Module1& module, const DatiPaese& place, const CalendarDate& date)
+{
+    SilentToolkit toolkit;
+    DayValues v;
+    const DatiGiorno& row = module.tab_giorni[day_number(date)];
+    v.sun = solar_day(place, row, kZoneMeridian, toolkit);
+    v.twilight = civil_twilight(place, row, kZoneMeridian);
+    // As in the window: after the polar message the sums put sunrise after sunset.
+    v.polar = v.sun.sunrise > v.sun.sunset;
+    if (!v.polar) v.length = to_single(double{v.sun.sunset} - double{v.sun.sunrise}, "durata del giorno");
+    return v;
+}
+
+int whole_seconds(float hours) { return static_cast<int>(std::lround(double{hours} * 3600.0)); }
+
+}  // namespace
+
+std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year)
+{
+    std::vector<AlmanacDay> days;
+    days.reserve(366);
+    // The day before 1 January, when its year is one the dates allow.
+    bool has_previous = year > 100;
+    int previous_length = 0;
+    if (has_previous) {
+        const DayValues v = values_for(module, place, CalendarDate{year - 1, 12, 31});
+        has_previous = !v.polar;
+        previous_length = whole_seconds(v.length);
+    }
+    for (int month = 1; month <= 12; ++month)
+        for (int d = 1; d <= days_in_month(year, month); ++d) {
+            AlmanacDay day;
+            day.date = CalendarDate{year, month, d};
+            day.weekday = weekday(day.date);
+            const DayValues v = values_for(module, place, day.date);
+            day.sunrise = v.sun.sunrise;
+            day.true_noon = v.sun.true_noon;
+            day.sunset = v.sun.sunset;
+            day.polar = v.polar;
+            day.has_twilight = v.twilight.ends;
+            day.twilight_start = v.twilight.start;
+            day.twilight_end = v.twilight.end;
+            day.day_length = v.length;
+            const int length = whole_seconds(v.length);
+            day.has_change = has_previous && !v.polar;
+            day.change_seconds = length - previous_length;
+            has_previous = !v.polar;
+            previous_length = length;
+            days.push_back(day);
+        }
+    return days;
+}
+
+std::string time_text(float hours, bool exists) { return exists ? Ore_min(hours, "") : std::string("--:--"); }
+
+std::string change_text(const AlmanacDay& day)
+{
+    if (!day.has_change) return {};
+    const int s = std::abs(day.change_seconds);
+    std::string text = day.change_seconds < 0 ? "-" : "+";
+    text += std::to_string(s / 60);
+    text += ':';
+    text += static_cast<char>('0' + (s % 60) / 10);
+    text += static_cast<char>('0' + s % 10);
+    return text;
+}
+
+}  // namespace solmira

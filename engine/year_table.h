@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A whole year for one place: every day's civil twilight, sunrise, true noon and sunset, the
+// length of the day and how it changed from the day before, all by the calculate command's own
+// steps and texts.
+
+#include "data/module1.h"
+#include "engine/calendar.h"
+
+#include <string>
+#include <vector>
+
+namespace solmira {
+
+struct AlmanacDay {
+    CalendarDate date;
+    int weekday = 0;  // 0 Monday .. 6 Sunday
+    // Decimal hours of standard time (UTC+1), as the engine gives them.
+    float twilight_start = 0, sunrise = 0, true_noon = 0, sunset = 0, twilight_end = 0;
+    bool has_twilight = false;  // false: the twilight neither starts nor ends
+    bool polar = false;         // no sunrise or sunset (the window's polar case)
+    float day_length = 0;       // sunset - sunrise, hours
+    int change_seconds = 0;     // day_length minus the day before's, whole seconds
+    bool has_change = false;    // false for 1 January of the first year the dates allow
+};
+
+// Days of year (100-9999) for place, with day table slots as the calculate command takes them.
+std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year);
+
+// Texts as the window shows times ("HH:MM", "--:--" where there is none).
+std::string time_text(float hours, bool exists = true);
+// Signed minutes and seconds: "+1:52", "-0:07", "+0:00"; "" when there is none.
+std::string change_text(const AlmanacDay& day);
+
+}  // namespace solmira

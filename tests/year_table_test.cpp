@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A year's almanac against the calculate command's own path, day by day.
+
+#include "engine/year_table.h"
+
+#include "data/loader.h"
+#include "engine/clock_text.h"
+#include "engine/solar.h"
+#include "fake_resources.h"
+#include "fake_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace solmira {
+namespace {
+
+struct Loaded {
+    Module1 module;
+    testing::FakeToolkit list;
+};
+
+const Loaded& loaded()
+{
+    static const Loaded* l = [] {
+        auto* x = new Loaded;
+        testing::FakeResources r = testing::committed_resources();
+        carica_dati(x->module, x->list, r);
+        return x;
+    }();
+    return *l;
+}
+
+std::int16_t entry_index(const std::string& entry)
+{
+    const auto& e = loaded().list.entries;
+    const auto it = std::find(e.begin(), e.end(), entry);
+    if (it == e.end()) ADD_FAILURE() << "no entry " << entry;
+    return static_cast<std::int16_t>(it - e.begin());
+}
+
+TEST(YearTable, EveryDayShowsWhatCalcolaShows)
+{
+    // North, south and west; a leap year, a common year and a century that is not leap.
+    for (const char* entry : {"PREDOI (BZ)", "LAMPEDUSA E LINOSA (AG)", "BARDONECCHIA (TO)"})
+        for (const int year : {2024, 2025, 2100}) {
+            SCOPED_TRACE(std::string(entry) + " " + std::to_string(year));
+            const std::int16_t index = entry_index(entry);
+            const auto days = year_table(loaded().module, loaded().module.tab_paesi[index + 1], year);
+            ASSERT_EQ(days.size(), is_leap_year(year) ? 366u : 365u);
+            for (const AlmanacDay& d : days) {
+                // The calculate command: the fields' texts, the day number, Orari_sole, Ore_min.
+                const CalendarDate date = date_from_fields(std::to_string(d.date.day), std::to_string(d.date.month),
+                                                           std::to_string(d.date.year));
+                testing::FakeToolkit tk;
+                tk.selection = index;
+                float rise = 0, noon = 0, set = 0;
+                const float zone = 15.0f;
+                Orari_sole(loaded().module, tk, day_number(date), zone, rise, noon, set);
+                ASSERT_EQ(time_text(d.sunrise, !d.polar), Ore_min(rise, "")) << d.date.day << "/" << d.date.month;
+                ASSERT_EQ(time_text(d.true_noon), Ore_min(noon, "")) << d.date.day << "/" << d.date.month;
+                ASSERT_EQ(time_text(d.sunset, !d.polar), Ore_min(set, "")) << d.date.day << "/" << d.date.month;
+                ASSERT_TRUE(d.has_twilight);
+                ASSERT_LT(d.twilight_start, d.sunrise);
+                ASSERT_GT(d.twilight_end, d.sunset);
+            }
+            EXPECT_EQ(days.back().date, (CalendarDate{year, 12, 31}));
+        }
+}
+
+TEST(YearTable, DatesWeekdaysAndChanges)
+{
+    const auto days = year_table(loaded().module, loaded().module.tab_paesi[entry_index("ROMA (RM)") + 1], 2025);
+    EXPECT_EQ(days[0].weekday, 2);     // 1 January 2025, a Wednesday
+    EXPECT_EQ(days[171].weekday, 5);   // 21 June 2025, a Saturday
+    EXPECT_TRUE(days[0].has_change);   // from 31 December 2024
+    // Each change is the length less the day before's, in whole seconds.
+    for (std::size_t i = 1; i < days.size(); ++i) {
+        const long before = std::lround(double{days[i - 1].day_length} * 3600.0);
+        const long now = std::lround(double{days[i].day_length} * 3600.0);
+        ASSERT_EQ(days[i].change_seconds, now - before) << i;
+    }
+    // The days grow after the winter solstice and shrink after the summer one.
+    EXPECT_GT(days[10].change_seconds, 0);
+    EXPECT_LT(days[200].change_seconds, 0);
+    EXPECT_EQ(time_text(days[171].day_length), "15:14");
+}
+
+TEST(YearTable, ChangeTexts)
+{
+    struct Case {
+        int seconds;
+        bool has;
+        const char* text;
+    };
+    for (const Case& c : {Case{112, true, "+1:52"}, Case{-7, true, "-0:07"}, Case{0, true, "+0:00"},
+                          Case{-185, true, "-3:05"}, Case{30, false, ""}}) {
+        AlmanacDay d;
+        d.change_seconds = c.seconds;
+        d.has_change = c.has;
+        EXPECT_EQ(change_text(d), c.text) << c.seconds;
+    }
+}
+
+TEST(YearTable, FirstYearHasNoChangeOnItsFirstDay)
+{
+    const auto days = year_table(loaded().module, loaded().module.tab_paesi[1], 100);
+    EXPECT_FALSE(days[0].has_change);
+    EXPECT_TRUE(days[1].has_change);
+}
+
+}  // namespace
+}  // namespace solmira
