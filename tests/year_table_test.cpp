@@ -3,6 +3,8 @@
 
 #include "engine/year_table.h"
 
+#include "engine/almanac_text.h"
+
 #include "data/loader.h"
 #include "engine/clock_text.h"
 #include "engine/solar.h"
@@ -109,6 +111,45 @@ TEST(YearTable, FirstYearHasNoChangeOnItsFirstDay)
     const auto days = year_table(loaded().module, loaded().module.tab_paesi[1], 100);
     EXPECT_FALSE(days[0].has_change);
     EXPECT_TRUE(days[1].has_change);
+}
+
+TEST(AlmanacText, CsvBytes)
+{
+    AlmanacDay first;
+    first.date = {2025, 1, 1};
+    first.weekday = 2;
+    first.has_twilight = true;
+    first.twilight_start = 7.0f;
+    first.sunrise = 7.5f;
+    first.true_noon = 12.25f;
+    first.sunset = 17.0f;
+    first.twilight_end = 17.5f;
+    first.day_length = 9.5f;
+    AlmanacDay second = first;
+    second.date = {2025, 1, 2};
+    second.weekday = 3;
+    second.has_twilight = false;  // no twilight to show
+    second.has_change = true;
+    second.change_seconds = 112;
+    EXPECT_EQ(almanac_csv({first, second}, "ora solare UTC+1"),
+              "\xEF\xBB\xBF"
+              "Data;Inizio crepuscolo civile (ora solare UTC+1);Sorge (ora solare UTC+1);"
+              "Mezzogiorno (ora solare UTC+1);Tramonta (ora solare UTC+1);Fine crepuscolo civile (ora solare UTC+1);"
+              "Durata del giorno;Variazione\r\n"
+              "mer 01/01;07:00;07:30;12:15;17:00;17:30;09:30;\r\n"
+              "gio 02/01;--:--;07:30;12:15;17:00;--:--;09:30;+1:52\r\n");
+}
+
+TEST(AlmanacText, PlainColumnsAlign)
+{
+    const auto days = year_table(loaded().module, loaded().module.tab_paesi[entry_index("ROMA (RM)") + 1], 2025);
+    const std::string text = almanac_plain(days, "ROMA (RM)\n", "ora solare UTC+1");
+    EXPECT_EQ(text.rfind("ROMA (RM)\nOrari in ora solare UTC+1", 0), 0u);
+    EXPECT_NE(text.find("\nData       Crepuscolo  Sorge  Mezzogiorno  Tramonta  Crepuscolo  Durata  Variazione\n"),
+              std::string::npos)
+        << text.substr(0, 300);
+    EXPECT_NE(text.find("\nsab 21/06  04:00       04:35  12:12        19:49     20:23       15:14   +0:05\n"),
+              std::string::npos);
 }
 
 }  // namespace

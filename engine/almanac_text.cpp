@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/almanac_text.h"
+
+#include <algorithm>
+
+namespace solmira {
+namespace {
+
+// Characters, not bytes, for the alignment: the texts are UTF-8.
+std::size_t width(const std::string& s)
+{
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string two_digits(int v) { return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; }
+
+}  // namespace
+
+std::string day_text(const AlmanacDay& day)
+{
+    static const char* const kWeekdays[] = {"lun", "mar", "mer", "gio", "ven", "sab", "dom"};
+    return std::string(kWeekdays[day.weekday]) + " " + two_digits(day.date.day) + "/" + two_digits(day.date.month);
+}
+
+std::vector<std::string> almanac_columns(const std::string& basis)
+{
+    const std::string b = " (" + basis + ")";
+    return {"Data", "Inizio crepuscolo civile" + b, "Sorge" + b, "Mezzogiorno" + b, "Tramonta" + b,
+            "Fine crepuscolo civile" + b, "Durata del giorno", "Variazione"};
+}
+
+std::vector<std::string> almanac_fields(const AlmanacDay& d)
+{
+    return {day_text(d),
+            time_text(d.twilight_start, d.has_twilight),
+            time_text(d.sunrise, !d.polar),
+            time_text(d.true_noon),
+            time_text(d.sunset, !d.polar),
+            time_text(d.twilight_end, d.has_twilight),
+            time_text(d.day_length, !d.polar),
+            change_text(d)};
+}
+
+std::string almanac_csv(const std::vector<AlmanacDay>& days, const std::string& basis)
+{
+    std::string out = "\xEF\xBB\xBF";
+    auto line = [&out](const std::vector<std::string>& fields) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i) out += ';';
+            out += fields[i];
+        }
+        out += "\r\n";
+    };
+    line(almanac_columns(basis));
+    for (const AlmanacDay& d : days) line(almanac_fields(d));
+    return out;
+}
+
+std::string almanac_plain(const std::vector<AlmanacDay>& days, const std::string& heading, const std::string& basis)
+{
+    // Short headings over aligned columns; the basis is said once, above.
+    const std::vector<std::string> columns = {"Data",     "Crepuscolo", "Sorge", "Mezzogiorno", "Tramonta",
+                                              "Crepuscolo", "Durata",   "Variazione"};
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(days.size());
+    for (const AlmanacDay& d : days) rows.push_back(almanac_fields(d));
+    std::vector<std::size_t> widths(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        widths[c] = width(columns[c]);
+        for (const auto& r : rows) widths[c] = std::max(widths[c], width(r[c]));
+    }
+    std::string out = heading + "Orari in " + basis + "; crepuscolo civile: inizio e fine.\n\n";
+    auto line = [&](const std::vector<std::string>& fields) {
+        std::string l;
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            if (c) l += "  ";
+            l += fields[c];
+            l.append(widths[c] - width(fields[c]), ' ');
+        }
+        l.erase(l.find_last_not_of(' ') + 1);
+        out += l + "\n";
+    };
+    line(columns);
+    for (const auto& r : rows) line(r);
+    return out;
+}
+
+}  // namespace solmira

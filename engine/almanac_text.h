@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A year's almanac as text: aligned columns for reading, or CSV for spreadsheets (UTF-8 with a
+// byte-order mark so that Windows spreadsheets read the accents, ';' between fields as Italian
+// spreadsheets expect, CR LF line ends).
+
+#include "engine/year_table.h"
+
+#include <string>
+#include <vector>
+
+namespace solmira {
+
+// "mer 01/01"
+std::string day_text(const AlmanacDay& day);
+
+// The column names; basis names the time shown ("ora solare UTC+1").
+std::vector<std::string> almanac_columns(const std::string& basis);
+// One day's fields, in the columns' order.
+std::vector<std::string> almanac_fields(const AlmanacDay& day);
+
+std::string almanac_csv(const std::vector<AlmanacDay>& days, const std::string& basis);
+// heading: the lines above the table (commune, coordinates, year, basis).
+std::string almanac_plain(const std::vector<AlmanacDay>& days, const std::string& heading, const std::string& basis);
+
+}  // namespace solmira
