@@ -54,10 +54,12 @@ build=$out/build
   -DSOLMIRA_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR=wine
 cmake --build "$build"
 
-# The windows platform needs a display. One Wine server, started before the tests: parallel
-# tests that each start their own race for it, and the loser ends with a wrong status.
+# The windows platform needs a display. One Wine server, started before the tests: programs that
+# start under Wine by the dozen at the same moment now and then end with a wrong status (seen
+# twice, on tests that had passed), so the short unit tests run one after another and only the
+# few slow window tests side by side.
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-  "wineserver -p && wine cmd /c exit && cd '$build' && ctest --output-on-failure --timeout 900 -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
+  "wineserver -p && wine cmd /c exit && cd '$build' && ctest --output-on-failure --timeout 900 -L unit -j 1 && ctest --output-on-failure --timeout 900 -LE unit -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
 
 (cd "$build" && cpack -B "$out/cpack" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log"; exit 1; }
 version=$(sed -n 's/^project(solmira VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
