@@ -18,7 +18,7 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/solmira usr/share/applications/solmira.desktop usr/share/icons/hicolor/32x32/apps/solmira.png \
+for f in usr/bin/solmira usr/bin/solmira-tabella usr/share/applications/solmira.desktop usr/share/icons/hicolor/32x32/apps/solmira.png \
          usr/share/doc/solmira/copyright usr/share/doc/solmira/NOTICE usr/share/doc/solmira/DATA-ATTRIBUTION.md; do
   [ -f "$root/$f" ] || { echo "missing $f"; exit 1; }
 done
