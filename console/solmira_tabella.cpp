@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// solmira-tabella [--csv] COMUNE ANNO: a year's almanac for one comune on standard output.
+// solmira-tabella [--orologio] [--csv] COMUNE ANNO: a year's almanac for one comune on standard
+// output.
 // Exit status: 0 done, 1 no such comune or several, 2 bad usage.
 
 #include "core/failure.h"
 #include "data/loader.h"
 #include "engine/almanac_text.h"
 #include "engine/calendar.h"
+#include "engine/clock_offsets.h"
 #include "engine/year_table.h"
 #include "ui/commune_model.h"
 #include "ui/commune_search.h"
@@ -16,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -23,15 +26,17 @@ namespace {
 using namespace solmira;
 
 constexpr const char* kUsage =
-    "Uso: solmira-tabella [--csv] COMUNE ANNO\n"
+    "Uso: solmira-tabella [--orologio] [--csv] COMUNE ANNO\n"
     "\n"
     "Scrive la tabella dell'anno ANNO per il comune COMUNE: per ogni giorno inizio del\n"
     "crepuscolo civile, alba, mezzogiorno vero, tramonto, fine del crepuscolo, durata del giorno\n"
-    "e sua variazione, in ora solare (UTC+1), come le mostra Solmira.\n"
+    "e sua variazione, in ora solare (UTC+1) come le mostra Solmira, o nell'ora degli orologi.\n"
     "\n"
     "  COMUNE  il comune come lo mostra l'elenco (\"ROMA (RM)\"), oppure un testo che ne indica\n"
     "          uno solo, come nella ricerca della finestra (\"forli\", \"bozen\")\n"
     "  ANNO    l'anno, con due cifre (00-29: 2000-2029, 30-99: 1930-1999) o da 100 a 9999\n"
+    "  --orologio  l'ora che segnavano gli orologi italiani (ora legale compresa, anche negli anni\n"
+    "          passati); i giorni del cambio dell'ora sono segnati\n"
     "  --csv   testo CSV (UTF-8, separatore \";\", righe CR LF) invece delle colonne allineate\n"
     "  --help  questo aiuto\n"
     "\n"
@@ -61,6 +66,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bool csv = false;
+    bool clock_time = false;
     QStringList operands;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (const QString& a : args) {
@@ -70,6 +76,8 @@ int main(int argc, char** argv)
         }
         if (a == QLatin1String("--csv"))
             csv = true;
+        else if (a == QLatin1String("--orologio"))
+            clock_time = true;
         else if (a.startsWith(QLatin1String("--")))
             return usage_error("opzione sconosciuta " + program_text(a));
         else
@@ -120,18 +128,27 @@ int main(int argc, char** argv)
     }
 
     const DatiPaese& place = module.tab_paesi[row + 1];
-    const std::vector<AlmanacDay> days = year_table(module, place, year);
-    const std::string basis = "ora solare UTC+1";
+    std::optional<ClockOffsets> clock;
+    if (clock_time) {
+        try {
+            clock.emplace(QtResources().fetch("ore", "stringa"));
+        } catch (const Failure& f) {
+            std::fprintf(stderr, "solmira-tabella: dati interni danneggiati: %s\n", f.description().c_str());
+            return 1;
+        }
+    }
+    const std::vector<AlmanacDay> days = year_table(module, place, year, clock ? &*clock : nullptr);
+    const std::string basis = clock_time ? "ora dell'orologio" : "ora solare UTC+1";
     std::string out;
     if (csv) {
-        out = almanac_csv(days, basis);
+        out = almanac_csv(days, basis, clock_time);
     } else {
         char coordinates[96];
         std::snprintf(coordinates, sizeof coordinates, "latitudine %.4f N, longitudine %.4f E",
                       static_cast<double>(place.lat), static_cast<double>(place.long_));
         out = almanac_plain(days, program_text(communes.entry(row)) + ", anno " + std::to_string(year) + "\n" +
                                       coordinates + "\n",
-                            basis);
+                            basis, clock_time);
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::ferror(stdout) ? 1 : 0;

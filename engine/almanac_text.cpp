@@ -22,16 +22,19 @@ std::string day_text(const AlmanacDay& day)
     return std::string(kWeekdays[day.weekday]) + " " + two_digits(day.date.day) + "/" + two_digits(day.date.month);
 }
 
-std::vector<std::string> almanac_columns(const std::string& basis)
+std::vector<std::string> almanac_columns(const std::string& basis, bool clock_changes)
 {
     const std::string b = " (" + basis + ")";
-    return {"Data", "Inizio crepuscolo civile" + b, "Sorge" + b, "Mezzogiorno" + b, "Tramonta" + b,
-            "Fine crepuscolo civile" + b, "Durata del giorno", "Variazione"};
+    std::vector<std::string> columns = {"Data", "Inizio crepuscolo civile" + b, "Sorge" + b, "Mezzogiorno" + b,
+                                        "Tramonta" + b, "Fine crepuscolo civile" + b, "Durata del giorno",
+                                        "Variazione"};
+    if (clock_changes) columns.push_back("Cambio dell'ora");
+    return columns;
 }
 
-std::vector<std::string> almanac_fields(const AlmanacDay& d)
+std::vector<std::string> almanac_fields(const AlmanacDay& d, bool clock_changes)
 {
-    return {day_text(d),
+    std::vector<std::string> fields = {day_text(d),
             time_text(d.twilight_start, d.has_twilight),
             time_text(d.sunrise, !d.polar),
             time_text(d.true_noon),
@@ -39,9 +42,11 @@ std::vector<std::string> almanac_fields(const AlmanacDay& d)
             time_text(d.twilight_end, d.has_twilight),
             time_text(d.day_length, !d.polar),
             change_text(d)};
+    if (clock_changes) fields.push_back(d.clock_change ? "s\xC3\xAC" : "");
+    return fields;
 }
 
-std::string almanac_csv(const std::vector<AlmanacDay>& days, const std::string& basis)
+std::string almanac_csv(const std::vector<AlmanacDay>& days, const std::string& basis, bool clock_changes)
 {
     std::string out = "\xEF\xBB\xBF";
     auto line = [&out](const std::vector<std::string>& fields) {
@@ -51,19 +56,21 @@ std::string almanac_csv(const std::vector<AlmanacDay>& days, const std::string& 
         }
         out += "\r\n";
     };
-    line(almanac_columns(basis));
-    for (const AlmanacDay& d : days) line(almanac_fields(d));
+    line(almanac_columns(basis, clock_changes));
+    for (const AlmanacDay& d : days) line(almanac_fields(d, clock_changes));
     return out;
 }
 
-std::string almanac_plain(const std::vector<AlmanacDay>& days, const std::string& heading, const std::string& basis)
+std::string almanac_plain(const std::vector<AlmanacDay>& days, const std::string& heading, const std::string& basis,
+                          bool clock_changes)
 {
     // Short headings over aligned columns; the basis is said once, above.
-    const std::vector<std::string> columns = {"Data",     "Crepuscolo", "Sorge", "Mezzogiorno", "Tramonta",
-                                              "Crepuscolo", "Durata",   "Variazione"};
+    std::vector<std::string> columns = {"Data",     "Crepuscolo", "Sorge", "Mezzogiorno", "Tramonta",
+                                        "Crepuscolo", "Durata",   "Variazione"};
+    if (clock_changes) columns.push_back("Cambio dell'ora");
     std::vector<std::vector<std::string>> rows;
     rows.reserve(days.size());
-    for (const AlmanacDay& d : days) rows.push_back(almanac_fields(d));
+    for (const AlmanacDay& d : days) rows.push_back(almanac_fields(d, clock_changes));
     std::vector<std::size_t> widths(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
         widths[c] = width(columns[c]);

@@ -14,13 +14,15 @@ namespace solmira {
 // "mer 01/01"
 std::string day_text(const AlmanacDay& day);
 
-// The column names; basis names the time shown ("ora solare UTC+1").
-std::vector<std::string> almanac_columns(const std::string& basis);
+// The column names; basis names the time shown ("ora solare UTC+1"). With clock_changes, a last
+// column marks the days Italy's clocks changed.
+std::vector<std::string> almanac_columns(const std::string& basis, bool clock_changes = false);
 // One day's fields, in the columns' order.
-std::vector<std::string> almanac_fields(const AlmanacDay& day);
+std::vector<std::string> almanac_fields(const AlmanacDay& day, bool clock_changes = false);
 
-std::string almanac_csv(const std::vector<AlmanacDay>& days, const std::string& basis);
-// heading: the lines above the table (commune, coordinates, year, basis).
-std::string almanac_plain(const std::vector<AlmanacDay>& days, const std::string& heading, const std::string& basis);
+std::string almanac_csv(const std::vector<AlmanacDay>& days, const std::string& basis, bool clock_changes = false);
+// heading: the lines above the table (commune, coordinates, year).
+std::string almanac_plain(const std::vector<AlmanacDay>& days, const std::string& heading, const std::string& basis,
+                          bool clock_changes = false);
 
 }  // namespace solmira

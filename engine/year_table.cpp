@@ -44,9 +44,18 @@ DayValues values_for(const Module1& module, const DatiPaese& place, const Calend
 
 int whole_seconds(float hours) { return static_cast<int>(std::lround(double{hours} * 3600.0)); }
 
+constexpr int kStandardOffset = 3600;  // UTC+1, the time the engine gives
+
+// Standard time (UTC+1) on date as the clock showed it.
+float clock_time(const ClockOffsets& clock, std::int64_t day_start_utc, float hours)
+{
+    const int offset = clock.offset_at(day_start_utc + std::llround(double{hours} * 3600.0));
+    return to_single(double{hours} + (offset - kStandardOffset) / 3600.0, "ora dell'orologio");
+}
+
 }  // namespace
 
-std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year)
+std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year, const ClockOffsets* clock)
 {
     std::vector<AlmanacDay> days;
     days.reserve(366);
@@ -77,6 +86,13 @@ std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place
             day.change_seconds = length - previous_length;
             has_previous = !v.polar;
             previous_length = length;
+            if (clock) {
+                // The day from 00:00 to 24:00 standard time, as UTC.
+                const std::int64_t start = days_since_epoch(day.date) * 86400 - kStandardOffset;
+                day.clock_change = clock->offset_at(start) != clock->offset_at(start + 86400);
+                for (float* t : {&day.twilight_start, &day.sunrise, &day.true_noon, &day.sunset, &day.twilight_end})
+                    *t = clock_time(*clock, start, *t);
+            }
             days.push_back(day);
         }
     return days;

@@ -6,6 +6,7 @@
 
 #include "data/module1.h"
 #include "engine/calendar.h"
+#include "engine/clock_offsets.h"
 
 #include <string>
 #include <vector>
@@ -22,10 +23,15 @@ struct AlmanacDay {
     float day_length = 0;       // sunset - sunrise, hours
     int change_seconds = 0;     // day_length minus the day before's, whole seconds
     bool has_change = false;    // false for 1 January of the first year the dates allow
+    bool clock_change = false;  // Italy's clocks changed during the day
 };
 
 // Days of year (100-9999) for place, with day table slots as the calculate command takes them.
-std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year);
+// With clock, each event's time is the one Italy's clocks showed at that instant (standard time
+// plus the offset of that moment: a change at night never splits a day wrongly); the day length
+// and its change stay those of the program's own values.
+std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year,
+                                   const ClockOffsets* clock = nullptr);
 
 // Texts as the window shows times ("HH:MM", "--:--" where there is none).
 std::string time_text(float hours, bool exists = true);

@@ -41,7 +41,9 @@ expect(2 "solmira-tabella: anno \"20251\" non valido (solmira-tabella --help per
 expect(2 "solmira-tabella: anno \"099\" non valido (solmira-tabella --help per l'uso)" roma 099)
 expect(2 "solmira-tabella: servono il comune e l'anno (solmira-tabella --help per l'uso)" roma)
 expect(2 "solmira-tabella: opzione sconosciuta --orologi (solmira-tabella --help per l'uso)" --orologi roma 2025)
-expect(0 "Uso: solmira-tabella [--csv] COMUNE ANNO" --help)
+expect(0 "Uso: solmira-tabella [--orologio] [--csv] COMUNE ANNO" --help)
+expect(0 "ROMA (RM), anno 2025" --orologio roma 2025)
+expect(0 "<BOM>Data;Inizio crepuscolo civile (ora dell'orologio);Sorge (ora dell'orologio);Mezzogiorno (ora dell'orologio);Tramonta (ora dell'orologio);Fine crepuscolo civile (ora dell'orologio);Durata del giorno;Variazione;Cambio dell'ora" --csv --orologio roma 2025)
 
 if(problems)
   message(FATAL_ERROR "solmira-tabella:\n${problems}")

@@ -4,6 +4,7 @@
 #include "engine/year_table.h"
 
 #include "engine/almanac_text.h"
+#include "engine/clock_offsets.h"
 
 #include "data/loader.h"
 #include "engine/clock_text.h"
@@ -88,6 +89,29 @@ TEST(YearTable, DatesWeekdaysAndChanges)
     EXPECT_GT(days[10].change_seconds, 0);
     EXPECT_LT(days[200].change_seconds, 0);
     EXPECT_EQ(time_text(days[171].day_length), "15:14");
+}
+
+TEST(YearTable, ClockTimeAddsTheOffsetOfEachMoment)
+{
+    const ClockOffsets clock(testing::read_committed("ORE"));
+    const DatiPaese& rome = loaded().module.tab_paesi[entry_index("ROMA (RM)") + 1];
+    const auto solar = year_table(loaded().module, rome, 2025);
+    const auto shown = year_table(loaded().module, rome, 2025, &clock);
+    int changes = 0;
+    for (std::size_t i = 0; i < solar.size(); ++i) {
+        // Summer time from 30 March (day 88) to 25 October: on both change days the clocks change
+        // at 01:00 UTC, before any of the day's events.
+        const int hours = i >= 88 && i < 298 ? 1 : 0;
+        SCOPED_TRACE(i);
+        changes += shown[i].clock_change;
+        // Sunrise and sunset lie after the change on both change days, noon too.
+        EXPECT_EQ(time_text(shown[i].sunrise), time_text(solar[i].sunrise + static_cast<float>(hours)));
+        EXPECT_EQ(time_text(shown[i].sunset), time_text(solar[i].sunset + static_cast<float>(hours)));
+        EXPECT_EQ(shown[i].day_length, solar[i].day_length);
+    }
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(shown[88].clock_change);   // 30 March
+    EXPECT_TRUE(shown[298].clock_change);  // 26 October
 }
 
 TEST(YearTable, ChangeTexts)
