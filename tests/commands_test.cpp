@@ -23,6 +23,7 @@
 #include <QUrlQuery>
 
 using solmira::MessageKind;
+using solmira::testing::UrlRecorder;
 using solmira::testing::WindowHarness;
 
 namespace {
@@ -74,15 +75,6 @@ QString map_scheme() { return QUrl(QStringLiteral(SOLMIRA_EXPECTED_MAP_BASE)).sc
 bool operator==(const Times& a, const Times& b) { return a.sunrise == b.sunrise && a.noon == b.noon && a.sunset == b.sunset; }
 
 }  // namespace
-
-// Stands in for the browser: records the addresses it is asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 class CommandsTest : public QObject {
     Q_OBJECT

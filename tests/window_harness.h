@@ -33,6 +33,15 @@ inline void type_text(QWidget* w, const QString& text)
     }
 }
 
+// Stands in for the browser: records the addresses it is asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
 struct WindowHarness {
     std::vector<MessageRequest> messages;
     std::unique_ptr<frm_solmira> window;

@@ -18,6 +18,7 @@
 #include "ui/layout_fonts.h"
 #include "ui/locality_finder.h"
 #include "ui/qt_resources.h"
+#include "ui/table_window.h"
 #include "ui/text_conversion.h"
 
 #include <QApplication>
@@ -139,6 +140,19 @@ void frm_solmira::show_about()
     about_->activateWindow();
 }
 
+void frm_solmira::cmd_tabella_Click()
+{
+    if (last_row_ < 0) return;
+    try {
+        if (!table_) table_ = new TableWindow(*module_, services_.show_message, this);
+        table_->show_year(cmb_paesi->itemText(last_row_), module_->tab_paesi[last_row_ + 1], last_year_,
+                          services_.today());
+    } catch (const std::exception& e) {
+        const Failure f = as_failure(e);
+        show_message(std::to_string(f.number()) + "  " + f.description(), kButtonsOkExclamation);
+    }
+}
+
 void frm_solmira::build_controls()
 {
     auto label = [](const QString& name, QWidget* parent, QRect geometry, const QString& text, const QFont& font,
@@ -235,7 +249,12 @@ void frm_solmira::build_controls()
     cmd_mappa->setGeometry(392, 448, 121, 41);
     cmd_mappa->setToolTip(
         QStringLiteral("Visualizza la cartina topografica  (necessita del collegamento in internet)"));
-    for (QPushButton* b : {Cmd_calcola, cmd_mappa}) b->setFont(field_font);
+    // Beyond the original layout: the year's table, beside Mappa.
+    cmd_tabella = new CommandButton(QStringLiteral("cmd_tabella"), QStringLiteral("Tabella"), this);
+    cmd_tabella->setGeometry(536, 448, 120, 40);
+    cmd_tabella->setToolTip(QStringLiteral("La tabella dell'anno per questa localita: crepuscolo, alba, mezzogiorno, "
+                                           "tramonto e durata del giorno, da salvare o stampare"));
+    for (QPushButton* b : {Cmd_calcola, cmd_mappa, cmd_tabella}) b->setFont(field_font);
 
     Label7 = label(QStringLiteral("Label7"), Fra_param, {24, 88, 89, 25}, QStringLiteral("Anno"), verdana_heading,
                    Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
@@ -262,6 +281,7 @@ void frm_solmira::build_controls()
     setTabOrder(txt_anno, cmb_paesi);
     setTabOrder(cmb_paesi, Cmd_calcola);
     setTabOrder(Cmd_calcola, cmd_mappa);
+    setTabOrder(cmd_mappa, cmd_tabella);
 
     connect(Txt_giorno, &QLineEdit::textChanged, this, &frm_solmira::Txt_giorno_Change);
     connect(Txt_mese, &QLineEdit::textChanged, this, &frm_solmira::Txt_mese_Change);
@@ -270,6 +290,7 @@ void frm_solmira::build_controls()
     connect(Txt_mese, &DateField::focusLost, this, &frm_solmira::Txt_mese_LostFocus);
     connect(Cmd_calcola, &QPushButton::clicked, this, &frm_solmira::Cmd_calcola_Click);
     connect(cmd_mappa, &QPushButton::clicked, this, &frm_solmira::cmd_mappa_Click);
+    connect(cmd_tabella, &QPushButton::clicked, this, &frm_solmira::cmd_tabella_Click);
 }
 
 void frm_solmira::describe_for_screen_readers()
@@ -325,6 +346,7 @@ void frm_solmira::show_message(std::string_view prompt, int buttons, std::option
 frm_solmira::Start frm_solmira::Form_Load()
 {
     cmd_mappa->hide();
+    cmd_tabella->hide();
     if (services_.previous_instance && services_.previous_instance()) {
         toolkit_->show(message_request("questo programma è gia attivo", kButtonsOk, std::nullopt, nullptr));
         return Start::AlreadyRunning;
@@ -448,11 +470,15 @@ void frm_solmira::Cmd_calcola_Click()
             throw Failure(kFailureOutOfRange, "Nessuna localita' all'indice " + std::to_string(again));
         set_localita_caption(cmb_paesi->itemText(again));
         cmd_mappa->show();
+        last_row_ = again;
+        last_year_ = date.year;
+        cmd_tabella->show();
     } catch (const std::exception& e) {
         const Failure f = as_failure(e);
         set_localita_caption(QStringLiteral(" aTTENZIONE Pribabile errore "));
         // The map would otherwise be asked for the warning text.
         cmd_mappa->hide();
+        cmd_tabella->hide();
         const std::string prompt =
             std::to_string(f.number()) + "  " + f.description() + "\r\n" + "controllare la data";
         show_message(prompt, kButtonsOk);

@@ -23,6 +23,7 @@ class QPushButton;
 namespace solmira {
 
 class AboutBox;
+class TableWindow;
 class CommuneModel;
 class CommuneSearch;
 class DateField;
@@ -57,6 +58,8 @@ public:
     void cmd_mappa_Click();
     // The credits box, from F1 or the context menu of the window's background.
     void show_about();
+    // The year's table of the commune and year of the last successful calculation.
+    void cmd_tabella_Click();
 
     const Module1& module() const { return *module_; }
 
@@ -86,6 +89,9 @@ private:
     CommuneModel* communes_ = nullptr;
     LocalityFinder* finder_ = nullptr;
     AboutBox* about_ = nullptr;  // a Qt child, made when first asked for
+    TableWindow* table_ = nullptr;  // likewise
+    int last_row_ = -1;             // the last successful calculation's entry and year
+    int last_year_ = 0;
     QPixmap background_;
     bool taking_focus_back_ = false;
 
@@ -113,6 +119,7 @@ private:
     QComboBox* cmb_paesi = nullptr;
     QPushButton* Cmd_calcola = nullptr;
     QPushButton* cmd_mappa = nullptr;
+    QPushButton* cmd_tabella = nullptr;
     QLabel* lbl_info = nullptr;
 };
 
