@@ -22,7 +22,7 @@ fail() { echo "$*"; exit 1; }
 wine "$setup" /S
 wineserver -w
 dir="$WINEPREFIX/drive_c/Program Files/Solmira"
-for f in solmira.exe solmira-tabella.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll imageformats/qjpeg.dll \
+for f in solmira.exe solmira-tabella.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll platforms/qwindows.dll imageformats/qjpeg.dll \
          imageformats/qgif.dll styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll \
          libwinpthread-1.dll LICENSE.txt NOTICE.txt licenses/Qt.txt DATA-ATTRIBUTION.md Uninstall.exe; do
   [ -f "$dir/$f" ] || fail "not installed: $f"

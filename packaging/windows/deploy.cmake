@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What solmira.exe loads, installed beside it: the Qt libraries, the plugins it uses (the
 # Windows platform, the picture formats it reads, the style) and the compiler's runtime.
-foreach(module Core Gui Widgets)
+foreach(module Core Gui Widgets PrintSupport)
   install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
