@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the window after a calculation into a PNG, for the README.
-//   screenshot OUT.png
+//   screenshot OUT.png [TABLE.png]
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
 #include "ui/frm_solmira.h"
@@ -16,8 +16,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solmira"));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screenshot OUT.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: screenshot OUT.png [TABLE.png]\n");
         return 2;
     }
     solmira::WindowServices s = solmira::default_services();
@@ -28,5 +28,13 @@ int main(int argc, char** argv)
     list->setCurrentIndex(list->findText(QStringLiteral("ROMA (RM)")));
     window.findChild<QPushButton*>(QStringLiteral("Cmd_calcola"))->click();
     QApplication::processEvents();
-    return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) return 1;
+    if (argc == 3) {
+        // The year's table of the same calculation.
+        window.findChild<QPushButton*>(QStringLiteral("cmd_tabella"))->click();
+        QApplication::processEvents();
+        auto* table = window.findChild<QWidget*>(QStringLiteral("frm_tabella"));
+        if (!table || !table->grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
+    }
+    return 0;
 }

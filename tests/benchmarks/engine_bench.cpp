@@ -2,7 +2,10 @@
 // Timings of the calculation and of the loader on the embedded texts.
 
 #include "data/loader.h"
+#include "engine/almanac_text.h"
+#include "engine/clock_offsets.h"
 #include "engine/clock_text.h"
+#include "engine/year_table.h"
 #include "engine/solar.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
@@ -60,6 +63,31 @@ void BM_CaricaDati(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CaricaDati)->Unit(benchmark::kMillisecond);
+
+// A leap year's 366 rows with twilight, in standard time or in clock time, and its CSV.
+void BM_YearTable(benchmark::State& state)
+{
+    FakeResources resources = solmira::testing::committed_resources();
+    FakeToolkit toolkit;
+    solmira::Module1 module;
+    solmira::carica_dati(module, toolkit, resources);
+    const solmira::ClockOffsets clock(solmira::testing::read_committed("ORE"));
+    const bool clock_time = state.range(0) == 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solmira::year_table(module, module.tab_paesi[5000], 2024, clock_time ? &clock : nullptr));
+}
+BENCHMARK(BM_YearTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_AlmanacCsv(benchmark::State& state)
+{
+    FakeResources resources = solmira::testing::committed_resources();
+    FakeToolkit toolkit;
+    solmira::Module1 module;
+    solmira::carica_dati(module, toolkit, resources);
+    const auto days = solmira::year_table(module, module.tab_paesi[5000], 2024);
+    for (auto _ : state) benchmark::DoNotOptimize(solmira::almanac_csv(days, "ora solare UTC+1"));
+}
+BENCHMARK(BM_AlmanacCsv)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

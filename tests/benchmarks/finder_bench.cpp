@@ -7,6 +7,10 @@
 #include "ui/commune_search.h"
 #include "ui/locality_finder.h"
 #include "ui/qt_toolkit.h"
+#include "ui/table_window.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +18,14 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// Takes the loader's list entries and drops them.
+class FakeToolkitSink : public solmira::Toolkit {
+public:
+    std::int16_t selection_index() override { return -1; }
+    void append_locality(std::string_view) override {}
+    void message_box(std::string_view, int, std::optional<std::string_view>) override {}
+};
 
 struct FullList {
     QComboBox list;
@@ -53,6 +65,42 @@ void BM_FirstSearchBuildsTheIndex(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstSearchBuildsTheIndex)->Unit(benchmark::kMillisecond);
+
+// From the Tabella click to the table painted, and the year's PDF.
+void BM_OpenTable(benchmark::State& state)
+{
+    static solmira::Module1& module = *new solmira::Module1;
+    static bool loaded = false;
+    if (!loaded) {
+        solmira::testing::FakeResources resources = solmira::testing::committed_resources();
+        FakeToolkitSink sink;
+        solmira::carica_dati(module, sink, resources);
+        loaded = true;
+    }
+    for (auto _ : state) {
+        auto* table = new solmira::TableWindow(module, [](const solmira::MessageRequest&) {}, nullptr);
+        table->show_year(QStringLiteral("ROMA (RM)"), module.tab_paesi[5000], 2024, QDate(2024, 6, 21));
+        QApplication::processEvents();
+        state.PauseTiming();
+        delete table;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
+
+void BM_WritePdf(benchmark::State& state)
+{
+    static solmira::Module1& module = *new solmira::Module1;
+    solmira::testing::FakeResources resources = solmira::testing::committed_resources();
+    FakeToolkitSink sink;
+    solmira::carica_dati(module, sink, resources);
+    solmira::TableWindow table(module, [](const solmira::MessageRequest&) {}, nullptr);
+    table.show_year(QStringLiteral("ROMA (RM)"), module.tab_paesi[5000], 2024, QDate(2024, 6, 21));
+    const QString path = QDir::temp().filePath(QStringLiteral("solmira-bench.pdf"));
+    for (auto _ : state) benchmark::DoNotOptimize(table.write_pdf(path));
+    QFile::remove(path);
+}
+BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
