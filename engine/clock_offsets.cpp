@@ -11,9 +11,13 @@
 namespace solmira {
 namespace {
 
-[[noreturn]] void malformed(const std::string& why)
+[[noreturn]] void malformed(std::string_view why, std::string_view quoted = {})
 {
-    throw Failure(kFailureTypeMismatch, "Tabella degli orari italiani danneggiata: " + why);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of string additions.
+    std::string text = "Tabella degli orari italiani danneggiata: ";
+    text.append(why);
+    if (!quoted.empty()) text.append(" \"").append(quoted).append("\"");
+    throw Failure(kFailureTypeMismatch, text);
 }
 
 std::int64_t whole(std::string_view s)
@@ -25,7 +29,7 @@ std::int64_t whole(std::string_view s)
     if (negative || s[0] == '+') i = 1;
     if (i == s.size()) malformed("numero mancante");
     for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') malformed("\"" + std::string(s) + "\" non e' un numero");
+        if (s[i] < '0' || s[i] > '9') malformed("non e' un numero:", s);
         v = v * 10 + (s[i] - '0');
     }
     return negative ? -v : v;
@@ -130,7 +134,7 @@ ClockOffsets::ClockOffsets(std::string_view text)
             continue;
         }
         const std::size_t blank = line.find(' ');
-        if (blank == std::string_view::npos) malformed("riga \"" + std::string(line) + "\"");
+        if (blank == std::string_view::npos) malformed("riga senza orario:", line);
         transitions_.emplace_back(whole(line.substr(0, blank)), static_cast<int>(whole(line.substr(blank + 1))));
     }
     if (!std::is_sorted(transitions_.begin(), transitions_.end())) malformed("transizioni non in ordine");
