@@ -42,9 +42,19 @@ QString cell(TableWindow* t, int row, int column)
 
 class TableWindowTest : public QObject {
     Q_OBJECT
+    QTemporaryDir settings_dir;
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init() { QSettings().remove(QStringLiteral("tabella")); }
+    void initTestCase()
+    {
+        // The settings file in a folder of the test's own.
+        QVERIFY(settings_dir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir.path());
+    }
+    void init()
+    {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Solmira"), QStringLiteral("solmira"))
+            .remove(QStringLiteral("tabella"));
+    }
 
     void button_follows_the_calculations()
     {

@@ -25,12 +25,20 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace solmira {
 namespace {
 
 const QString kSettingClock = QStringLiteral("tabella/ora_orologio");
+
+// The program's few settings, in an INI file of the user's (the same on every system).
+std::unique_ptr<QSettings> settings()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Solmira"),
+                                       QStringLiteral("solmira"));
+}
 
 QString province_of(const QString& entry)
 {
@@ -128,9 +136,9 @@ TableWindow::TableWindow(const Module1& module, MessagePresenter presenter, QWid
     basis_->addItem(QStringLiteral("Ora solare (UTC+1)"));
     if (clock_) basis_->addItem(QStringLiteral("Ora dell'orologio"));
     basis_->setAccessibleName(QStringLiteral("Ora mostrata"));
-    basis_->setCurrentIndex(clock_ && QSettings().value(kSettingClock, false).toBool() ? 1 : 0);
+    basis_->setCurrentIndex(clock_ && settings()->value(kSettingClock, false).toBool() ? 1 : 0);
     connect(basis_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        QSettings().setValue(kSettingClock, i == 1);
+        settings()->setValue(kSettingClock, i == 1);
         rebuild();
     });
     auto button = [this](const char* name, const QString& text) {
