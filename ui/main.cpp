@@ -46,7 +46,6 @@ int main(int argc, char** argv)
     held.clear();
 
     QApplication::setApplicationName(QStringLiteral("solmira"));
-    QApplication::setOrganizationName(QStringLiteral("Solmira"));  // where the table's choice is kept
     QApplication::setApplicationVersion(solmira::program_version());
     solmira::install_italian(app);
     solmira::InstanceLock lock;  // held for as long as the program runs
