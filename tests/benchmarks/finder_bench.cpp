@@ -3,6 +3,7 @@
 
 #include "data/loader.h"
 #include "fake_resources.h"
+#include "fake_toolkit.h"
 #include "ui/commune_model.h"
 #include "ui/commune_search.h"
 #include "ui/locality_finder.h"
@@ -18,14 +19,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Takes the loader's list entries and drops them.
-class FakeToolkitSink : public solmira::Toolkit {
-public:
-    std::int16_t selection_index() override { return -1; }
-    void append_locality(std::string_view) override {}
-    void message_box(std::string_view, int, std::optional<std::string_view>) override {}
-};
 
 struct FullList {
     QComboBox list;
@@ -73,7 +66,7 @@ void BM_OpenTable(benchmark::State& state)
     static bool loaded = false;
     if (!loaded) {
         solmira::testing::FakeResources resources = solmira::testing::committed_resources();
-        FakeToolkitSink sink;
+        solmira::testing::FakeToolkit sink;
         solmira::carica_dati(module, sink, resources);
         loaded = true;
     }
@@ -92,7 +85,7 @@ void BM_WritePdf(benchmark::State& state)
 {
     static solmira::Module1& module = *new solmira::Module1;
     solmira::testing::FakeResources resources = solmira::testing::committed_resources();
-    FakeToolkitSink sink;
+    solmira::testing::FakeToolkit sink;
     solmira::carica_dati(module, sink, resources);
     solmira::TableWindow table(module, [](const solmira::MessageRequest&) {}, nullptr);
     table.show_year(QStringLiteral("ROMA (RM)"), module.tab_paesi[5000], 2024, QDate(2024, 6, 21));
