@@ -496,8 +496,11 @@ private slots:
         for (const char* name : {"Cmd_calcola", "cmd_mappa"}) {
             QPushButton* b = h.button(name);
             const QRect button(b->mapToGlobal(QPoint(0, 0)), b->size());
+            // Asked of the program's own windows: the window system's answer depends on whatever
+            // else is on the screen.
             QVERIFY2(!popup->geometry().intersects(button), name);
-            QCOMPARE(QApplication::widgetAt(button.center()), b);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != h.window.get() && w->isVisible()) QVERIFY2(!w->geometry().intersects(button), name);
         }
         // A click elsewhere closes the offers and chooses nothing (the open offers receive the
         // click, as from the window system, outside their own area).
