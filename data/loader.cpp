@@ -14,7 +14,7 @@ namespace {
 constexpr std::int16_t kDaysInTable = 365;
 constexpr std::int16_t kLeapYearLastSlot = 366;
 
-const std::string& piece_at(const std::vector<std::string>& pieces, std::int32_t i, const char* text_name)
+std::string_view piece_at(const std::vector<std::string_view>& pieces, std::int32_t i, const char* text_name)
 {
     if (i < 0 || static_cast<std::size_t>(i) >= pieces.size())
         throw Failure(kFailureOutOfRange, std::string("Il testo ") + text_name + " ha solo " +
@@ -29,11 +29,7 @@ float read_single(std::string_view text) { return to_single(lenient_number(text)
 template <typename Store>
 void load_day_field(ResourceSource& resources, const char* name, Store store)
 {
-    std::vector<std::string> pieces;
-    {
-        const std::string text = resources.fetch(name, "stringa");
-        pieces = cut(text, '|');
-    }  // the text is released before the values are read
+    const std::vector<std::string_view> pieces = cut_views(resources.fetch(name, "stringa"), '|');
     for (std::int16_t i = 1; i <= kDaysInTable; ++i) store(i, read_single(piece_at(pieces, i - 1, name)));
     // 31 December of a leap year falls on the row after 31 December: 1 January.
     store(kLeapYearLastSlot, read_single(piece_at(pieces, 0, name)));
@@ -82,7 +78,7 @@ std::string byte_name(unsigned char c)
 }
 
 // First the whole record against both alphabets and the comma, so that any later message may
-// quote it.
+// quote it; then each field against its own.
 void check_record_alphabet(std::string_view record, int number)
 {
     const std::size_t at = first_outside(record, kInName | kInCoordinate | kComma);
@@ -113,33 +109,48 @@ void load_day_table(Module1& module, ResourceSource& resources)
 
 void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources)
 {
-    // The pieces are views into the text, so the text itself is what stays in memory while the
-    // records are read, not a second copy of it.
-    const std::string text = resources.fetch("paesi", "stringa");
-    const std::vector<std::string_view> pieces = cut_views(text, '|');
-    // Every piece but the tail after the last '|' is a record.
-    // The highest piece number must fit the 16-bit counter (checked before narrowing the size).
+    // The records are read in place in the embedded text, one after the other.
+    const std::string_view text = resources.fetch("paesi", "stringa");
+    // Every piece but the tail after the last '|' is a record. The highest piece number must fit
+    // the 16-bit counter (checked before narrowing the count).
     const std::size_t piece_limit = 32768;
-    const std::int16_t highest = to_int16(
-        static_cast<std::int32_t>(std::min(pieces.size(), piece_limit + 1)) - 1, "numero dei record del catalogo");
+    const std::size_t pieces =
+        text.empty() ? 0 : static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')) + 1;
+    const std::int16_t highest =
+        to_int16(static_cast<std::int32_t>(std::min(pieces, piece_limit + 1)) - 1, "numero dei record del catalogo");
     const std::int16_t last = static_cast<std::int16_t>(highest - 1);
+    std::size_t start = 0;
     for (std::int16_t k = 0; k <= last; ++k) {
-        const std::string_view record = pieces[static_cast<std::size_t>(k)];
+        const std::size_t end = text.find('|', start);
+        const std::string_view record = text.substr(start, end - start);
+        start = end + 1;
         const int number = k + 1;
-        check_record_alphabet(record, number);
-        if (record.empty()) missing_fields(record, number);
         // The fields are found in place: the name up to the first comma, then two coordinates.
         const std::size_t name_end = std::min(record.find(','), record.size());
-        const std::string_view name = record.substr(0, name_end);
-        check_field_alphabet(name, kInName, "nome", number);
-        toolkit.append_locality(trim_blanks(name));
         const std::size_t long_end = name_end < record.size() ? record.find(',', name_end + 1) : std::string_view::npos;
-        if (long_end == std::string_view::npos) missing_fields(record, number);
-        const std::string_view longitude = record.substr(name_end + 1, long_end - name_end - 1);
-        const std::string_view rest = record.substr(long_end + 1);
+        const bool three_fields = !record.empty() && long_end != std::string_view::npos;
+        const std::string_view name = record.substr(0, name_end);
+        const std::string_view longitude = three_fields ? record.substr(name_end + 1, long_end - name_end - 1) : "";
+        const std::string_view rest = three_fields ? record.substr(long_end + 1) : "";
         const std::string_view latitude = rest.substr(0, rest.find(','));
-        check_field_alphabet(longitude, kInCoordinate, "longitudine", number);
-        check_field_alphabet(latitude, kInCoordinate, "latitudine", number);
+        // One pass over each byte when the record is sound; a faulty one is named by the checks
+        // in their order, one of which must fail.
+        const bool sound = three_fields && first_outside(name, kInName) == std::string_view::npos &&
+                           first_outside(longitude, kInCoordinate) == std::string_view::npos &&
+                           first_outside(latitude, kInCoordinate) == std::string_view::npos &&
+                           first_outside(rest.substr(latitude.size()), kInName | kInCoordinate | kComma) ==
+                               std::string_view::npos;
+        if (!sound) {
+            check_record_alphabet(record, number);
+            if (record.empty()) missing_fields(record, number);
+            check_field_alphabet(name, kInName, "nome", number);
+        }
+        toolkit.append_locality(trim_blanks(name));
+        if (!sound) {
+            if (!three_fields) missing_fields(record, number);
+            check_field_alphabet(longitude, kInCoordinate, "longitudine", number);
+            check_field_alphabet(latitude, kInCoordinate, "latitudine", number);
+        }
         const std::int16_t slot = add_int16(k, 1, "posto nella tabella dei paesi");
         module.tab_paesi[slot].lat = read_single(latitude);
         module.tab_paesi[slot].long_ = std::fabs(read_single(longitude));

@@ -11,12 +11,13 @@
 
 namespace solmira {
 
-// The program's own resources, fetched by name and type as bytes. Lookup ignores case; a
+// The program's own resources, fetched by name and type as bytes that stay valid for as long as
+// the source lives (the embedded ones are read in place, not copied). Lookup ignores case; a
 // missing resource raises a Failure.
 class ResourceSource {
 public:
     virtual ~ResourceSource() = default;
-    virtual std::string fetch(std::string_view name, std::string_view type) = 0;
+    virtual std::string_view fetch(std::string_view name, std::string_view type) = 0;
 };
 
 // Steps 1 and 2: decl and tm12 of slots 1 to 366.

@@ -26,7 +26,7 @@ public:
     std::map<std::string, std::string> texts;  // by upper-case name
     std::vector<std::string> fetched;
 
-    std::string fetch(std::string_view name, std::string_view type) override
+    std::string_view fetch(std::string_view name, std::string_view type) override
     {
         fetched.push_back(std::string(name) + "/" + std::string(type));
         const auto it = texts.find(upper(name));

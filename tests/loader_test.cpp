@@ -188,6 +188,7 @@ TEST(Catalogue, BrokenTextsFail)
         {"ROMA 2 (RM), 12, 41|" + kTail, kFailureTypeMismatch, 0, "a digit in a name"},
         {"ROMA (RM), 12E1, 41|" + kTail, kFailureTypeMismatch, 1, "a letter in a coordinate"},
         {"ROMA (RM), 12, 41\t|" + kTail, kFailureTypeMismatch, 0, "a control character"},
+        {"ROMA (RM), 12, 41, 4\xc3\xa8|" + kTail, kFailureTypeMismatch, 0, "UTF-8 in a fourth field, never read"},
         {"ROMA & CO (RM), 12, 41|" + kTail, kFailureTypeMismatch, 0, "a character the map address would encode"},
     };
     for (const auto& c : cases) {

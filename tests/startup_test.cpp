@@ -18,7 +18,7 @@ class ObservingResources : public ResourceSource {
 public:
     solmira::QtResources real;
     std::function<void()> on_first_fetch;
-    std::string fetch(std::string_view name, std::string_view type) override
+    std::string_view fetch(std::string_view name, std::string_view type) override
     {
         if (on_first_fetch) {
             on_first_fetch();

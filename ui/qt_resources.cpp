@@ -8,18 +8,18 @@
 
 namespace solmira {
 
-std::string QtResources::fetch(std::string_view name, std::string_view type)
+std::string_view QtResources::fetch(std::string_view name, std::string_view type)
 {
     const QString path = QStringLiteral(":/%1/%2").arg(qt_text(type).toUpper(), qt_text(name).toUpper());
     const QResource resource(path);
     if (!resource.isValid() || !resource.data())  // a folder has no data
         throw Failure(kFailureMissingResource, "Risorsa \"" + std::string(name) + "\" di tipo \"" + std::string(type) +
                                                    "\" non trovata nel programma");
-    // The texts are stored uncompressed: one copy straight from the program's image.
+    // The texts are stored uncompressed and read straight from the program's image.
     if (resource.compressionAlgorithm() == QResource::NoCompression)
-        return std::string(reinterpret_cast<const char*>(resource.data()), static_cast<std::size_t>(resource.size()));
-    const QByteArray bytes = resource.uncompressedData();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        return {reinterpret_cast<const char*>(resource.data()), static_cast<std::size_t>(resource.size())};
+    const QByteArray& bytes = inflated_.emplace_back(resource.uncompressedData());
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 }  // namespace solmira

@@ -1,23 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-to-ready time and peak memory of the real window beside two reference windows, each in
+// Start-to-ready time and peak memory of the real window beside three reference windows, each in
 // fresh processes, alternating, in one run:
-//   bare  - an empty Qt window of the same size;
-//   floor - the "content floor": a window that shows the same background, pictures, labels and
-//           fonts (those of the fields, the list and the buttons on labels of their own),
-//           decoded and drawn the same way, with no data, no controls and no commune list.
-// The clock runs from spawning the process to its ready state (the window shown and painted, the
-// load done), not to its exit; peak memory is read there too.
+//   bare     - an empty Qt window of the same size;
+//   floor    - the "content floor": a window that shows the same background, pictures, labels and
+//              fonts (those of the fields, the list and the buttons on labels of their own),
+//              decoded and drawn the same way, with no data, no controls and no commune list;
+//   controls - the content floor with the real kinds of control in place of those labels: three
+//              line edits, the editable list with its view and the three buttons, all empty.
+// The clock runs from spawning the process to its ready state, not to its exit: the window shown
+// and painted, the load done, and on X11 the last frame taken in by the display server (a round
+// trip), since a window that paints once would otherwise stop its clock with its only frame still
+// queued. Peak memory is read there too.
 //
-//   startup_bench [runs]        - the comparison (default 21 runs of each)
-//   startup_bench real|bare|floor - one child run (used by the comparison)
+//   startup_bench [runs]                   - the comparison (default 21 runs of each)
+//   startup_bench real|bare|floor|controls - one child run (used by the comparison)
 
 #include "ui/frm_solmira.h"
 #include "ui/layout_fonts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDate>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPainter>
+#include <QPushButton>
+
+#ifdef SOLMIRA_BENCH_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -40,7 +53,7 @@ using solmira::layout_font;
 
 class Floor : public QWidget {
 public:
-    Floor() : background_(QStringLiteral(":/pictures/sky.jpg"))
+    explicit Floor(bool with_controls) : background_(QStringLiteral(":/pictures/sky.jpg"))
     {
         setGeometry(145, 29, 781, 586);
         setFixedSize(781, 586);
@@ -83,18 +96,44 @@ public:
             {{328, 304, 329, 25}, "L O  C  A  L  I  T  A'", heading},
             {{336, 328, 313, 25}, "T  U  T  T  I     I      C  O  M  U  N  I", small_italic},
             {{344, 352, 313, 25}, "I T A L I A N I", small_italic},
-            // The texts of the fields, the list and the buttons, in their fonts, as labels.
-            {{192, 312, 65, 27}, "22", layout_font(Face::MsSansSerif, 18, true)},
-            {{296, 376, 345, 26}, " Selezionare un paese", layout_font(Face::Verdana, 15, true)},
-            {{248, 448, 121, 41}, "Calcola", layout_font(Face::MsSansSerif, 18, true)},
             {{72, 504, 657, 57}, "Imposta la data,  seleziona una localita,  clicca su calcola ",
              layout_font(Face::Verdana, 19, true, true)},
         };
-        for (const Text& t : texts) {
-            auto* l = new QLabel(QString::fromLatin1(t.text), this);
-            l->setGeometry(t.geometry);
-            l->setFont(t.font);
-            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        for (const Text& t : texts) label(t.geometry, QString::fromLatin1(t.text), t.font);
+        const QFont field_font = layout_font(Face::MsSansSerif, 18, true);
+        const QFont list_font = layout_font(Face::Verdana, 15, true);
+        const QString prompt = QStringLiteral(" Selezionare un paese");
+        if (!with_controls) {
+            // The texts of the fields, the list and the buttons, in their fonts, as labels.
+            label({192, 312, 65, 27}, QStringLiteral("22"), field_font);
+            label({296, 376, 345, 26}, prompt, list_font);
+            label({248, 448, 121, 41}, QStringLiteral("Calcola"), field_font);
+            return;
+        }
+        const QDate today = QDate::currentDate();
+        const int fields[][2] = {{312, today.day()}, {344, today.month()}, {376, today.year()}};
+        for (const auto& [top, value] : fields) {
+            auto* field = new QLineEdit(QString::number(value), this);
+            field->setGeometry(192, top, 65, 27);
+            field->setFont(field_font);
+            field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        auto* list = new QComboBox(this);
+        list->setGeometry(296, 376, 345, 26);
+        list->setFont(list_font);
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        auto* view = new QListView(list);
+        view->setUniformItemSizes(true);
+        list->setView(view);
+        list->setEditText(prompt);
+        const QString buttons[] = {QStringLiteral("Calcola"), QStringLiteral("Mappa"), QStringLiteral("Tabella")};
+        for (int i = 0; i < 3; ++i) {
+            auto* button = new QPushButton(buttons[i], this);
+            button->setGeometry(248 + 144 * i, 448, 121, 41);
+            button->setFont(field_font);
+            button->setVisible(i == 0);  // the other two stay hidden until a calculation
         }
     }
 
@@ -106,6 +145,14 @@ protected:
     }
 
 private:
+    void label(QRect geometry, const QString& text, const QFont& font)
+    {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(geometry);
+        l->setFont(font);
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+
     QPixmap background_;
 };
 
@@ -114,6 +161,16 @@ long peak_kib()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+void wait_for_display_server()
+{
+#ifdef SOLMIRA_BENCH_XCB
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* c = x11->connection();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+#endif
 }
 
 // Runs one window to its ready state and writes the moment and the peak memory to out_fd.
@@ -129,8 +186,8 @@ int child(const char* which, int out_fd)
         auto real = std::make_unique<solmira::frm_solmira>(solmira::default_services());
         real->Form_Load();
         window = std::move(real);
-    } else if (std::strcmp(which, "floor") == 0) {
-        window = std::make_unique<Floor>();
+    } else if (std::strcmp(which, "floor") == 0 || std::strcmp(which, "controls") == 0) {
+        window = std::make_unique<Floor>(std::strcmp(which, "controls") == 0);
         window->show();
     } else {
         window = std::make_unique<QWidget>();
@@ -138,6 +195,7 @@ int child(const char* which, int out_fd)
         window->show();
     }
     QApplication::processEvents();  // painted
+    wait_for_display_server();
     const auto ready = std::chrono::steady_clock::now().time_since_epoch();
     char line[64];
     const int n = std::snprintf(line, sizeof line, "%lld %ld\n",
@@ -197,23 +255,28 @@ int main(int argc, char** argv)
 {
     if (argc > 2) return child(argv[1], std::atoi(argv[2]));
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    const char* kinds[] = {"bare", "floor", "real"};
-    std::vector<double> ms[3];
-    std::vector<long> kib[3];
+    enum { kBare, kFloor, kControls, kReal, kKinds };
+    const char* kinds[kKinds] = {"bare", "floor", "controls", "real"};
+    std::vector<double> ms[kKinds];
+    std::vector<long> kib[kKinds];
     for (const char* k : kinds) run_child(argv[0], k);  // warm the file cache
     for (int i = 0; i < runs; ++i)
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < kKinds; ++k) {
             const Sample s = run_child(argv[0], kinds[k]);
             ms[k].push_back(s.ms);
             kib[k].push_back(s.peak_kib);
         }
     std::printf("runs of each: %d (medians, spawn to ready)\n", runs);
-    const char* names[] = {"bare window  ", "content floor", "solmira      "};
-    for (int k = 0; k < 3; ++k)
+    const char* names[kKinds] = {"bare window   ", "content floor ", "controls floor", "solmira       "};
+    for (int k = 0; k < kKinds; ++k)
         std::printf("%s: %7.1f ms, peak %6ld KiB\n", names[k], median(ms[k]), median(kib[k]));
-    std::printf("solmira / content floor: %.3f x time (goal <= 1.10), %.3f x memory (goal <= 1.02)\n",
-                median(ms[2]) / median(ms[1]), double(median(kib[2])) / double(median(kib[1])));
-    std::printf("solmira / bare window  : %.3f x time, %.3f x memory\n", median(ms[2]) / median(ms[0]),
-                double(median(kib[2])) / double(median(kib[0])));
+    auto ratio = [&](const char* what, int a, int b, const char* goal) {
+        std::printf("%s: %.3f x time, %.3f x memory%s\n", what, median(ms[a]) / median(ms[b]),
+                    double(median(kib[a])) / double(median(kib[b])), goal);
+    };
+    ratio("solmira / content floor ", kReal, kFloor, " (goal <= 1.10, <= 1.02)");
+    ratio("solmira / controls floor", kReal, kControls, "");
+    ratio("controls / content floor", kControls, kFloor, "  (what the controls cost)");
+    ratio("solmira / bare window   ", kReal, kBare, "");
     return 0;
 }
