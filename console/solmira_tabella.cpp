@@ -54,6 +54,7 @@ public:
     explicit ListCollector(CommuneModel& model) : model_(model) {}
     std::int16_t selection_index() override { return -1; }
     void append_locality(std::string_view text) override { model_.append(text); }
+    void expect_localities(std::size_t count, std::size_t bytes) override { model_.reserve(count, bytes); }
     void message_box(std::string_view, int, std::optional<std::string_view>) override {}
 
 private:

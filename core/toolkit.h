@@ -3,6 +3,7 @@
 // What the engine and the loader need of the window, as a plain C++ interface. The Qt window
 // implements it; tests use a fake that records what was asked.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ public:
 
     // Adds an entry at the end of cmb_paesi (no sorting).
     virtual void append_locality(std::string_view text) = 0;
+
+    // Told before the entries come: at most count of them, at most bytes of text in all, so that
+    // the list can make room once.
+    virtual void expect_localities(std::size_t /*count*/, std::size_t /*bytes*/) {}
 
     // Modal message box; blocks until closed. Without a title the application's title is shown.
     virtual void message_box(std::string_view prompt, int buttons,

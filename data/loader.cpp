@@ -119,6 +119,7 @@ void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources
     const std::int16_t highest =
         to_int16(static_cast<std::int32_t>(std::min(pieces, piece_limit + 1)) - 1, "numero dei record del catalogo");
     const std::int16_t last = static_cast<std::int16_t>(highest - 1);
+    if (last >= 0) toolkit.expect_localities(static_cast<std::size_t>(last) + 1, text.size());
     std::size_t start = 0;
     for (std::int16_t k = 0; k <= last; ++k) {
         const std::size_t end = text.find('|', start);

@@ -13,6 +13,12 @@ void CommuneModel::append(std::string_view text)
     ends_.push_back(bytes_.size());
 }
 
+void CommuneModel::reserve(std::size_t count, std::size_t bytes)
+{
+    bytes_.reserve(bytes_.size() + bytes);
+    ends_.reserve(ends_.size() + count);
+}
+
 void CommuneModel::publish()
 {
     const int total = static_cast<int>(ends_.size());

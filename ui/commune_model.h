@@ -19,6 +19,8 @@ public:
 
     // Entries appended while loading are held back until publish() shows them all at once.
     void append(std::string_view text);
+    // Room for count more entries of bytes of text in all; only what is written is touched.
+    void reserve(std::size_t count, std::size_t bytes);
     void publish();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

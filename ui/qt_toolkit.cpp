@@ -29,6 +29,8 @@ std::int16_t QtToolkit::selection_index()
 
 void QtToolkit::append_locality(std::string_view text) { communes_->append(text); }
 
+void QtToolkit::expect_localities(std::size_t count, std::size_t bytes) { communes_->reserve(count, bytes); }
+
 void QtToolkit::flush_localities()
 {
     const QString edit_text = list_->currentText();

@@ -21,6 +21,7 @@ public:
 
     std::int16_t selection_index() override;
     void append_locality(std::string_view text) override;
+    void expect_localities(std::size_t count, std::size_t bytes) override;
     void message_box(std::string_view prompt, int buttons, std::optional<std::string_view> title) override;
 
     // Shows the entries appended so far in the list at once, keeping the edit text and "nothing
