@@ -167,7 +167,9 @@ long peak_kib()
 void wait_for_display_server()
 {
 #ifdef SOLMIRA_BENCH_XCB
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    // Only the xcb platform shows the window through this connection (offscreen may offer one too).
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection() && QGuiApplication::platformName() == QLatin1String("xcb")) {
         xcb_connection_t* c = x11->connection();
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
