@@ -8,13 +8,18 @@
 namespace solmira {
 namespace {
 
-// Days since 1 March of year 0 of the proleptic Gregorian calendar; only differences matter.
-long serial_day(const CalendarDate& d)
+// Days since 1 March of year 0 of the proleptic Gregorian calendar, counted in 400-year eras
+// so that years before 0 count too (H. Hinnant's days from civil).
+std::int64_t serial_day(const CalendarDate& d)
 {
-    const long y = d.month <= 2 ? d.year - 1 : d.year;
-    const long m = d.month <= 2 ? d.month + 9 : d.month - 3;
-    return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + d.day - 1;
+    const std::int64_t y = d.month <= 2 ? d.year - 1 : d.year;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t year_of_era = y - era * 400;
+    const std::int64_t m = d.month <= 2 ? d.month + 9 : d.month - 3;
+    return era * 146097 + year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + (153 * m + 2) / 5 + d.day - 1;
 }
+
+constexpr std::int64_t kEpochSerialDay = 719468;  // 1 January 1970
 
 [[noreturn]] void bad_date(std::string_view text, const std::string& why)
 {
@@ -49,8 +54,23 @@ int days_in_month(int y, int m)
 int weekday(const CalendarDate& date)
 {
     // Serial day 0 (1 March of year 0) was a Wednesday.
-    const long r = (serial_day(date) + 2) % 7;
+    const std::int64_t r = (serial_day(date) + 2) % 7;
     return static_cast<int>(r < 0 ? r + 7 : r);
+}
+
+std::int64_t days_since_epoch(const CalendarDate& date) { return serial_day(date) - kEpochSerialDay; }
+
+int year_of_day(std::int64_t days_since_epoch)
+{
+    // The inverse of serial_day, as far as the year (H. Hinnant's civil from days).
+    const std::int64_t z = days_since_epoch + kEpochSerialDay;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t day_of_era = z - era * 146097;
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t m = (5 * day_of_year + 2) / 153;  // 0 for March
+    return static_cast<int>(year_of_era + era * 400 + (m >= 10 ? 1 : 0));
 }
 
 CalendarDate read_date(std::string_view text)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The date typed into the three fields and its day number in the day table.
+// The date typed into the three fields and its day number in the day table, and the calendar
+// arithmetic the year's table and the clock offsets need.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,10 @@ bool is_leap_year(int year);
 int days_in_month(int year, int month);
 // 0 for Monday to 6 for Sunday (proleptic Gregorian calendar).
 int weekday(const CalendarDate& date);
+// Days from 1 January 1970 to date, negative before it.
+std::int64_t days_since_epoch(const CalendarDate& date);
+// The year of the day days_since_epoch days after 1 January 1970.
+int year_of_day(std::int64_t days_since_epoch);
 
 // Julian + 1, 1 to 366: leap-year dates from 29 February on fall one row later in the table.
 std::int16_t day_number(const CalendarDate& date);

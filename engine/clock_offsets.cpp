@@ -92,18 +92,6 @@ private:
 
 }  // namespace
 
-std::int64_t days_since_epoch(const CalendarDate& date)
-{
-    // Days from civil (H. Hinnant's algorithm).
-    const std::int64_t y = date.month <= 2 ? date.year - 1 : date.year;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t mp = date.month > 2 ? date.month - 3 : date.month + 9;
-    const std::int64_t doy = (153 * mp + 2) / 5 + date.day - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 ClockOffsets::ClockOffsets(std::string_view text)
 {
     const std::vector<std::string_view> lines = cut_views(text, '\n');
@@ -164,14 +152,7 @@ int ClockOffsets::offset_at(std::int64_t unix_time) const
     // After the last transition the zone's rule holds. The year is that of standard time.
     std::int64_t days = (unix_time + standard_) / 86400;
     if ((unix_time + standard_) % 86400 < 0) --days;
-    // Civil year from days (inverse of days_since_epoch).
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int year = static_cast<int>(yoe + era * 400 + (mp >= 10 ? 1 : 0));
+    const int year = year_of_day(days);
     const std::int64_t start = rule_instant(year, start_, standard_);
     const std::int64_t end = rule_instant(year, end_, daylight_);
     return unix_time >= start && unix_time < end ? daylight_ : standard_;

@@ -13,9 +13,6 @@
 
 namespace solmira {
 
-// Days from 1 January 1970 to date (proleptic Gregorian).
-std::int64_t days_since_epoch(const CalendarDate& date);
-
 class ClockOffsets {
 public:
     // Reads ORE; a malformed text raises a Failure.
