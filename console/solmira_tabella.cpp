@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         }
     }
     const std::vector<AlmanacDay> days = year_table(module, place, year, clock ? &*clock : nullptr);
-    const std::string basis = clock_time ? "ora dell'orologio" : "ora solare UTC+1";
+    const std::string basis = almanac_basis(clock_time);
     std::string out;
     if (csv) {
         out = almanac_csv(days, basis, clock_time);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/almanac_text.h"
 
+#include "engine/clock_text.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace solmira {
 namespace {
@@ -21,6 +24,15 @@ std::string day_text(const AlmanacDay& day)
     static const char* const kWeekdays[] = {"lun", "mar", "mer", "gio", "ven", "sab", "dom"};
     return std::string(kWeekdays[day.weekday]) + " " + two_digits(day.date.day) + "/" + two_digits(day.date.month);
 }
+
+std::string change_text(const AlmanacDay& day)
+{
+    if (!day.has_change) return {};
+    const int s = std::abs(day.change_seconds);
+    return (day.change_seconds < 0 ? "-" : "+") + std::to_string(s / 60) + ":" + two_digits(s % 60);
+}
+
+std::string almanac_basis(bool clock_time) { return clock_time ? "ora dell'orologio" : "ora solare UTC+1"; }
 
 std::vector<std::string> almanac_columns(const std::string& basis, bool clock_changes)
 {

@@ -13,6 +13,11 @@ namespace solmira {
 
 // "mer 01/01"
 std::string day_text(const AlmanacDay& day);
+// Signed minutes and seconds the day grew or shrank: "+1:52", "-0:07", "+0:00"; "" when there is
+// none.
+std::string change_text(const AlmanacDay& day);
+// The name of the time shown: standard time or what the clocks showed.
+std::string almanac_basis(bool clock_time);
 
 // The column names; basis names the time shown ("ora solare UTC+1"). With clock_changes, a last
 // column marks the days Italy's clocks changed.

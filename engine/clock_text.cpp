@@ -64,4 +64,6 @@ std::string Ore_min(float tempo, std::string_view ampm)
     return text;
 }
 
+std::string time_text(float hours, bool exists) { return exists ? Ore_min(hours, "") : std::string("--:--"); }
+
 }  // namespace solmira

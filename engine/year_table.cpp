@@ -3,11 +3,9 @@
 
 #include "core/numeric.h"
 #include "core/toolkit.h"
-#include "engine/clock_text.h"
 #include "engine/solar.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace solmira {
 namespace {
@@ -96,20 +94,6 @@ std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place
             days.push_back(day);
         }
     return days;
-}
-
-std::string time_text(float hours, bool exists) { return exists ? Ore_min(hours, "") : std::string("--:--"); }
-
-std::string change_text(const AlmanacDay& day)
-{
-    if (!day.has_change) return {};
-    const int s = std::abs(day.change_seconds);
-    std::string text = day.change_seconds < 0 ? "-" : "+";
-    text += std::to_string(s / 60);
-    text += ':';
-    text += static_cast<char>('0' + (s % 60) / 10);
-    text += static_cast<char>('0' + s % 10);
-    return text;
 }
 
 }  // namespace solmira

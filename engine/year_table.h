@@ -2,13 +2,12 @@
 #pragma once
 // A whole year for one place: every day's civil twilight, sunrise, true noon and sunset, the
 // length of the day and how it changed from the day before, all by the calculate command's own
-// steps and texts.
+// steps (almanac_text.h writes them as text).
 
 #include "data/module1.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
 
-#include <string>
 #include <vector>
 
 namespace solmira {
@@ -32,10 +31,5 @@ struct AlmanacDay {
 // and its change stay those of the program's own values.
 std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year,
                                    const ClockOffsets* clock = nullptr);
-
-// Texts as the window shows times ("HH:MM", "--:--" where there is none).
-std::string time_text(float hours, bool exists = true);
-// Signed minutes and seconds: "+1:52", "-0:07", "+0:00"; "" when there is none.
-std::string change_text(const AlmanacDay& day);
 
 }  // namespace solmira

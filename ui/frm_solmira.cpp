@@ -462,9 +462,9 @@ void frm_solmira::Cmd_calcola_Click()
         // After the polar message the sums put sunrise after sunset: there is no rising or
         // setting to show, only true noon.
         const bool polar = sunrise > sunset;
-        show_time(lbl_sorge, polar ? QStringLiteral("--:--") : qt_text(Ore_min(sunrise, "")));
-        show_time(lbl_mezz, qt_text(Ore_min(true_noon, "")));
-        show_time(lbl_tram, polar ? QStringLiteral("--:--") : qt_text(Ore_min(sunset, "")));
+        show_time(lbl_sorge, qt_text(time_text(sunrise, !polar)));
+        show_time(lbl_mezz, qt_text(time_text(true_noon)));
+        show_time(lbl_tram, qt_text(time_text(sunset, !polar)));
         const std::int16_t again = toolkit_->selection_index();
         if (again < 0 || again >= cmb_paesi->count())
             throw Failure(kFailureOutOfRange, "Nessuna localita' all'indice " + std::to_string(again));

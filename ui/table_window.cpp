@@ -79,7 +79,7 @@ void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
 
 QString AlmanacModel::basis() const
 {
-    return clock_time_ ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare UTC+1");
+    return qt_text(almanac_basis(clock_time_));
 }
 
 int AlmanacModel::rowCount(const QModelIndex& parent) const
