@@ -29,7 +29,10 @@ std::string change_text(const AlmanacDay& day)
 {
     if (!day.has_change) return {};
     const int s = std::abs(day.change_seconds);
-    return (day.change_seconds < 0 ? "-" : "+") + std::to_string(s / 60) + ":" + two_digits(s % 60);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of string additions.
+    std::string text(1, day.change_seconds < 0 ? '-' : '+');
+    text.append(std::to_string(s / 60)).append(1, ':').append(two_digits(s % 60));
+    return text;
 }
 
 std::string almanac_basis(bool clock_time) { return clock_time ? "ora dell'orologio" : "ora solare UTC+1"; }

@@ -74,6 +74,19 @@ void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
     beginResetModel();
     days_ = std::move(days);
     clock_time_ = clock_time;
+    headers_.clear();
+    // The basis is in the heading; the columns keep their short names.
+    for (const std::string& column : almanac_columns(program_text(basis()), clock_time_)) {
+        QString name = qt_text(column);
+        name = name.left(name.indexOf(QStringLiteral(" (")));
+        headers_.append(name.replace(QStringLiteral(" civile"), QStringLiteral("\ncivile")));
+    }
+    cells_.clear();
+    cells_.reserve(days_.size());
+    for (const AlmanacDay& d : days_) {
+        QStringList& row = cells_.emplace_back();
+        for (const std::string& field : almanac_fields(d, clock_time_)) row.append(qt_text(field));
+    }
     endResetModel();
 }
 
@@ -89,15 +102,14 @@ int AlmanacModel::rowCount(const QModelIndex& parent) const
 
 int AlmanacModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(almanac_columns("", clock_time_).size());
+    return parent.isValid() ? 0 : static_cast<int>(headers_.size());
 }
 
 QVariant AlmanacModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const AlmanacDay& d = days_[static_cast<std::size_t>(index.row())];
-    if (role == Qt::DisplayRole)
-        return qt_text(almanac_fields(d, clock_time_)[static_cast<std::size_t>(index.column())]);
+    if (role == Qt::DisplayRole) return row_texts(index.row()).value(index.column());
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     if (role == Qt::FontRole && d.clock_change) {
         QFont bold;
@@ -110,12 +122,9 @@ QVariant AlmanacModel::data(const QModelIndex& index, int role) const
 
 QVariant AlmanacModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-    const auto columns = almanac_columns(program_text(basis()), clock_time_);
-    if (section < 0 || section >= static_cast<int>(columns.size())) return {};
-    // The basis is in the heading; the columns keep their short names.
-    QString name = qt_text(columns[static_cast<std::size_t>(section)]);
-    return name.left(name.indexOf(QStringLiteral(" ("))).replace(QStringLiteral(" civile"), QStringLiteral("\ncivile"));
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= headers_.size())
+        return {};
+    return headers_[section];
 }
 
 TableWindow::TableWindow(const Module1& module, MessagePresenter presenter, QWidget* parent)
@@ -149,18 +158,8 @@ TableWindow::TableWindow(const Module1& module, MessagePresenter presenter, QWid
     QPushButton* csv = button("cmd_csv", QString::fromUtf8("CSV…"));
     QPushButton* pdf = button("cmd_pdf", QString::fromUtf8("PDF…"));
     QPushButton* print = button("cmd_stampa", QString::fromUtf8("Stampa…"));
-    connect(csv, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva la tabella come CSV"),
-                                                          QStringLiteral("tabella-%1.csv").arg(year_),
-                                                          QStringLiteral("CSV (*.csv)"));
-        if (!path.isEmpty()) write_csv(path);
-    });
-    connect(pdf, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva la tabella come PDF"),
-                                                          QStringLiteral("tabella-%1.pdf").arg(year_),
-                                                          QStringLiteral("PDF (*.pdf)"));
-        if (!path.isEmpty()) write_pdf(path);
-    });
+    connect(csv, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("CSV"), &TableWindow::write_csv); });
+    connect(pdf, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf); });
     connect(print, &QPushButton::clicked, this, &TableWindow::print);
 
     view_ = new QTableView(this);
@@ -230,12 +229,7 @@ QString TableWindow::selected_text() const
     for (const std::string& c : almanac_columns(program_text(model_->basis()), model_->clock_time()))
         header.append(qt_text(c));
     lines.append(header.join(QLatin1Char('\t')));
-    for (const int r : rows) {
-        QStringList fields;
-        for (const std::string& f : almanac_fields(model_->days()[static_cast<std::size_t>(r)], model_->clock_time()))
-            fields.append(qt_text(f));
-        lines.append(fields.join(QLatin1Char('\t')));
-    }
+    for (const int r : rows) lines.append(model_->row_texts(r).join(QLatin1Char('\t')));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -259,39 +253,44 @@ void TableWindow::refuse(const QString& path, const QString& why)
     presenter_(r);
 }
 
-bool TableWindow::write_csv(const QString& path)
+void TableWindow::offer_save(const QString& kind, bool (TableWindow::*write)(const QString&))
 {
-    // Written to a temporary file beside it, then put in its place: whole or not at all.
+    const QString suffix = kind.toLower();
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva la tabella come %1").arg(kind),
+                                                      QStringLiteral("tabella-%1.%2").arg(year_).arg(suffix),
+                                                      QStringLiteral("%1 (*.%2)").arg(kind, suffix));
+    if (!path.isEmpty()) (this->*write)(path);
+}
+
+bool TableWindow::save(const QString& path, const std::function<bool(QIODevice&)>& write)
+{
+    // Into a temporary file beside it, then put in its place: whole or not at all.
     QSaveFile file(path);
-    const std::string bytes = almanac_csv(model_->days(), program_text(model_->basis()), model_->clock_time());
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit()) {
         refuse(path, file.errorString());
         return false;
     }
     return true;
 }
 
+bool TableWindow::write_csv(const QString& path)
+{
+    const std::string bytes = almanac_csv(model_->days(), program_text(model_->basis()), model_->clock_time());
+    return save(path, [&](QIODevice& file) {
+        return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    });
+}
+
 bool TableWindow::write_pdf(const QString& path)
 {
-    // Into a temporary file beside it, then put in its place: whole or not at all.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        refuse(path, file.errorString());
-        return false;
-    }
-    {
-        QPdfWriter pdf(&file);
+    return save(path, [&](QIODevice& file) {
+        QPdfWriter pdf(&file);  // writes the file as it ends
         pdf.setResolution(300);
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("Solmira"));
         paint_pages(pdf, pdf.resolution());
-    }
-    if (!file.commit()) {
-        refuse(path, file.errorString());
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 void TableWindow::print()
@@ -357,9 +356,8 @@ void TableWindow::paint_pages(QPagedPaintDevice& device, int dpi)
                 const AlmanacDay& d = model_->days()[i];
                 if (d.date.month != month) continue;
                 p.setFont(d.clock_change ? bold : body);
-                const int row = static_cast<int>(i);
-                for (int c = 0; c < columns; ++c)
-                    p.drawText(column_rect(c, y), Qt::AlignCenter, model_->index(row, c).data().toString());
+                const QStringList& texts = model_->row_texts(static_cast<int>(i));
+                for (int c = 0; c < columns; ++c) p.drawText(column_rect(c, y), Qt::AlignCenter, texts.value(c));
                 y += line;
             }
             y += line;  // a gap between months

@@ -11,12 +11,15 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QComboBox;
+class QIODevice;
 class QLabel;
 class QPagedPaintDevice;
 class QTableView;
@@ -31,6 +34,8 @@ public:
     const std::vector<AlmanacDay>& days() const { return days_; }
     bool clock_time() const { return clock_time_; }
     QString basis() const;
+    // A row's texts as the table shows them.
+    const QStringList& row_texts(int row) const { return cells_[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -40,6 +45,9 @@ public:
 private:
     std::vector<AlmanacDay> days_;
     bool clock_time_ = false;
+    // Made once when the days are set: the view asks for each cell many times over.
+    QStringList headers_;
+    std::vector<QStringList> cells_;
 };
 
 class TableWindow : public QWidget {
@@ -47,7 +55,7 @@ class TableWindow : public QWidget {
 public:
     TableWindow(const Module1& module, MessagePresenter presenter, QWidget* parent);
 
-    // Shows the year of the entry whose place is slot, replacing what the window showed.
+    // Shows the year of entry, a commune at place, replacing what the window showed.
     void show_year(const QString& entry, const DatiPaese& place, int year, QDate today);
 
     // Writes the table, whole or not at all; false (and a message) on failure.
@@ -63,6 +71,8 @@ private:
     void rebuild();
     void print();
     void paint_pages(QPagedPaintDevice& device, int dpi);
+    void offer_save(const QString& kind, bool (TableWindow::*write)(const QString&));
+    bool save(const QString& path, const std::function<bool(QIODevice&)>& write);
     void refuse(const QString& path, const QString& why);
     QString heading_text() const;
 
