@@ -12,26 +12,26 @@ namespace {
 
 constexpr int kAmbiguous = -2;
 
-// Upper case with accents dropped; letters and digits kept, any run of other characters one
-// blank.
 bool is_ascii(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-QString spaced_key(const QString& text)
+// Upper case with accents dropped; letters and digits kept, any run of other characters one
+// blank when blanks is set, else nothing.
+QString key_of(const QString& text, bool blanks)
 {
     // Most names are plain ASCII, which decomposes to itself.
     const QString decomposed = is_ascii(text) ? text : text.normalized(QString::NormalizationForm_KD);
     QString key;
     key.reserve(decomposed.size());
-    bool gap = false;
+    bool gap = false;  // only ever set when blanks are kept
     for (const QChar c : decomposed) {
         if (c.isLetterOrNumber()) {
             if (gap && !key.isEmpty()) key.append(QLatin1Char(' '));
             gap = false;
             key.append(c.toUpper());
-        } else if (c.category() != QChar::Mark_NonSpacing) {
+        } else if (blanks && c.category() != QChar::Mark_NonSpacing) {
             gap = true;
         }
     }
@@ -53,21 +53,13 @@ CommuneSearch::CommuneSearch(const CommuneModel* communes, std::optional<QString
 {
 }
 
-QString CommuneSearch::search_key(const QString& text)
-{
-    const QString decomposed = is_ascii(text) ? text : text.normalized(QString::NormalizationForm_KD);
-    QString key;
-    key.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.isLetterOrNumber()) key.append(c.toUpper());
-    return key;
-}
+QString CommuneSearch::search_key(const QString& text) { return key_of(text, false); }
 
 CommuneSearch::Name CommuneSearch::make_name(const QString& text)
 {
     // One decomposition a name: the other keys are the spaced one without its blanks.
     Name n;
-    n.spaced = spaced_key(text);
+    n.spaced = key_of(text, true);
     n.compact = n.spaced;
     n.compact.remove(QLatin1Char(' '));
     qsizetype letters_before = 0;
@@ -126,7 +118,7 @@ QVector<int> CommuneSearch::matches(const QString& text)
     ensure_index();
     const QString key = search_key(text);
     if (key.isEmpty()) return {};
-    const QString spaced = spaced_key(text);
+    const QString spaced = key_of(text, true);
     QVector<int> groups[4];
     for (int row = 0; row < rows_.size(); ++row) {
         int best = 4;

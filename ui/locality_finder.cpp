@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
+#include <QStringListModel>
 
 #include <algorithm>
-#include <QStringListModel>
 
 namespace solmira {
 
