@@ -3,16 +3,16 @@
 // output.
 // Exit status: 0 done, 1 no such comune or several, 2 bad usage.
 
+#include "catalogue/commune_model.h"
+#include "catalogue/commune_search.h"
+#include "catalogue/qt_resources.h"
+#include "catalogue/text_conversion.h"
 #include "core/failure.h"
 #include "data/loader.h"
 #include "engine/almanac_text.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
 #include "engine/year_table.h"
-#include "ui/commune_model.h"
-#include "ui/commune_search.h"
-#include "ui/qt_resources.h"
-#include "ui/text_conversion.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,14 +1,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The plain layers name no Qt, and each folder includes only its own headers and those of the
-# layers below it.
+# layers below it. The catalogue and the console tool are Qt Core alone: they name nothing of Qt
+# Widgets, which the window system would bring into the console tool.
 # With COMPILER and ENGINE_INCLUDES (the engine library's include folders), also checks that the
 # build enforces it: through the engine's include path an engine header is found, a window
-# header is not.
-#   cmake -DROOT=<source root> [-DCOMPILER=c++ "-DENGINE_INCLUDES=a;b"] -P check_layers.cmake
+# header is not; likewise the catalogue's and the console tool's include paths (CATALOGUE_INCLUDES,
+# CONSOLE_INCLUDES) reach no window header. WIDGETS_INCLUDES (Qt Widgets' include folders) gives
+# the class names that count as Widgets; without it a short list of the common ones is used.
+#   cmake -DROOT=<source root> [-DCOMPILER=c++ "-DENGINE_INCLUDES=a;b"] ["-DCATALOGUE_INCLUDES=..."]
+#         ["-DCONSOLE_INCLUDES=..."] ["-DWIDGETS_INCLUDES=..."] -P check_layers.cmake
 set(allowed_core core)
 set(allowed_data core data)
 set(allowed_engine core data engine)
 set(allowed_map core map)  # the plain part: the address
+set(allowed_catalogue core data catalogue)
+set(allowed_console core data engine catalogue)
 
 set(problems "")
 foreach(layer core data engine map)
@@ -33,6 +39,63 @@ foreach(layer core data engine map)
       endif()
     endforeach()
   endforeach()
+endforeach()
+# Qt Widgets' class names: its headers without an extension ("QWidget", "QApplication").
+set(widgets_names "")
+foreach(dir ${WIDGETS_INCLUDES})
+  if(dir MATCHES "QtWidgets/?$")
+    file(GLOB headers RELATIVE ${dir} ${dir}/Q*)
+    foreach(h ${headers})
+      if(NOT h MATCHES "\\." AND NOT IS_DIRECTORY ${dir}/${h})
+        list(APPEND widgets_names ${h})
+      endif()
+    endforeach()
+  endif()
+endforeach()
+if(NOT widgets_names)
+  set(widgets_names QApplication QWidget QDialog QMainWindow QLabel QComboBox QLineEdit QPushButton QMessageBox
+                    QCompleter QAbstractItemView QListView QTableView QStyle QtWidgets)
+endif()
+list(APPEND widgets_names QtWidgets Widgets)  # the module ("<QtWidgets/...>", "Qt6::Widgets")
+list(REMOVE_DUPLICATES widgets_names)
+list(JOIN widgets_names "|" widgets_pattern)
+foreach(layer catalogue console)
+  file(GLOB files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/CMakeLists.txt)
+  foreach(f ${files})
+    file(STRINGS ${f} lines)
+    set(n 0)
+    foreach(line IN LISTS lines)
+      math(EXPR n "${n} + 1")
+      if(line MATCHES "(^|[^A-Za-z0-9_])(${widgets_pattern})([^A-Za-z0-9_]|$)")
+        string(APPEND problems "${f}:${n}: names Qt Widgets (${CMAKE_MATCH_2}): ${line}\n")
+      endif()
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/")
+        list(FIND allowed_${layer} "${CMAKE_MATCH_1}" found)
+        if(found EQUAL -1)
+          string(APPEND problems "${f}:${n}: ${layer}/ includes ${CMAKE_MATCH_1}/\n")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+# A library's include path reaches a folder's headers when one of its folders holds that folder.
+foreach(probe "CATALOGUE_INCLUDES;catalogue/commune_search.h;1" "CATALOGUE_INCLUDES;ui/frm_solmira.h;0"
+              "CONSOLE_INCLUDES;catalogue/commune_search.h;1" "CONSOLE_INCLUDES;ui/frm_solmira.h;0")
+  list(GET probe 0 variable)
+  list(GET probe 1 header)
+  list(GET probe 2 should_reach)
+  if(NOT DEFINED ${variable})
+    continue()
+  endif()
+  set(reached 0)
+  foreach(dir ${${variable}})
+    if(EXISTS ${dir}/${header})
+      set(reached 1)
+    endif()
+  endforeach()
+  if(NOT reached EQUAL should_reach)
+    string(APPEND problems "${variable}: ${header} reached ${reached}, want ${should_reach}\n")
+  endif()
 endforeach()
 if(COMPILER)
   set(flags "")

@@ -2,7 +2,7 @@
 # Every source file states its licence in its first lines.
 #   cmake -DROOT=<source root> -P check_spdx.cmake
 file(GLOB_RECURSE files RELATIVE ${ROOT}
-  ${ROOT}/core/* ${ROOT}/data/* ${ROOT}/engine/* ${ROOT}/map/* ${ROOT}/ui/* ${ROOT}/tests/* ${ROOT}/tools/*
+  ${ROOT}/core/* ${ROOT}/data/* ${ROOT}/engine/* ${ROOT}/map/* ${ROOT}/ui/* ${ROOT}/catalogue/* ${ROOT}/tests/* ${ROOT}/tools/*
   ${ROOT}/scripts/* ${ROOT}/cmake/* ${ROOT}/packaging/*)
 list(APPEND files CMakeLists.txt)
 set(missing "")

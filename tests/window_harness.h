@@ -2,10 +2,10 @@
 #pragma once
 // A real window with recorded message boxes, a fixed "today" and no instance lock.
 
+#include "catalogue/qt_resources.h"
 #include "ui/frm_solmira.h"
 #include "ui/italian.h"
 #include "map/open_map.h"
-#include "ui/qt_resources.h"
 
 #include <QComboBox>
 #include <QLabel>

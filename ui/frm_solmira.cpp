@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frm_solmira.h"
 
+#include "catalogue/commune_model.h"
+#include "catalogue/commune_search.h"
+#include "catalogue/qt_resources.h"
+#include "catalogue/text_conversion.h"
 #include "core/failure.h"
 #include "data/loader.h"
 #include "data/reading.h"
@@ -11,15 +15,11 @@
 #include "map/open_map.h"
 #include "ui/about_box.h"
 #include "ui/command_button.h"
-#include "ui/commune_model.h"
-#include "ui/commune_search.h"
 #include "ui/date_field.h"
 #include "ui/instance_lock.h"
 #include "ui/layout_fonts.h"
 #include "ui/locality_finder.h"
-#include "ui/qt_resources.h"
 #include "ui/table_window.h"
-#include "ui/text_conversion.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/locality_finder.h"
 
-#include "ui/commune_model.h"
-#include "ui/commune_search.h"
+#include "catalogue/commune_model.h"
+#include "catalogue/commune_search.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/message_box.h"
 
+#include "catalogue/text_conversion.h"
 #include "core/toolkit.h"
-#include "ui/text_conversion.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/qt_toolkit.h"
 
+#include "catalogue/commune_model.h"
+#include "catalogue/commune_search.h"
 #include "core/numeric.h"
-#include "ui/commune_model.h"
-#include "ui/commune_search.h"
 
 #include <QComboBox>
 

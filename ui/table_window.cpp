@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/table_window.h"
 
+#include "catalogue/qt_resources.h"
+#include "catalogue/text_conversion.h"
 #include "core/failure.h"
 #include "engine/almanac_text.h"
-#include "ui/qt_resources.h"
-#include "ui/text_conversion.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time to find the matching communes for one key stroke, on the full list.
 
+#include "catalogue/commune_model.h"
+#include "catalogue/commune_search.h"
 #include "data/loader.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
-#include "ui/commune_model.h"
-#include "ui/commune_search.h"
 #include "ui/locality_finder.h"
 #include "ui/qt_toolkit.h"
 #include "ui/table_window.h"

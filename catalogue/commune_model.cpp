@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/commune_model.h"
+#include "catalogue/commune_model.h"
 
-#include "ui/text_conversion.h"
+#include "catalogue/text_conversion.h"
 
 namespace solmira {
 

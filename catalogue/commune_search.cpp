@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/commune_search.h"
+#include "catalogue/commune_search.h"
 
-#include "ui/commune_model.h"
+#include "catalogue/commune_model.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/qt_resources.h"
+#include "catalogue/qt_resources.h"
 
+#include "catalogue/text_conversion.h"
 #include "core/failure.h"
-#include "ui/text_conversion.h"
 
 #include <QResource>
 
