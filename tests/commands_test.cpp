@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -147,10 +148,19 @@ private slots:
         // Under Italian number conventions (a comma before the decimals) nothing that reads or
         // writes a number changes: the C library's locale and Qt's default both Italian.
         const std::string previous = std::setlocale(LC_ALL, nullptr);
+#ifdef SOLMIRA_TEST_LOCPATH
+        // Run directly: the locale ctest made on an earlier run, if there is one.
+        if (qEnvironmentVariableIsEmpty("LOCPATH") && QDir(QStringLiteral(SOLMIRA_TEST_LOCPATH)).exists())
+            qputenv("LOCPATH", SOLMIRA_TEST_LOCPATH);
+#endif
         bool italian = false;
         // The name on glibc (LOCPATH), then the Windows C library's.
         for (const char* name : {"it_IT.UTF-8", "Italian_Italy.1252", "it-IT"})
             if (!italian && std::setlocale(LC_ALL, name)) italian = true;
+#ifdef SOLMIRA_TEST_LOCPATH
+        if (!italian && qEnvironmentVariableIsEmpty("LOCPATH"))
+            QSKIP("no Italian locale on this system: ctest makes one (the italian_locale fixture, then LOCPATH)");
+#endif
         QVERIFY2(italian, "no Italian locale");
         QCOMPARE(std::localeconv()->decimal_point, ",");
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
