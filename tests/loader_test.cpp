@@ -227,7 +227,7 @@ TEST(Catalogue, MissingResourceFails)
     FakeResources r;
     FakeToolkit tk;
     Module1 m;
-    EXPECT_THROW(load_catalogue(m, tk, r), Failure);
+    EXPECT_TRUE(testing::fails_with(kFailureMissingResource, [&] { load_catalogue(m, tk, r); }));
 }
 
 }  // namespace

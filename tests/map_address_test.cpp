@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "data/reading.h"
 #include "fake_resources.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(MapAddress, ShortCaptionFails)
 {
     for (const char* caption : {"", "ABC", "\xc3\x80\xc3\x80\xc3\x80"}) {
         SCOPED_TRACE(caption);
-        EXPECT_THROW(map_commune_text(caption), Failure);
+        EXPECT_TRUE(testing::fails_with(kFailureInvalidOperation, [&] { map_commune_text(caption); }));
     }
 }
 
