@@ -20,7 +20,14 @@ namespace {
     throw Failure(kFailureTypeMismatch, text);
 }
 
-std::int64_t whole(std::string_view s)
+// Offsets and the pieces of a rule are small; instants stay within a range whose arithmetic
+// (adding an offset, counting days) cannot overflow.
+constexpr std::int64_t kLargestOffset = 7 * 86400;
+constexpr std::int64_t kLargestInstant = std::int64_t{1} << 48;
+
+// A decimal integer of at most `largest` in magnitude: a longer run of digits is a clear failure,
+// never a wrapped value.
+std::int64_t whole(std::string_view s, std::int64_t largest)
 {
     if (s.empty()) malformed("numero mancante");
     std::int64_t v = 0;
@@ -31,6 +38,11 @@ std::int64_t whole(std::string_view s)
     for (; i < s.size(); ++i) {
         if (s[i] < '0' || s[i] > '9') malformed("non e' un numero:", s);
         v = v * 10 + (s[i] - '0');
+        if (v > largest) {
+            std::string text = "Tabella degli orari italiani danneggiata: numero troppo grande \"";
+            text.append(s.substr(0, 40)).append(s.size() > 40 ? "...\"" : "\"");
+            throw Failure(kFailureOverflow, text);
+        }
     }
     return negative ? -v : v;
 }
@@ -74,15 +86,16 @@ public:
         int seconds = 0, scale = 3600;
         for (int part = 0; part < 3 && scale >= 1; ++part, scale /= 60) {
             if (part > 0 && !take(':')) break;
-            seconds += static_cast<int>(number()) * scale;
+            // Hours up to 167 as the rule's syntax allows, minutes and seconds below 60.
+            seconds += static_cast<int>(number(part == 0 ? 167 : 59)) * scale;
         }
         return sign * seconds;
     }
-    std::int64_t number()
+    std::int64_t number(std::int64_t largest = 99)
     {
         const std::size_t from = at_;
         while (at_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[at_]))) ++at_;
-        return whole(s_.substr(from, at_ - from));
+        return whole(s_.substr(from, at_ - from), largest);
     }
 
 private:
@@ -96,7 +109,7 @@ ClockOffsets::ClockOffsets(std::string_view text)
 {
     const std::vector<std::string_view> lines = cut_views(text, '\n');
     if (lines.empty() || lines[0].empty()) malformed("testo vuoto");
-    first_ = static_cast<int>(whole(lines[0]));
+    first_ = static_cast<int>(whole(lines[0], kLargestOffset));
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.empty()) continue;
@@ -123,7 +136,8 @@ ClockOffsets::ClockOffsets(std::string_view text)
         }
         const std::size_t blank = line.find(' ');
         if (blank == std::string_view::npos) malformed("riga senza orario:", line);
-        transitions_.emplace_back(whole(line.substr(0, blank)), static_cast<int>(whole(line.substr(blank + 1))));
+        transitions_.emplace_back(whole(line.substr(0, blank), kLargestInstant),
+                                  static_cast<int>(whole(line.substr(blank + 1), kLargestOffset)));
     }
     if (!std::is_sorted(transitions_.begin(), transitions_.end())) malformed("transizioni non in ordine");
 }

@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "engine/calendar.h"
 #include "fake_resources.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,33 @@ TEST(ClockOffsets, BrokenTextsFail)
         SCOPED_TRACE(text);
         EXPECT_THROW(ClockOffsets{text}, Failure);
     }
+}
+
+TEST(ClockOffsets, NumbersTooLargeFailInsteadOfWrapping)
+{
+    // Twenty nines wrap a 64-bit integer; the smaller ones would wrap the int they are held in,
+    // or the seconds a rule's time adds up to.
+    const std::string nines(20, '9');
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {nines + "\n", "first offset"},
+        {"3600\n" + nines + " 3600\n", "transition instant"},
+        {"3600\n-" + nines + " 3600\n", "negative transition instant"},
+        {"3600\n100 4294970896\n", "transition offset beyond an int"},
+        {"3600\n100 3600\nRULE CET-" + nines + "\n", "standard time of the rule"},
+        {"3600\nRULE CET-1CEST,M3.5.0/99999999999,M10.5.0/3\n", "hour of the change"},
+        {"3600\nRULE CET-1CEST,M3.5.0/2:" + nines + ",M10.5.0/3\n", "minutes of the change"},
+        {"3600\nRULE CET-1CEST,M" + nines + ".5.0,M10.5.0/3\n", "month"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_TRUE(testing::fails_with(kFailureOverflow, [&] { ClockOffsets{c.text}; }));
+    }
+    // The largest pieces a rule allows still read.
+    EXPECT_EQ(ClockOffsets("3600\nRULE CET-1CEST,M3.5.0/167:59:59,M10.5.0/3\n").offset_at(0), 3600);
 }
 
 }  // namespace

@@ -3,18 +3,15 @@
 
 #include "window_harness.h"
 
-#include "engine/calendar.h"
-#include "engine/clock_text.h"
-#include "engine/solar.h"
 #include "data/reading.h"
 #include "fake_resources.h"
-#include "fake_toolkit.h"
 #include "map/map_address.h"
 #include "ui/locality_finder.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -31,38 +28,6 @@ namespace {
 struct Times {
     QString sunrise, noon, sunset;
 };
-
-// The times the engine gives for an entry and a date, from the rows of the embedded texts read
-// here directly (not through the window's loader).
-Times engine_times(const QString& entry, const char* d, const char* m, const char* y,
-                   const std::string& catalogue = solmira::testing::read_committed("PAESI"))
-{
-    const std::int16_t day = solmira::day_number(solmira::date_from_fields(d, m, y));
-    // 31 December of a leap year takes the row of 1 January.
-    const std::size_t row = day == 366 ? 0 : static_cast<std::size_t>(day - 1);
-    const auto decl = solmira::cut(solmira::testing::read_committed("DECL"), '|');
-    const auto tm12 = solmira::cut(solmira::testing::read_committed("TM12"), '|');
-    solmira::Module1 module;
-    module.tab_giorni[day].decl = static_cast<float>(solmira::lenient_number(decl.at(row)));
-    module.tab_giorni[day].tm12 = static_cast<float>(solmira::lenient_number(tm12.at(row)));
-    const std::string wanted = entry.toStdString() + ",";
-    bool found = false;
-    for (const std::string& record : solmira::cut(catalogue, '|')) {
-        if (record.rfind(wanted, 0) != 0) continue;
-        found = true;
-        const auto fields = solmira::cut(record, ',');
-        module.tab_paesi[1].lat = static_cast<float>(solmira::lenient_number(fields.at(2)));
-        module.tab_paesi[1].long_ = static_cast<float>(std::fabs(solmira::lenient_number(fields.at(1))));
-    }
-    if (!found) qFatal("no record %s", wanted.c_str());
-    solmira::testing::FakeToolkit tk;
-    tk.selection = 0;
-    const float zone = 15.0f;
-    float rise = 0, noon = 0, set = 0;
-    solmira::Orari_sole(module, tk, day, zone, rise, noon, set);
-    return {QString::fromStdString(solmira::Ore_min(rise, "")), QString::fromStdString(solmira::Ore_min(noon, "")),
-            QString::fromStdString(solmira::Ore_min(set, ""))};
-}
 
 Times shown(const WindowHarness& h)
 {
@@ -81,15 +46,22 @@ class CommandsTest : public QObject {
 private slots:
     void calculates_for_the_chosen_commune_data()
     {
+        // The times worked out apart from the program (its steps in another language, each single
+        // rounded by hand, the rows read from the committed texts), not by rerunning the engine.
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("year");
-        QTest::newRow("ROMA, summer solstice") << "ROMA (RM)" << "21" << "06" << "2025";
-        QTest::newRow("ROMA, 1 January") << "ROMA (RM)" << "1" << "1" << "2026";
-        QTest::newRow("PREDOI, 21 June") << "PREDOI (BZ)" << "21" << "06" << "2025";
-        QTest::newRow("PREDOI, 31 December of a leap year") << "PREDOI (BZ)" << "31" << "12" << "2024";
-        QTest::newRow("no blank before the province") << "ABBADIA SAN SALVATORE(SI)" << "7" << "10" << "2005";
+        QTest::addColumn<QString>("sunrise");
+        QTest::addColumn<QString>("noon");
+        QTest::addColumn<QString>("sunset");
+        QTest::newRow("ROMA, summer solstice") << "ROMA (RM)" << "21" << "06" << "2025" << "04:35" << "12:12" << "19:49";
+        QTest::newRow("ROMA, 1 January") << "ROMA (RM)" << "1" << "1" << "2026" << "07:38" << "12:13" << "16:49";
+        QTest::newRow("PREDOI, 21 June") << "PREDOI (BZ)" << "21" << "06" << "2025" << "04:16" << "12:13" << "20:10";
+        QTest::newRow("PREDOI, 31 December of a leap year")
+            << "PREDOI (BZ)" << "31" << "12" << "2024" << "07:58" << "12:15" << "16:32";
+        QTest::newRow("no blank before the province")
+            << "ABBADIA SAN SALVATORE(SI)" << "7" << "10" << "2005" << "06:17" << "12:01" << "17:45";
     }
 
     void calculates_for_the_chosen_commune()
@@ -102,8 +74,9 @@ private slots:
         h.start();
         h.calculate_for(entry, day, month, year);
         QVERIFY(h.messages.empty());
-        const Times want = engine_times(entry, qPrintable(day), qPrintable(month), qPrintable(year));
-        QVERIFY2(shown(h) == want, qPrintable(shown(h).sunrise + " " + shown(h).noon + " " + shown(h).sunset));
+        QTEST(shown(h).sunrise, "sunrise");
+        QTEST(shown(h).noon, "noon");
+        QTEST(shown(h).sunset, "sunset");
         QCOMPARE(h.label("lbl_localita")->text(), entry);
         QVERIFY(h.button("cmd_mappa")->isVisible());
     }
@@ -147,10 +120,19 @@ private slots:
         // Under Italian number conventions (a comma before the decimals) nothing that reads or
         // writes a number changes: the C library's locale and Qt's default both Italian.
         const std::string previous = std::setlocale(LC_ALL, nullptr);
+#ifdef SOLMIRA_TEST_LOCPATH
+        // Run directly: the locale ctest made on an earlier run, if there is one.
+        if (qEnvironmentVariableIsEmpty("LOCPATH") && QDir(QStringLiteral(SOLMIRA_TEST_LOCPATH)).exists())
+            qputenv("LOCPATH", SOLMIRA_TEST_LOCPATH);
+#endif
         bool italian = false;
         // The name on glibc (LOCPATH), then the Windows C library's.
         for (const char* name : {"it_IT.UTF-8", "Italian_Italy.1252", "it-IT"})
             if (!italian && std::setlocale(LC_ALL, name)) italian = true;
+#ifdef SOLMIRA_TEST_LOCPATH
+        if (!italian && qEnvironmentVariableIsEmpty("LOCPATH"))
+            QSKIP("no Italian locale on this system: ctest makes one (the italian_locale fixture, then LOCPATH)");
+#endif
         QVERIFY2(italian, "no Italian locale");
         QCOMPARE(std::localeconv()->decimal_point, ",");
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
@@ -247,7 +229,7 @@ private slots:
         h.choose(QStringLiteral("PREDOI (BZ)"));
         h.set_date(QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
         h.calculate();
-        const Times second = engine_times(QStringLiteral("PREDOI (BZ)"), "21", "06", "2025");
+        const Times second{QStringLiteral("04:16"), QStringLiteral("12:13"), QStringLiteral("20:10")};  // worked out apart
         QVERIFY(shown(h) == second);
         QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("PREDOI (BZ)"));
         QVERIFY(h.messages.empty());
@@ -603,7 +585,8 @@ private slots:
         QVERIFY(h.messages[0].prompt.startsWith(QStringLiteral("Il sole o non tramonta o non sorge")));
         QCOMPARE(shown(h).sunrise, QStringLiteral("--:--"));
         QCOMPARE(shown(h).sunset, QStringLiteral("--:--"));
-        QCOMPARE(shown(h).noon, engine_times(QStringLiteral("CAPO NORD (XX)"), "21", "06", "2025", paesi).noon);
+        // On 15 E true noon is the day's row of TM12 as it stands: 12.029 on 21 June.
+        QCOMPARE(shown(h).noon, QStringLiteral("12:02"));
         QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("CAPO NORD (XX)"));
     }
 

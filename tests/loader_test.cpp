@@ -3,6 +3,7 @@
 
 #include "fake_resources.h"
 #include "fake_toolkit.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,24 @@ FakeResources day_resources(const std::string& decl, const std::string& tm12)
     return r;
 }
 
-TEST(DayTable, TellingRowsOfTheEmbeddedTexts)
+TEST(DayTable, RowsAgreeWithTheEphemeris)
 {
+    // astronomy-engine 2.1.19 (npm), printed by tools/sky_reference.mjs --day-table: for the year
+    // 2007 the texts were made for, the sun's apparent declination at 12:00 UT (degrees) and the
+    // clock time of its transit over 15 E (hours of UTC+1). The texts hold two and three
+    // decimals from another ephemeris: the tolerances are that rounding and the two models'
+    // difference.
     struct Row {
         int day;
         double decl, tm12;
     };
     const Row rows[] = {
-        {1, -23.01, 12.058},  {2, -22.92, 12.066}, {32, -17.13, 12.227}, {40, -14.7, 12.238}, {59, -8, 12.214},
-        {60, -7.62, 12.211},  {79, -0.2, 12.127},  {80, 0.2, 12.122},    {91, 4.5, 12.067},   {121, 15.05, 11.952},
-        {152, 22.04, 11.962}, {172, 23.44, 12.027}, {182, 23.12, 12.062}, {213, 18.05, 12.105}, {244, 8.32, 12.001},
-        {266, -0.03, 11.875}, {274, -3.15, 11.83},  {305, -14.4, 11.727}, {335, -21.79, 11.816}, {355, -23.44, 11.966},
-        {365, -23.08, 12.05},
+        {1, -23.012, 12.0569},  {2, -22.926, 12.0647},  {32, -17.129, 12.2257}, {40, -14.706, 12.2365},
+        {59, -8.003, 12.2101},  {60, -7.624, 12.2070},  {79, -0.200, 12.1266},  {80, 0.196, 12.1217},
+        {91, 4.503, 12.0665},   {121, 15.049, 11.9523}, {152, 22.043, 11.9627}, {172, 23.441, 12.0283},
+        {182, 23.116, 12.0630}, {213, 18.041, 12.1058}, {244, 8.316, 12.0019},  {266, -0.035, 11.8750},
+        {274, -3.147, 11.8296}, {305, -14.395, 11.7265}, {335, -21.786, 11.8145}, {355, -23.439, 11.9650},
+        {365, -23.107, 12.0469},
     };
     FakeResources r = testing::committed_resources();
     Module1 m;
@@ -48,8 +55,8 @@ TEST(DayTable, TellingRowsOfTheEmbeddedTexts)
     for (const auto& row : rows) {
         SCOPED_TRACE(::testing::Message() << "day " << row.day);
         const DatiGiorno& g = m.tab_giorni[row.day];
-        EXPECT_NEAR(g.decl, row.decl, 0.04);
-        EXPECT_NEAR(g.tm12, row.tm12, 0.005);
+        EXPECT_NEAR(g.decl, row.decl, 0.015);
+        EXPECT_NEAR(g.tm12, row.tm12, 0.0015);
     }
     EXPECT_EQ(r.fetched, (std::vector<std::string>{"decl/stringa", "tm12/stringa"}));
 }
@@ -100,12 +107,7 @@ TEST(DayTable, BrokenTextsFail)
     for (auto c : cases) {
         SCOPED_TRACE(c.why);
         Module1 m;
-        try {
-            load_day_table(m, c.resources);
-            ADD_FAILURE() << "no failure raised";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number(), c.number);
-        }
+        EXPECT_TRUE(testing::fails_with(c.number, [&] { load_day_table(m, c.resources); }));
     }
 }
 
@@ -196,12 +198,7 @@ TEST(Catalogue, BrokenTextsFail)
         FakeResources r = catalogue(c.text);
         FakeToolkit tk;
         Module1 m;
-        try {
-            load_catalogue(m, tk, r);
-            ADD_FAILURE() << "no failure raised";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number(), c.number);
-        }
+        EXPECT_TRUE(testing::fails_with(c.number, [&] { load_catalogue(m, tk, r); }));
         EXPECT_EQ(tk.entries.size(), c.entries_added);
     }
 }
@@ -212,12 +209,8 @@ std::string catalogue_failure(const std::string& text)
     FakeResources r = catalogue(text);
     FakeToolkit tk;
     Module1 m;
-    try {
-        load_catalogue(m, tk, r);
-    } catch (const Failure& f) {
-        return f.description();
-    }
-    return {};
+    const std::optional<Failure> f = testing::failure_of([&] { load_catalogue(m, tk, r); });
+    return f ? f->description() : std::string();
 }
 
 TEST(Catalogue, AnOffendingByteIsNamedWithItsRecord)
@@ -234,7 +227,7 @@ TEST(Catalogue, MissingResourceFails)
     FakeResources r;
     FakeToolkit tk;
     Module1 m;
-    EXPECT_THROW(load_catalogue(m, tk, r), Failure);
+    EXPECT_TRUE(testing::fails_with(kFailureMissingResource, [&] { load_catalogue(m, tk, r); }));
 }
 
 }  // namespace

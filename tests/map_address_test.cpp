@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "data/reading.h"
 #include "fake_resources.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -36,22 +37,36 @@ TEST(MapAddress, ShortCaptionFails)
 {
     for (const char* caption : {"", "ABC", "\xc3\x80\xc3\x80\xc3\x80"}) {
         SCOPED_TRACE(caption);
-        EXPECT_THROW(map_commune_text(caption), Failure);
+        EXPECT_TRUE(testing::fails_with(kFailureInvalidOperation, [&] { map_commune_text(caption); }));
     }
 }
 
-// The address as the map service expects it, the commune text inserted as it is.
-std::string plain_address(std::string_view base, std::string_view commune)
+TEST(MapAddress, AddressAsTheMapServiceExpectsIt)
 {
-    return std::string(base) + "/viamichelin/ita/dyn/controller/mapPerformPage?expressMap=false&act=&"
-                               "strAddress=&strLocation=" + std::string(commune) +
-           "&strCP=&strCountry=612&productId=&x=0&y=0";
-}
-
-TEST(MapAddress, AddressCarriesTheCommuneAsItIs)
-{
-    EXPECT_EQ(map_address(SOLMIRA_EXPECTED_MAP_BASE, "SANT'ANGELO A CUPOLO "),
-              plain_address(SOLMIRA_EXPECTED_MAP_BASE, "SANT'ANGELO A CUPOLO "));
+    struct Case {
+        const char* base;
+        const char* commune;
+        const char* address;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"https://map.example", "SANT'ANGELO A CUPOLO ",
+         "https://map.example/viamichelin/ita/dyn/controller/mapPerformPage?expressMap=false&act=&strAddress=&"
+         "strLocation=SANT'ANGELO A CUPOLO &strCP=&strCountry=612&productId=&x=0&y=0",
+         "apostrophe and blanks go in as they are"},
+        {"https://map.example", "A&B#C 50%+1 ",
+         "https://map.example/viamichelin/ita/dyn/controller/mapPerformPage?expressMap=false&act=&strAddress=&"
+         "strLocation=A%26B%23C 50%25%2B1 &strCP=&strCountry=612&productId=&x=0&y=0",
+         "the characters that would cut the query are encoded"},
+        {"http://localhost:8080", "",
+         "http://localhost:8080/viamichelin/ita/dyn/controller/mapPerformPage?expressMap=false&act=&strAddress=&"
+         "strLocation=&strCP=&strCountry=612&productId=&x=0&y=0",
+         "another base, an empty commune"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(map_address(c.base, c.commune), c.address);
+    }
     EXPECT_EQ(map_base_address(), SOLMIRA_EXPECTED_MAP_BASE);
 }
 
@@ -63,14 +78,17 @@ TEST(MapAddress, EveryCatalogueEntryGoesInUnchanged)
     for (std::size_t k = 0; k + 1 < records.size(); ++k) {
         const std::string entry(trim_blanks(records[k].substr(0, records[k].find(','))));
         const std::string commune = map_commune_text(entry);
-        ASSERT_EQ(map_address("https://map.example", commune), plain_address("https://map.example", commune)) << entry;
+        const std::string address = map_address("https://map.example", commune);
+        // Between the key and the next one stands the commune text, byte for byte.
+        const std::size_t from = address.find("&strLocation=") + 13;
+        const std::size_t to = address.find("&strCP=");
+        ASSERT_EQ(address.substr(from, to - from), commune) << entry;
     }
 }
 
-TEST(MapAddress, CharactersThatWouldCutTheQueryAreEncoded)
+TEST(MapAddress, EncodedValueLeavesTheQueryWhole)
 {
     const std::string address = map_address("https://map.example", "A&B#C 50%+1 ");
-    EXPECT_EQ(address, plain_address("https://map.example", "A%26B%23C 50%25%2B1 "));
     // No '#' is left to start a fragment, and the value's '&' no longer starts a key.
     EXPECT_EQ(address.find('#'), std::string::npos);
     EXPECT_NE(address.find("&strCP=&strCountry=612&productId=&x=0&y=0"), std::string::npos);

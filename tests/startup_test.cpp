@@ -4,6 +4,7 @@
 #include "window_harness.h"
 
 #include "fake_resources.h"
+#include "ui/italian.h"
 
 #include <QScreen>
 
@@ -142,6 +143,54 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("solmira"));
         QVERIFY2(m.prompt.contains(QStringLiteral("Errore %1: ").arg(number)), qPrintable(m.prompt));
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void qt_failing_to_start_is_told_data()
+    {
+        // Qt's messages as its platform plugins send them (Qt 6.4), then what standard error says.
+        QTest::addColumn<QList<solmira::QtStartupMessage>>("earlier");
+        QTest::addColumn<QString>("told");
+        const QString cannot_start = QStringLiteral(
+            "This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
+            "application may fix this problem.\n\nAvailable platform plugins are: minimal, offscreen, xcb.\n");
+        const QString no_display = QString::fromUtf8("solmira: nessuno schermo grafico disponibile, il programma non può partire.\n");
+        const QString heading = QString::fromUtf8("solmira: il programma non può partire. Qt riferisce:\n");
+        const QString qt_lines = QStringLiteral(
+            "  This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
+            "application may fix this problem.\n  Available platform plugins are: minimal, offscreen, xcb.\n");
+        QTest::newRow("X11 without a display")
+            << QList<solmira::QtStartupMessage>{{QtWarningMsg, QStringLiteral("could not connect to display ")},
+                                                {QtInfoMsg, QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.")},
+                                                {QtFatalMsg, cannot_start}}
+            << no_display;
+        QTest::newRow("X11, a display that is not there")
+            << QList<solmira::QtStartupMessage>{{QtWarningMsg, QStringLiteral("could not connect to display :99")},
+                                                {QtFatalMsg, cannot_start}}
+            << no_display;
+        QTest::newRow("Wayland without a display")
+            << QList<solmira::QtStartupMessage>{{QtCriticalMsg, QStringLiteral("Failed to create wl_display (No such file or directory)")},
+                                                {QtFatalMsg, cannot_start}}
+            << no_display;
+        QTest::newRow("a platform that does not exist: its warning, then Qt's fatal text")
+            << QList<solmira::QtStartupMessage>{{QtWarningMsg, QStringLiteral("Could not find the Qt platform plugin \"nosuchplatform\" in \"\"")},
+                                                {QtFatalMsg, cannot_start}}
+            << heading + QStringLiteral("  Could not find the Qt platform plugin \"nosuchplatform\" in \"\"\n") + qt_lines;
+        QTest::newRow("only the fatal text; debug and info are not reasons")
+            << QList<solmira::QtStartupMessage>{{QtDebugMsg, QStringLiteral("loading plugins")},
+                                                {QtInfoMsg, QStringLiteral("trying xcb")},
+                                                {QtFatalMsg, cannot_start}}
+            << heading + qt_lines;
+        QTest::newRow("another fatal message at start-up")
+            << QList<solmira::QtStartupMessage>{{QtFatalMsg, QStringLiteral("QFontDatabase: cannot find font directory")}}
+            << heading + QStringLiteral("  QFontDatabase: cannot find font directory\n");
+    }
+
+    void qt_failing_to_start_is_told()
+    {
+        QFETCH(QList<solmira::QtStartupMessage>, earlier);
+        QFETCH(QString, told);
+        const QString fatal = earlier.takeLast().text;
+        QCOMPARE(solmira::startup_failure_text(earlier, fatal), told);
     }
 
     void second_copy_is_refused()

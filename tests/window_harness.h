@@ -103,12 +103,22 @@ struct WindowHarness {
     }
 };
 
+// Run directly (not through ctest) on Linux, the window tests still need no display: the
+// offscreen platform unless one was asked for.
+inline void use_offscreen_unless_told()
+{
+#ifndef _WIN32
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
 }  // namespace solmira::testing
 
 // A Qt Test main that names the application as the program does.
 #define SOLMIRA_QTEST_MAIN(TestClass)                                   \
     int main(int argc, char** argv)                                     \
     {                                                                   \
+        solmira::testing::use_offscreen_unless_told();                  \
         QApplication app(argc, argv);                                   \
         QApplication::setApplicationName(QStringLiteral("solmira"));    \
         solmira::install_italian(app);                                  \

@@ -29,7 +29,7 @@ QString paragraphs(const QString& text)
 
 QString program_version() { return QStringLiteral(SOLMIRA_VERSION); }
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(QWidget* parent, const QString& credits_name) : QDialog(parent)
 {
     setObjectName(QStringLiteral("about_box"));
     setWindowTitle(QStringLiteral("Informazioni su Solmira"));
@@ -38,8 +38,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     auto* heading = new QLabel(QStringLiteral("<b>Solmira %1</b>").arg(program_version()), this);
     heading->setObjectName(QStringLiteral("lbl_versione"));
     auto* summary = new QLabel(QString::fromUtf8("Orari del sole per i comuni d'Italia: alba, mezzogiorno vero e "
-                                                 "tramonto di ogni giorno, senza collegamento a internet."),
+                                                 "tramonto di ogni giorno e, con «Tabella», l'anno intero di "
+                                                 "una località giorno per giorno, in ora solare o dell'orologio, "
+                                                 "da salvare o stampare; senza collegamento a internet."),
                                this);
+    summary->setObjectName(QStringLiteral("lbl_descrizione"));
     summary->setWordWrap(true);
     auto* licence = new QLabel(QString::fromUtf8(
                                    "Software libero, licenza GNU GPL versione 3 o successiva "
@@ -52,9 +55,13 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     licence->setOpenExternalLinks(true);
 
     // The same credits text that travels beside the program, embedded.
-    QFile notice(QStringLiteral(":/texts/NOTICE"));
-    notice.open(QIODevice::ReadOnly);
-    auto* credits = new QPlainTextEdit(paragraphs(QString::fromUtf8(notice.readAll())), this);
+    QFile notice(credits_name);
+    const QString text = notice.open(QIODevice::ReadOnly)
+                             ? paragraphs(QString::fromUtf8(notice.readAll()))
+                             : QString::fromUtf8("I crediti non si possono leggere (%1). Sono anche nel file NOTICE "
+                                                 "installato con il programma.")
+                                   .arg(notice.errorString());
+    auto* credits = new QPlainTextEdit(text, this);
     credits->setObjectName(QStringLiteral("txt_crediti"));
     credits->setReadOnly(true);
     credits->setMinimumSize(560, 300);

@@ -13,7 +13,8 @@ QString program_version();
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBox(QWidget* parent);
+    // credits names the embedded credits text; when it cannot be read the box says so instead.
+    explicit AboutBox(QWidget* parent, const QString& credits = QStringLiteral(":/texts/NOTICE"));
 };
 
 }  // namespace solmira

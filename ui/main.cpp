@@ -12,15 +12,12 @@
 
 namespace {
 
-// While the application starts, Qt's messages are held back: without a display Qt ends the
-// program with a fatal message in English, which becomes one Italian line and status 1.
+// While the application starts, Qt's messages are held back: when Qt cannot start (no display,
+// no usable platform plugin) it ends the program with a fatal message in English, which becomes
+// an Italian text on standard error and status 1.
 bool starting = true;
 QtMessageHandler qt_handler = nullptr;
-struct HeldMessage {
-    QtMsgType type;
-    QString text;
-};
-QList<HeldMessage> held;
+QList<solmira::QtStartupMessage> held;
 
 void on_message(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -29,7 +26,7 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
         return;
     }
     if (type == QtFatalMsg) {
-        std::fputs("solmira: nessuno schermo grafico disponibile, il programma non pu\xc3\xb2 partire.\n", stderr);
+        std::fputs(solmira::startup_failure_text(held, text).toUtf8().constData(), stderr);
         std::_Exit(1);
     }
     held.append({type, text});
@@ -42,7 +39,7 @@ int main(int argc, char** argv)
     qt_handler = qInstallMessageHandler(on_message);
     QApplication app(argc, argv);
     starting = false;
-    for (const HeldMessage& m : held) qt_handler(m.type, QMessageLogContext(), m.text);
+    for (const solmira::QtStartupMessage& m : held) qt_handler(m.type, QMessageLogContext(), m.text);
     held.clear();
 
     QApplication::setApplicationName(QStringLiteral("solmira"));

@@ -30,9 +30,17 @@ numbers = ["-23.01", "12.058", "-8", "15", " 9.594842", ".5", "5.", "1.2.3", "-"
 for i, n in enumerate(numbers):
     write("fuzz_lenient_number", f"seed{i}", n.encode())
 
-decl, tm12, paesi = read("DECL"), read("TM12"), read("PAESI")
+decl, tm12, paesi, ore = read("DECL"), read("TM12"), read("PAESI"), read("ORE")
 small_paesi = b"|".join(paesi.split(b"|")[:5]) + b"|\r\n\x00\x00"
-write("fuzz_loader", "embedded", SEP.join((decl, tm12, paesi)))
-write("fuzz_loader", "small", SEP.join((decl, tm12, small_paesi)))
-write("fuzz_loader", "short_record", SEP.join((decl, tm12, b"A (AA), 1|B (BB), 2, 3|\r\n")))
-write("fuzz_loader", "empty", SEP + SEP)
+# The loader's three texts, then ORE.
+loader = {
+    "embedded": (decl, tm12, paesi, ore),
+    "small": (decl, tm12, small_paesi, ore),
+    "short_record": (decl, tm12, b"A (AA), 1|B (BB), 2, 3|\r\n", ore),
+    "empty": (b"", b"", b"", b""),
+    "ore_rule_only": (b"", b"", b"", b"3600\nRULE CET-1CEST,M3.5.0,M10.5.0/3\n"),
+    "ore_long_number": (b"", b"", b"", b"3600\n" + b"9" * 30 + b" 7200\n"),
+    "ore_largest_rule_time": (b"", b"", b"", b"3600\nRULE CET-1CEST,M3.5.0/167:59:59,M10.5.0/-167\n"),
+}
+for name, texts in loader.items():
+    write("fuzz_loader", name, SEP.join(texts))

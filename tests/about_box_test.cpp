@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The about box: what it says the program does, the credits it embeds, and credits it cannot read.
+
+#include "window_harness.h"
+
+#include "ui/about_box.h"
+
+#include <QPlainTextEdit>
+
+class AboutBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void says_what_it_holds_data()
+    {
+        QTest::addColumn<QString>("credits");
+        QTest::addColumn<QStringList>("fragments");  // in the credits text, whatever the line breaks
+        QTest::newRow("embedded credits: the tz data with its attribution")
+            << QStringLiteral(":/texts/NOTICE")
+            << QStringList{QStringLiteral("tz database"), QStringLiteral("Europe/Rome"), QStringLiteral("ORE"),
+                           QStringLiteral("https://www.iana.org/time-zones"), QString::fromUtf8("pubblico dominio"),
+                           QStringLiteral("GeoNames"), QStringLiteral("libnova")};
+        QTest::newRow("credits that cannot be read")
+            << QStringLiteral(":/texts/NOTICE-missing")
+            << QStringList{QString::fromUtf8("I crediti non si possono leggere"), QStringLiteral("NOTICE")};
+    }
+
+    void says_what_it_holds()
+    {
+        QFETCH(QString, credits);
+        QFETCH(QStringList, fragments);
+        solmira::AboutBox box(nullptr, credits);
+        const QString text = box.findChild<QPlainTextEdit*>(QStringLiteral("txt_crediti"))->toPlainText().simplified();
+        for (const QString& f : fragments) QVERIFY2(text.contains(f), qPrintable(f + QStringLiteral(" in: ") + text));
+        // The summary names the year's table beside the day's three times, whatever the credits.
+        const QString summary = box.findChild<QLabel*>(QStringLiteral("lbl_descrizione"))->text();
+        for (const char* f : {"alba, mezzogiorno vero e tramonto", "Tabella", "l'anno intero"})
+            QVERIFY2(summary.contains(QString::fromUtf8(f)), f);
+        QVERIFY(box.findChild<QLabel*>(QStringLiteral("lbl_versione")));
+    }
+};
+
+SOLMIRA_QTEST_MAIN(AboutBoxTest)
+#include "about_box_test.moc"
