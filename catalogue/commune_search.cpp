@@ -125,6 +125,7 @@ struct CommuneSearch::Typed {
     std::string spaced;
     std::string compact;
     bool with_province = false;
+    bool closed = false;  // the province's parenthesis too
     std::string name_spaced;
     std::string name_compact;
     std::string province;
@@ -143,6 +144,7 @@ struct CommuneSearch::Typed {
             // Nothing but blanks may follow the parenthesis.
             if (inside.find_first_not_of(" \t", close + 1) != std::string_view::npos) return;
             inside = inside.substr(0, close);
+            closed = true;
         }
         province = without_blanks(spaced_key(inside));
         name_spaced = spaced_key(all.substr(0, open));
@@ -318,6 +320,12 @@ QVector<CommuneSearch::Match> CommuneSearch::offers(const QString& text)
 {
     ensure_index();
     const Typed typed(text);
+    if (typed.with_province && typed.closed) {
+        // A comune named with its province is what the user means: offered alone.
+        Match named;
+        named.row = only_row_named(typed.name_compact, typed.province, &named.name);
+        if (named.row >= 0) return {named};
+    }
     if (typed.with_province) {
         QVector<Match> in_province = rank(typed.name_compact, typed.name_spaced, typed.province);
         if (!in_province.isEmpty()) return in_province;
@@ -332,7 +340,7 @@ QVector<int> CommuneSearch::matches(const QString& text)
     return rows;
 }
 
-int CommuneSearch::only_row_named(std::string_view key, std::optional<std::string_view> province)
+int CommuneSearch::only_row_named(std::string_view key, std::optional<std::string_view> province, int* by)
 {
     if (key.empty()) return -1;
     load_names();
@@ -341,15 +349,18 @@ int CommuneSearch::only_row_named(std::string_view key, std::optional<std::strin
     for (int row = 0; row < rows; ++row) {
         const auto [name, row_province] = split_entry(communes_->entry_bytes(row));
         if (province && !key_is(row_province, *province)) continue;
+        int which = 0;
         bool named = key_is(name, key);
         if (!named)
             for_each_name(row, [&](std::string_view n) {
+                ++which;
                 named = key_is(n, key);
                 return !named;
             });
         if (!named) continue;
         if (found >= 0) return kSeveral;
         found = row;
+        if (by) *by = which;
     }
     return found;
 }

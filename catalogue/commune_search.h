@@ -38,10 +38,11 @@ public:
     // Rows whose entry or names contain the key of text. Those with a name that begins with the
     // text come first, counting the blanks and apostrophes the user typed ("sant" puts SANT'AGAPITO
     // before SAN TAMMARO); then the other names that begin with it; then those with a word that
-    // does; then the rest. Each group in list order. A text that ends with a province in
-    // parentheses, closed or not ("castelletto sopra ticino (no)", "roma(r"), offers the
-    // comuni of that province its name part finds, when there are any. The name of each match
-    // is the first of the row's names that reaches its group.
+    // does; then the rest. Each group in list order. A text that names a comune with its
+    // province ("castelletto sopra ticino (no)", "roma(rm)") offers that comune alone; one that
+    // ends with a province being typed ("roma (r") the comuni of that province its name part
+    // finds, when there are any. The name of each match is the first of the row's names that
+    // reaches its group.
     QVector<Match> offers(const QString& text);
     // The rows of offers.
     QVector<int> matches(const QString& text);
@@ -92,7 +93,9 @@ private:
     }
     std::string_view province_of(int row) const;
     QVector<Match> rank(std::string_view key, std::string_view spaced, std::optional<std::string_view> province) const;
-    int only_row_named(std::string_view key, std::optional<std::string_view> province);
+    // The only row with a name whose key is key, -1 when none has, -2 when several have; by
+    // gets which of its names.
+    int only_row_named(std::string_view key, std::optional<std::string_view> province, int* by = nullptr);
 
     const CommuneModel* communes_;
     std::optional<QString> names_text_;
