@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QScreen>
 #include <QStringListModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -87,7 +88,16 @@ void LocalityFinder::offer(const QString& typed)
         return;
     }
     offered_->setStringList(texts);
-    offers->complete();
+    // As wide as the longest offer, so that another name beside an entry is not cut.
+    QWidget* popup = offers->popup();
+    const QFontMetrics metrics(popup->font());
+    int widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, metrics.horizontalAdvance(t));
+    QLineEdit* edit = list_->lineEdit();
+    const int extra = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * popup->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                      metrics.averageCharWidth();
+    const int width = std::min(std::max(edit->width(), widest + extra), edit->screen()->availableGeometry().width());
+    offers->complete(QRect(QPoint(0, 0), QSize(width, edit->height())));
     place_offers();
 }
 
