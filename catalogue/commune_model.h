@@ -4,7 +4,6 @@
 // ends, instead of a string object per entry.
 
 #include <QAbstractListModel>
-#include <QHash>
 
 #include <string>
 #include <string_view>
@@ -27,6 +26,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     QString entry(int row) const;
+    // The same as the catalogue holds it (plain ASCII); empty for a row not shown.
+    std::string_view entry_bytes(int row) const;
     // Row of the entry whose text equals text ignoring case, or -1.
     int row_of(const QString& text) const;
 
@@ -34,7 +35,6 @@ private:
     std::string bytes_;
     std::vector<std::size_t> ends_;  // of every entry, published or not
     int published_ = 0;
-    mutable QHash<QString, int> by_folded_text_;
 };
 
 }  // namespace solmira

@@ -3,26 +3,27 @@
 
 #include "catalogue/commune_model.h"
 
-#include <QFile>
+#include <QResource>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace solmira {
 namespace {
 
-constexpr int kAmbiguous = -2;
+constexpr int kSeveral = -2;
 
-bool is_ascii(const QString& text)
+bool is_ascii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Upper case with accents dropped; letters and digits kept, any run of other characters one
 // blank when blanks is set, else nothing.
 QString key_of(const QString& text, bool blanks)
 {
-    // Most names are plain ASCII, which decomposes to itself.
-    const QString decomposed = is_ascii(text) ? text : text.normalized(QString::NormalizationForm_KD);
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString key;
     key.reserve(decomposed.size());
     bool gap = false;  // only ever set when blanks are kept
@@ -39,113 +40,360 @@ QString key_of(const QString& text, bool blanks)
     return key;
 }
 
-// The entry without its province: "ROMA (RM)" -> "ROMA".
-QString name_part(const QString& entry)
+// A plain ASCII character's part in a key: its capital for a letter or digit, else 0.
+char ascii_key_char(char c)
 {
-    const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
-    return open > 0 ? entry.left(open) : entry;
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : '\0';
+}
+
+// The spaced key of UTF-8 text appended to out. Most names are plain ASCII, which decomposes to
+// itself and whose letters and digits Qt and the C locale agree on: those skip Qt's tables.
+void append_spaced_key(std::string_view text, std::string& out)
+{
+    if (!is_ascii(text)) {
+        const QByteArray key = key_of(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), true).toUtf8();
+        out.append(key.constData(), static_cast<std::size_t>(key.size()));
+        return;
+    }
+    const std::size_t start = out.size();
+    bool gap = false;
+    for (const char c : text) {
+        if (const char k = ascii_key_char(c)) {
+            if (gap && out.size() > start) out.push_back(' ');
+            gap = false;
+            out.push_back(k);
+        } else {
+            gap = true;
+        }
+    }
+    if (gap && out.size() > start) out.push_back(' ');
+}
+
+std::string spaced_key(std::string_view text)
+{
+    std::string key;
+    append_spaced_key(text, key);
+    return key;
+}
+
+std::string without_blanks(std::string_view spaced)
+{
+    std::string compact;
+    compact.reserve(spaced.size());
+    for (const char c : spaced)
+        if (c != ' ') compact.push_back(c);
+    return compact;
+}
+
+// Whether the key of UTF-8 text is key. Walked character by character, most names fail on
+// their first letter: finding a comune by name needs no index.
+bool key_is(std::string_view text, std::string_view key)
+{
+    std::size_t k = 0;
+    for (const char c : text) {
+        // Past a plain ASCII start that agrees, the rest through the full rule.
+        if (static_cast<unsigned char>(c) >= 0x80) return without_blanks(spaced_key(text)) == key;
+        if (const char u = ascii_key_char(c)) {
+            if (k == key.size() || key[k] != u) return false;
+            ++k;
+        }
+    }
+    return k == key.size();
+}
+
+// An entry's name and its province: "ROMA (RM)" -> "ROMA ", "(RM)".
+std::pair<std::string_view, std::string_view> split_entry(std::string_view entry)
+{
+    const std::size_t open = entry.rfind('(');
+    if (open == std::string_view::npos || open == 0) return {entry, {}};
+    return {entry.substr(0, open), entry.substr(open)};
+}
+
+std::size_t key_size(std::string_view text) { return without_blanks(spaced_key(text)).size(); }
+
+std::uint16_t narrow(std::size_t n)
+{
+    return static_cast<std::uint16_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint16_t>::max()));
 }
 
 }  // namespace
+
+// What the user typed, as the search compares it; a text that ends with "(" and a province,
+// closed or not, also split into the name before it and the province.
+struct CommuneSearch::Typed {
+    std::string spaced;
+    std::string compact;
+    bool with_province = false;
+    bool closed = false;  // the province's parenthesis too
+    std::string name_spaced;
+    std::string name_compact;
+    std::string province;
+
+    explicit Typed(const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        const std::string_view all(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        spaced = spaced_key(all);
+        compact = without_blanks(spaced);
+        const std::size_t open = all.rfind('(');
+        if (open == std::string_view::npos) return;
+        std::string_view inside = all.substr(open + 1);
+        const std::size_t close = inside.find(')');
+        if (close != std::string_view::npos) {
+            // Nothing but blanks may follow the parenthesis.
+            if (inside.find_first_not_of(" \t", close + 1) != std::string_view::npos) return;
+            inside = inside.substr(0, close);
+            closed = true;
+        }
+        province = without_blanks(spaced_key(inside));
+        name_spaced = spaced_key(all.substr(0, open));
+        // The blank before the parenthesis ends no word of the name.
+        if (!name_spaced.empty() && name_spaced.back() == ' ') name_spaced.pop_back();
+        name_compact = without_blanks(name_spaced);
+        // Two letters, fewer while being typed, none for the entries written "( )".
+        with_province = !name_compact.empty() && province.size() <= 2 &&
+                        std::all_of(province.begin(), province.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    }
+};
 
 CommuneSearch::CommuneSearch(const CommuneModel* communes, std::optional<QString> names_text)
     : communes_(communes), names_text_(std::move(names_text))
 {
 }
 
-QString CommuneSearch::search_key(const QString& text) { return key_of(text, false); }
-
-CommuneSearch::Name CommuneSearch::make_name(const QString& text)
+QString CommuneSearch::search_key(const QString& text)
 {
-    // One decomposition a name: the other keys are the spaced one without its blanks.
+    const QByteArray utf8 = text.toUtf8();
+    return QString::fromStdString(without_blanks(spaced_key(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))));
+}
+
+void CommuneSearch::add_name(std::string_view utf8, bool entry)
+{
     Name n;
-    n.spaced = key_of(text, true);
-    n.compact = n.spaced;
-    n.compact.remove(QLatin1Char(' '));
-    qsizetype letters_before = 0;
-    for (qsizetype i = 0; i < n.spaced.size(); ++i) {
-        if (n.spaced[i] == QLatin1Char(' ')) {
-            if (i + 1 < n.spaced.size()) n.word_starts.append(n.compact.mid(letters_before));
-        } else {
-            ++letters_before;
+    n.spaced = static_cast<std::uint32_t>(keys_.size());
+    append_spaced_key(utf8, keys_);
+    const std::size_t spaced_size = keys_.size() - n.spaced;
+    n.spaced_size = narrow(spaced_size);
+    n.compact = static_cast<std::uint32_t>(keys_.size());
+    n.words = static_cast<std::uint32_t>(word_starts_.size());
+    // keys_ may move while it grows: the spaced key is read through its position.
+    std::size_t letters = 0;
+    for (std::size_t i = 0; i < spaced_size; ++i) {
+        const char c = keys_[n.spaced + i];
+        if (c != ' ') {
+            keys_.push_back(c);
+            ++letters;
+        } else if (i + 1 < spaced_size) {
+            word_starts_.push_back(narrow(letters));
         }
     }
-    return n;
+    n.compact_size = narrow(letters);
+    n.word_count = narrow(word_starts_.size() - n.words);
+    n.stem_size = n.compact_size;
+    if (entry) {
+        // The province's letters end the key; the entry's name is what comes before them.
+        n.stem_size = narrow(n.compact_size - key_size(split_entry(utf8).second));
+    } else {
+        n.text = static_cast<std::uint32_t>(utf8.data() - names_utf8_.constData());
+        n.text_size = static_cast<std::uint32_t>(utf8.size());
+    }
+    names_.push_back(n);
+}
+
+void CommuneSearch::load_names()
+{
+    const int count = communes_->rowCount();
+    if (names_loaded_ && count == rows_seen_) return;
+    if (!names_loaded_) {
+        if (names_text_) {
+            names_utf8_ = names_text_->toUtf8();
+        } else {
+            // Stored uncompressed: read in place.
+            const QResource resource(QStringLiteral(":/texts/NOMI"));
+            if (resource.isValid() && resource.data() && resource.compressionAlgorithm() == QResource::NoCompression)
+                names_utf8_ = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                      static_cast<qsizetype>(resource.size()));
+            else if (resource.isValid())
+                names_utf8_ = resource.uncompressedData();
+        }
+        names_loaded_ = true;
+    }
+    const std::string_view all(names_utf8_.constData(), static_cast<std::size_t>(names_utf8_.size()));
+    lines_.clear();
+    for (std::size_t begin = 0; begin < all.size();) {
+        std::size_t end = all.find('\n', begin);
+        if (end == std::string_view::npos) end = all.size();
+        if (end > begin) lines_.push_back(all.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    // The names belong to the entries only when there is a line for each.
+    if (lines_.size() != static_cast<std::size_t>(count)) lines_.clear();
+    rows_seen_ = count;
+}
+
+template <typename Visit>
+void CommuneSearch::for_each_name(int row, Visit visit) const
+{
+    if (lines_.empty()) return;
+    const std::string_view line = lines_[static_cast<std::size_t>(row)];
+    for (std::size_t begin = 0; begin <= line.size();) {
+        std::size_t end = line.find('|', begin);
+        if (end == std::string_view::npos) end = line.size();
+        if (!visit(line.substr(begin, end - begin))) return;
+        begin = end + 1;
+    }
 }
 
 void CommuneSearch::index_entries()
 {
-    if (!names_text_) {
-        QFile file(QStringLiteral(":/texts/NOMI"));
-        names_text_ = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    load_names();
     const int count = communes_->rowCount();
-    const QStringList lines = names_text_->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // The names belong to the entries only when there is a line for each.
-    const bool with_names = lines.size() == count;
-    rows_.clear();
-    rows_.reserve(count);
-    by_name_.clear();
-    auto remember = [this](const QString& key, int row) {
-        if (key.isEmpty()) return;
-        auto it = by_name_.find(key);
-        if (it == by_name_.end())
-            by_name_.insert(key, row);
-        else if (*it != row)
-            *it = kAmbiguous;
-    };
+    names_.clear();
+    first_.clear();
+    keys_.clear();
+    word_starts_.clear();
+    names_.reserve(static_cast<std::size_t>(count) * (lines_.empty() ? 1 : 2) + 256);
+    first_.reserve(static_cast<std::size_t>(count) + 1);
+    keys_.reserve(static_cast<std::size_t>(count) * 80);
     for (int row = 0; row < count; ++row) {
-        const QString entry = communes_->entry(row);
-        QVector<Name> names{make_name(entry)};
-        remember(search_key(name_part(entry)), row);
-        if (with_names)
-            for (const QString& name : lines[row].split(QLatin1Char('|'))) {
-                names.append(make_name(name));
-                remember(names.back().compact, row);
-            }
-        rows_.append(std::move(names));
+        first_.push_back(static_cast<std::uint32_t>(names_.size()));
+        add_name(communes_->entry_bytes(row), true);
+        for_each_name(row, [this](std::string_view name) {
+            add_name(name, false);
+            return true;
+        });
     }
+    first_.push_back(static_cast<std::uint32_t>(names_.size()));
 }
 
 void CommuneSearch::ensure_index()
 {
     // Indexed on the first search rather than at start-up, which it would slow down.
-    if (rows_.size() != communes_->rowCount()) index_entries();
+    if (first_.size() != static_cast<std::size_t>(communes_->rowCount()) + 1) index_entries();
+}
+
+std::string_view CommuneSearch::province_of(int row) const
+{
+    const Name& entry = names_[first_[static_cast<std::size_t>(row)]];
+    return compact_of(entry).substr(entry.stem_size);
+}
+
+QVector<CommuneSearch::Match> CommuneSearch::rank(std::string_view key, std::string_view spaced,
+                                                  std::optional<std::string_view> province) const
+{
+    if (key.empty()) return {};
+    QVector<Match> groups[4];
+    const int rows = static_cast<int>(first_.size()) - 1;
+    for (int row = 0; row < rows; ++row) {
+        if (province && !province_of(row).starts_with(*province)) continue;
+        int best = 4;
+        int by = 0;
+        const std::uint32_t first = first_[static_cast<std::size_t>(row)];
+        for (std::uint32_t i = first; i < first_[static_cast<std::size_t>(row) + 1] && best > 0; ++i) {
+            const Name& n = names_[i];
+            // Only the entry's name, not its province, when the province is asked for apart.
+            const std::string_view compact = compact_of(n).substr(0, province ? n.stem_size : n.compact_size);
+            int group = 4;
+            if (spaced_of(n).starts_with(spaced) && (!province || compact.size() >= key.size()))
+                group = 0;
+            else if (compact.starts_with(key))
+                group = 1;
+            else if (std::any_of(word_starts_.begin() + n.words, word_starts_.begin() + n.words + n.word_count,
+                                 [&](std::uint16_t w) { return w < compact.size() && compact.substr(w).starts_with(key); }))
+                group = 2;
+            else if (compact.find(key) != std::string_view::npos)
+                group = 3;
+            if (group < best) {
+                best = group;
+                by = static_cast<int>(i - first);
+            }
+        }
+        if (best < 4) groups[best].append({row, by});
+    }
+    QVector<Match> found;
+    for (const QVector<Match>& g : groups) found += g;
+    return found;
+}
+
+QVector<CommuneSearch::Match> CommuneSearch::offers(const QString& text)
+{
+    ensure_index();
+    const Typed typed(text);
+    if (typed.with_province && typed.closed) {
+        // A comune named with its province is what the user means: offered alone.
+        Match named;
+        named.row = only_row_named(typed.name_compact, typed.province, &named.name);
+        if (named.row >= 0) return {named};
+    }
+    if (typed.with_province) {
+        QVector<Match> in_province = rank(typed.name_compact, typed.name_spaced, typed.province);
+        if (!in_province.isEmpty()) return in_province;
+    }
+    return rank(typed.compact, typed.spaced, std::nullopt);
 }
 
 QVector<int> CommuneSearch::matches(const QString& text)
 {
-    ensure_index();
-    const QString key = search_key(text);
-    if (key.isEmpty()) return {};
-    const QString spaced = key_of(text, true);
-    QVector<int> groups[4];
-    for (int row = 0; row < rows_.size(); ++row) {
-        int best = 4;
-        for (const Name& n : rows_[row]) {
-            if (n.spaced.startsWith(spaced))
-                best = 0;
-            else if (n.compact.startsWith(key))
-                best = std::min(best, 1);
-            else if (std::any_of(n.word_starts.begin(), n.word_starts.end(),
-                                 [&](const QString& w) { return w.startsWith(key); }))
-                best = std::min(best, 2);
-            else if (n.compact.contains(key))
-                best = std::min(best, 3);
-            if (best == 0) break;
-        }
-        if (best < 4) groups[best].append(row);
-    }
     QVector<int> rows;
-    for (const QVector<int>& g : groups) rows += g;
+    for (const Match& m : offers(text)) rows.append(m.row);
     return rows;
 }
 
-int CommuneSearch::row_named(const QString& text)
+int CommuneSearch::only_row_named(std::string_view key, std::optional<std::string_view> province, int* by)
+{
+    if (key.empty()) return -1;
+    load_names();
+    int found = -1;
+    const int rows = communes_->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const auto [name, row_province] = split_entry(communes_->entry_bytes(row));
+        if (province && !key_is(row_province, *province)) continue;
+        int which = 0;
+        bool named = key_is(name, key);
+        if (!named)
+            for_each_name(row, [&](std::string_view n) {
+                ++which;
+                named = key_is(n, key);
+                return !named;
+            });
+        if (!named) continue;
+        if (found >= 0) return kSeveral;
+        found = row;
+        if (by) *by = which;
+    }
+    return found;
+}
+
+CommuneSearch::Resolution CommuneSearch::resolve(const QString& text)
+{
+    Resolution r;
+    r.row = communes_->row_of(text);
+    if (r.row >= 0) return r;
+    const Typed typed(text);
+    r.row = only_row_named(typed.compact, std::nullopt);
+    if (r.row >= 0) return r;
+    if (typed.with_province) {
+        r.row = only_row_named(typed.name_compact, typed.province);
+        if (r.row >= 0) return r;
+    }
+    r.row = -1;
+    r.candidates = matches(text);
+    if (r.candidates.size() == 1) {
+        r.row = r.candidates[0];
+        r.candidates.clear();
+    }
+    return r;
+}
+
+QString CommuneSearch::name_text(int row, int name)
 {
     ensure_index();
-    const int row = by_name_.value(search_key(text), -1);
-    return row == kAmbiguous ? -1 : row;
+    if (row < 0 || static_cast<std::size_t>(row) + 1 >= first_.size() || name < 0) return {};
+    if (name == 0) return communes_->entry(row);
+    const std::size_t i = first_[static_cast<std::size_t>(row)] + static_cast<std::size_t>(name);
+    if (i >= first_[static_cast<std::size_t>(row) + 1]) return {};
+    return QString::fromUtf8(names_utf8_.constData() + names_[i].text, static_cast<qsizetype>(names_[i].text_size));
 }
 
 }  // namespace solmira

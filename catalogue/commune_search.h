@@ -4,12 +4,15 @@
 // at 21 characters) and the other official names of bilingual comuni ("Bozen"). Case, accents,
 // apostrophes and blanks do not matter for matching.
 
-#include <QHash>
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QVector>
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace solmira {
 
@@ -25,32 +28,85 @@ public:
     // start with "FORLI".
     static QString search_key(const QString& text);
 
+    // A row offered for a text and the name that brought it: 0 the entry, 1 the full name, 2 on
+    // the other official names in the order of the names text.
+    struct Match {
+        int row = -1;
+        int name = 0;
+    };
+
     // Rows whose entry or names contain the key of text. Those with a name that begins with the
     // text come first, counting the blanks and apostrophes the user typed ("sant" puts SANT'AGAPITO
     // before SAN TAMMARO); then the other names that begin with it; then those with a word that
-    // does; then the rest. Each group in list order.
+    // does; then the rest. Each group in list order. A text that names a comune with its
+    // province ("castelletto sopra ticino (no)", "roma(rm)") offers that comune alone; one that
+    // ends with a province being typed ("roma (r") the comuni of that province its name part
+    // finds, when there are any. The name of each match is the first of the row's names that
+    // reaches its group.
+    QVector<Match> offers(const QString& text);
+    // The rows of offers.
     QVector<int> matches(const QString& text);
 
-    // The row of the only entry whose name (without the province), full name or other name is
-    // text, case, accents and blanks aside; -1 when none is or several are.
-    int row_named(const QString& text);
+    // Which comune a text names: the entry it is (case aside); else the only comune with a name
+    // (the entry without its province, the full name or another name) that the text is, case,
+    // accents and blanks aside; else the only one of its province whose name the text is before
+    // the province ("roma(rm)"); else the only one offered. When none is named, the candidates
+    // are the offers (empty when nothing matches).
+    struct Resolution {
+        int row = -1;
+        QVector<int> candidates;
+    };
+    Resolution resolve(const QString& text);
+
+    // A name of a row as the names text writes it (name 1 the full name, "Campo Tures"; 2 on
+    // the other names, "Sand in Taufers"), name 0 the entry; empty when the row has no such name.
+    QString name_text(int row, int name);
 
     // Builds the index (done by the first search).
     void index_entries();
 
 private:
+    // One name's keys in keys_ and its text; kept flat, as a name per row would cost an
+    // allocation each and the index is built in every one-shot process that looks a name up.
     struct Name {
-        QString compact;          // search_key
-        QString spaced;           // the same with one blank for each run of other characters
-        QStringList word_starts;  // search_key of the name from each later word on
+        std::uint32_t spaced = 0;  // key with one blank for each run of other characters
+        std::uint32_t compact = 0;  // search_key
+        std::uint32_t words = 0;    // in word_starts_: where in compact a later word begins
+        std::uint32_t text = 0;     // in names_utf8_; for an entry, unused
+        std::uint16_t spaced_size = 0;
+        std::uint16_t compact_size = 0;
+        std::uint16_t stem_size = 0;  // compact without the province ("ROMA" of "ROMA (RM)")
+        std::uint16_t word_count = 0;
+        std::uint32_t text_size = 0;
     };
-    static Name make_name(const QString& text);
+    struct Typed;
+
+    void load_names();
+    template <typename Visit>
+    void for_each_name(int row, Visit visit) const;  // the names text's names, while visit says true
     void ensure_index();
+    void add_name(std::string_view utf8, bool entry);
+    std::string_view spaced_of(const Name& n) const { return std::string_view(keys_).substr(n.spaced, n.spaced_size); }
+    std::string_view compact_of(const Name& n) const
+    {
+        return std::string_view(keys_).substr(n.compact, n.compact_size);
+    }
+    std::string_view province_of(int row) const;
+    QVector<Match> rank(std::string_view key, std::string_view spaced, std::optional<std::string_view> province) const;
+    // The only row with a name whose key is key, -1 when none has, -2 when several have; by
+    // gets which of its names.
+    int only_row_named(std::string_view key, std::optional<std::string_view> province, int* by = nullptr);
 
     const CommuneModel* communes_;
     std::optional<QString> names_text_;
-    QVector<QVector<Name>> rows_;
-    QHash<QString, int> by_name_;  // search_key of a name -> row, or -2 when several share it
+    QByteArray names_utf8_;             // the names text, in which the names' texts lie
+    bool names_loaded_ = false;
+    std::vector<std::string_view> lines_;  // of names_utf8_, one a row; none when they do not fit the rows
+    int rows_seen_ = -1;                    // the row count lines_ was checked against
+    std::vector<Name> names_;           // every row's names, the entry first
+    std::vector<std::uint32_t> first_;  // in names_, of each row, and one past the last
+    std::string keys_;
+    std::vector<std::uint16_t> word_starts_;
 };
 
 }  // namespace solmira

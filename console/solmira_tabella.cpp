@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // solmira-tabella [--orologio] [--csv] COMUNE ANNO: a year's almanac for one comune on standard
 // output.
-// Exit status: 0 done, 1 no such comune or several, 2 bad usage.
+// Exit status: 0 done, 1 no such comune or several, 2 bad usage, 3 standard output not written,
+// 4 an internal failure (the program's own data damaged).
 
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
@@ -17,13 +18,19 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using namespace solmira;
+
+enum Status { kDone = 0, kNoSuchCommune = 1, kBadUsage = 2, kNotWritten = 3, kDamaged = 4 };
 
 constexpr const char* kUsage =
     "Uso: solmira-tabella [--orologio] [--csv] COMUNE ANNO\n"
@@ -32,21 +39,85 @@ constexpr const char* kUsage =
     "crepuscolo civile, alba, mezzogiorno vero, tramonto, fine del crepuscolo, durata del giorno\n"
     "e sua variazione, in ora solare (UTC+1) come le mostra Solmira, o nell'ora degli orologi.\n"
     "\n"
-    "  COMUNE  il comune come lo mostra l'elenco (\"ROMA (RM)\"), oppure un testo che ne indica\n"
-    "          uno solo, come nella ricerca della finestra (\"forli\", \"bozen\")\n"
+    "  COMUNE  il comune come lo mostra l'elenco (\"ROMA (RM)\"), il suo nome con la provincia\n"
+    "          (\"castelletto sopra ticino (no)\"), oppure un testo che ne indica uno solo, come\n"
+    "          nella ricerca della finestra (\"forli\", \"bozen\")\n"
     "  ANNO    l'anno, con due cifre (00-29: 2000-2029, 30-99: 1930-1999) o da 100 a 9999\n"
-    "  --orologio  l'ora che segnavano gli orologi italiani (ora legale compresa, anche negli anni\n"
-    "          passati); i giorni del cambio dell'ora sono segnati\n"
+    "  --orologio  l'ora degli orologi italiani, ora legale compresa; i giorni del cambio\n"
+    "          dell'ora sono segnati. Prima del 12/12/1866 ogni comune ha il proprio tempo medio\n"
+    "          locale; i luoghi divenuti italiani solo nel 1918-1924 (Bolzano, Trento, Trieste,\n"
+    "          Gorizia, ...) seguono le regole italiane anche per gli anni precedenti\n"
     "  --csv   testo CSV (UTF-8, separatore \";\", righe CR LF) invece delle colonne allineate\n"
     "  --help  questo aiuto\n"
     "\n"
-    "Uscita: 0 fatto, 1 comune sconosciuto o non univoco, 2 uso sbagliato.\n";
+    "Uscita: 0 fatto, 1 comune sconosciuto o non univoco, 2 uso sbagliato, 3 scrittura\n"
+    "dell'uscita non riuscita (disco pieno, uscita chiusa, ...), 4 errore interno (dati del\n"
+    "programma danneggiati).\n";
 
 int usage_error(const std::string& what)
 {
     std::fprintf(stderr, "solmira-tabella: %s (solmira-tabella --help per l'uso)\n", what.c_str());
-    return 2;
+    return kBadUsage;
 }
+
+int damaged(const std::string& what)
+{
+    std::fprintf(stderr, "solmira-tabella: dati interni danneggiati: %s\n", what.c_str());
+    return kDamaged;
+}
+
+const char* write_failure_reason(int error)
+{
+    switch (error) {
+    case ENOSPC: return "spazio esaurito sul dispositivo";
+    case EBADF: return "l'uscita e' chiusa";
+    case EIO: return "errore di lettura o scrittura del dispositivo";
+    case EFBIG: return "file troppo grande";
+#ifdef EDQUOT
+    case EDQUOT: return "quota del disco esaurita";
+#endif
+    case EPIPE: return "chi leggeva l'uscita l'ha chiusa";
+    case EINVAL: return "l'uscita non accetta testo";
+    case 0: return "motivo sconosciuto";
+    default: return std::strerror(error);
+    }
+}
+
+// All of text on standard output, flushed, so that a full disk is found here and not lost at
+// exit.
+int write_out(std::string_view text)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return kDone;
+    std::fprintf(stderr, "solmira-tabella: impossibile scrivere l'uscita: %s\n", write_failure_reason(errno));
+    return kNotWritten;
+}
+
+// The year operand as the help describes it; why it is not one in why.
+std::optional<int> read_year(const std::string& text, std::string& why)
+{
+    if (text.empty()) {
+        why = "l'anno e' vuoto";
+    } else if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        why = "sono ammesse solo cifre";
+    } else if (text.size() == 1) {
+        why = "servono due cifre (00-29: 2000-2029, 30-99: 1930-1999) o l'anno intero da 100 a 9999";
+    } else if (text.size() > 4) {
+        why = "l'anno va da 100 a 9999";
+    } else if (text.size() > 2 && std::stoi(text) < 100) {
+        why = "con tre o quattro cifre l'anno va da 100 a 9999";
+    } else {
+        try {
+            return read_date("01/01/" + text).year;  // the window's reading of the year field
+        } catch (const Failure& f) {
+            why = f.description();
+        }
+    }
+    return std::nullopt;
+}
+
+// The comune's name in the heading, taken from here alone.
+QString heading_name(const CommuneModel& communes, int row) { return communes.entry(row); }
 
 // The list's entries as the window has them.
 class ListCollector : public Toolkit {
@@ -61,37 +132,41 @@ private:
     CommuneModel& model_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run()
 {
-    QCoreApplication app(argc, argv);
     bool csv = false;
     bool clock_time = false;
+    bool options_end = false;
     QStringList operands;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (const QString& a : args) {
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == QLatin1String("--csv"))
-            csv = true;
-        else if (a == QLatin1String("--orologio"))
-            clock_time = true;
-        else if (a.startsWith(QLatin1String("--")))
-            return usage_error("opzione sconosciuta " + program_text(a));
-        else
+        if (options_end || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
             operands.append(a);
+        } else if (a == QLatin1String("--")) {
+            options_end = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            return write_out(kUsage);
+        } else if (a == QLatin1String("--csv")) {
+            csv = true;
+        } else if (a == QLatin1String("--orologio")) {
+            clock_time = true;
+        } else {
+            return usage_error("opzione sconosciuta " + program_text(a));
+        }
     }
-    if (operands.size() != 2) return usage_error("servono il comune e l'anno");
+    if (operands.isEmpty()) return usage_error("mancano il comune e l'anno");
+    if (operands.size() == 1) {
+        const bool digits = std::all_of(operands[0].begin(), operands[0].end(), [](QChar c) { return c.isDigit(); });
+        return usage_error(digits ? "manca il comune prima dell'anno" : "manca l'anno dopo il comune");
+    }
+    if (operands.size() > 2)
+        return usage_error("troppi argomenti (" + std::to_string(operands.size()) +
+                           "): un nome con spazi va tra virgolette, come \"castelletto sopra ticino\"");
+    if (operands[0].trimmed().isEmpty()) return usage_error("il comune e' vuoto");
 
-    int year = 0;
-    try {
-        year = read_date("01/01/" + program_text(operands[1])).year;
-    } catch (const Failure&) {
-        return usage_error("anno \"" + program_text(operands[1]) + "\" non valido");
-    }
+    std::string why;
+    const std::optional<int> year = read_year(program_text(operands[1]), why);
+    if (!year) return usage_error("anno \"" + program_text(operands[1]) + "\" non valido: " + why);
 
     Module1 module;
     CommuneModel communes;
@@ -101,31 +176,26 @@ int main(int argc, char** argv)
         carica_dati(module, list, resources);
         communes.publish();
     } catch (const Failure& f) {
-        std::fprintf(stderr, "solmira-tabella: dati interni danneggiati: %s\n", f.description().c_str());
-        return 1;
+        return damaged(f.description());
     }
 
-    // The entry as the list shows it, a name of only one comune, or a search with one result.
     const QString wanted = operands[0];
     CommuneSearch search(&communes);
-    int row = communes.row_of(wanted);
-    if (row < 0) row = search.row_named(wanted);
+    const CommuneSearch::Resolution named = search.resolve(wanted);
+    const int row = named.row;
     if (row < 0) {
-        const QVector<int> found = search.matches(wanted);
-        if (found.size() == 1) {
-            row = found[0];
-        } else if (found.isEmpty()) {
+        const QVector<int>& found = named.candidates;
+        if (found.isEmpty()) {
             std::fprintf(stderr, "solmira-tabella: nessun comune corrisponde a \"%s\"\n", program_text(wanted).c_str());
-            return 1;
-        } else {
-            std::string some;
-            for (qsizetype i = 0; i < found.size() && i < 10; ++i)
-                some += (i ? ", " : "") + program_text(communes.entry(found[i]));
-            if (found.size() > 10) some += ", ...";
-            std::fprintf(stderr, "solmira-tabella: \"%s\" indica %lld comuni: %s\n", program_text(wanted).c_str(),
-                         static_cast<long long>(found.size()), some.c_str());
-            return 1;
+            return kNoSuchCommune;
         }
+        std::string some;
+        for (qsizetype i = 0; i < found.size() && i < 10; ++i)
+            some += (i ? ", " : "") + program_text(communes.entry(found[i]));
+        if (found.size() > 10) some += ", ...";
+        std::fprintf(stderr, "solmira-tabella: \"%s\" indica %lld comuni: %s\n", program_text(wanted).c_str(),
+                     static_cast<long long>(found.size()), some.c_str());
+        return kNoSuchCommune;
     }
 
     const DatiPaese& place = module.tab_paesi[row + 1];
@@ -134,11 +204,10 @@ int main(int argc, char** argv)
         try {
             clock.emplace(QtResources().fetch("ore", "stringa"));
         } catch (const Failure& f) {
-            std::fprintf(stderr, "solmira-tabella: dati interni danneggiati: %s\n", f.description().c_str());
-            return 1;
+            return damaged(f.description());
         }
     }
-    const std::vector<AlmanacDay> days = year_table(module, place, year, clock ? &*clock : nullptr);
+    const std::vector<AlmanacDay> days = year_table(module, place, *year, clock ? &*clock : nullptr);
     const std::string basis = almanac_basis(clock_time);
     std::string out;
     if (csv) {
@@ -147,10 +216,23 @@ int main(int argc, char** argv)
         char coordinates[96];
         std::snprintf(coordinates, sizeof coordinates, "latitudine %.4f N, longitudine %.4f E",
                       static_cast<double>(place.lat), static_cast<double>(place.long_));
-        out = almanac_plain(days, program_text(communes.entry(row)) + ", anno " + std::to_string(year) + "\n" +
+        out = almanac_plain(days, program_text(heading_name(communes, row)) + ", anno " + std::to_string(*year) + "\n" +
                                       coordinates + "\n",
                             basis, clock_time);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::ferror(stdout) ? 1 : 0;
+    return write_out(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        // Nothing a user types gets here: the tables and the arithmetic failed.
+        std::fprintf(stderr, "solmira-tabella: errore interno: %s\n", e.what());
+        return kDamaged;
+    }
 }

@@ -372,24 +372,28 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("accent and apostrophe forgiven") << "forli" << "FORLI' (FC)";
-        QTest::newRow("accented input") << QString::fromUtf8("Forlì") << "FORLI' (FC)";
-        QTest::newRow("inside the name") << "cerreto" << "ABBADIA CERRETO (LO)";
-        QTest::newRow("apostrophe typed as blank") << "sant angelo" << "SANT'ANGELO A CUPOLO (BN)";
-        QTest::newRow("province") << "roma (rm" << "ROMA (RM)";
-        QTest::newRow("full name beyond the entry's width") << "castelletto sopra ticino" << "CASTELLETTO SOPRA TIC(NO)";
-        QTest::newRow("another full name") << "san dorligo della valle" << "SAN DORLIGO DELLA VAL(TS)";
-        QTest::newRow("apostrophe left out") << "laquila" << "L'AQUILA (AQ)";
-        QTest::newRow("German name") << "bozen" << "BOLZANO (BZ)";
-        QTest::newRow("German name, another") << "brixen" << "BRESSANONE (BZ)";
-        QTest::newRow("German name, a third") << "innichen" << "SAN CANDIDO (BZ)";
-        QTest::newRow("Slovenian name") << "zgonik" << "SGONICO (TS)";
+        QTest::addColumn<QString>("beside");  // the other official name shown with the entry
+        QTest::newRow("accent and apostrophe forgiven") << "forli" << "FORLI' (FC)" << "";
+        QTest::newRow("accented input") << QString::fromUtf8("Forlì") << "FORLI' (FC)" << "";
+        QTest::newRow("inside the name") << "cerreto" << "ABBADIA CERRETO (LO)" << "";
+        QTest::newRow("apostrophe typed as blank") << "sant angelo" << "SANT'ANGELO A CUPOLO (BN)" << "";
+        QTest::newRow("province") << "roma (rm" << "ROMA (RM)" << "";
+        QTest::newRow("full name beyond the entry's width") << "castelletto sopra ticino" << "CASTELLETTO SOPRA TIC(NO)" << "";
+        QTest::newRow("full name with its province") << "castelletto sopra ticino (no)" << "CASTELLETTO SOPRA TIC(NO)" << "";
+        QTest::newRow("another full name") << "san dorligo della valle" << "SAN DORLIGO DELLA VAL(TS)" << "";
+        QTest::newRow("apostrophe left out") << "laquila" << "L'AQUILA (AQ)" << "";
+        QTest::newRow("German name") << "bozen" << "BOLZANO (BZ)" << "Bozen";
+        QTest::newRow("German name, another") << "brixen" << "BRESSANONE (BZ)" << "Brixen";
+        QTest::newRow("German name, a third") << "innichen" << "SAN CANDIDO (BZ)" << "Innichen";
+        QTest::newRow("Slovenian name") << "zgonik" << "SGONICO (TS)" << "Zgonik";
+        QTest::newRow("other name among Italian ones") << "san" << "CAMPO TURES (BZ)" << "Sand in Taufers";
     }
 
     void typing_offers_matching_communes()
     {
         QFETCH(QString, typed);
         QFETCH(QString, offered);
+        QFETCH(QString, beside);
         WindowHarness h;
         h.start();
         QComboBox* list = h.list();
@@ -403,13 +407,15 @@ private slots:
         QAbstractItemModel* offered_model = completer->completionModel();
         QStringList offers;
         for (int r = 0; r < offered_model->rowCount(); ++r) offers.append(offered_model->index(r, 0).data().toString());
-        QVERIFY2(offers.contains(offered), qPrintable(offers.mid(0, 5).join(QStringLiteral(" | "))));
+        const QString shown = beside.isEmpty() ? offered : offered + QStringLiteral(" \u2013 ") + beside;
+        QVERIFY2(offers.contains(shown), qPrintable(offers.mid(0, 5).join(QStringLiteral(" | "))));
 
-        // Choosing the offer chooses the entry.
-        const int row = static_cast<int>(offers.indexOf(offered));
+        // Choosing the offer chooses the entry, whatever the offer shows beside it.
+        const int row = static_cast<int>(offers.indexOf(shown));
         popup->setCurrentIndex(offered_model->index(row, 0));
         QTest::keyClick(popup, Qt::Key_Return);
         QCOMPARE(list->currentIndex(), list->findText(offered, Qt::MatchExactly));
+        QCOMPARE(list->currentText(), offered);
         h.calculate();
         QVERIFY(h.messages.empty());
         QCOMPARE(h.label("lbl_localita")->text(), offered);

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QScreen>
 #include <QStringListModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -38,7 +39,11 @@ QCompleter* LocalityFinder::completer()
     if (auto* view = qobject_cast<QListView*>(completer_->popup())) view->setUniformItemSizes(true);
     completer_->popup()->setFont(list_->font());
     completer_->popup()->setObjectName(QStringLiteral("cmb_paesi_completions"));
-    connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, &LocalityFinder::choose);
+    // By position: an offer's text may carry another name beside the entry.
+    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) {
+                if (index.row() >= 0 && index.row() < offered_rows_.size()) choose(offered_rows_[index.row()]);
+            });
     return completer_;
 }
 
@@ -57,20 +62,42 @@ bool LocalityFinder::eventFilter(QObject* watched, QEvent* event)
 
 QVector<int> LocalityFinder::matches(const QString& text) { return search_->matches(text); }
 
+QStringList LocalityFinder::offer_texts(const QString& text)
+{
+    const QVector<CommuneSearch::Match> found = search_->offers(text);
+    offered_rows_.clear();
+    offered_rows_.reserve(found.size());
+    QStringList texts;
+    texts.reserve(found.size());
+    for (const CommuneSearch::Match& m : found) {
+        offered_rows_.append(m.row);
+        // Found by its other official name only: that name beside the entry says why it is here.
+        texts.append(m.name >= 2 ? communes_->entry(m.row) + QStringLiteral(" \u2013 ") + search_->name_text(m.row, m.name)
+                                 : communes_->entry(m.row));
+    }
+    return texts;
+}
+
 void LocalityFinder::offer(const QString& typed)
 {
-    const QVector<int> rows = matches(typed);
+    const QStringList texts = offer_texts(typed);
     QCompleter* offers = completer();
-    if (rows.isEmpty()) {
+    if (texts.isEmpty()) {
         offers->popup()->hide();
         offered_->setStringList({});
         return;
     }
-    QStringList texts;
-    texts.reserve(rows.size());
-    for (int row : rows) texts.append(communes_->entry(row));
     offered_->setStringList(texts);
-    offers->complete();
+    // As wide as the longest offer, so that another name beside an entry is not cut.
+    QWidget* popup = offers->popup();
+    const QFontMetrics metrics(popup->font());
+    int widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, metrics.horizontalAdvance(t));
+    QLineEdit* edit = list_->lineEdit();
+    const int extra = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * popup->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                      metrics.averageCharWidth();
+    const int width = std::min(std::max(edit->width(), widest + extra), edit->screen()->availableGeometry().width());
+    offers->complete(QRect(QPoint(0, 0), QSize(width, edit->height())));
     place_offers();
 }
 
@@ -101,10 +128,9 @@ void LocalityFinder::place_offers()
     popup->setGeometry(where);
 }
 
-void LocalityFinder::choose(const QString& entry)
+void LocalityFinder::choose(int row)
 {
-    const int row = communes_->row_of(entry);
-    if (row >= 0) list_->setCurrentIndex(row);
+    if (row >= 0 && row < communes_->rowCount()) list_->setCurrentIndex(row);
 }
 
 }  // namespace solmira

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QComboBox;
@@ -26,6 +27,9 @@ public:
 
     // The rows offered for text, in the order offered.
     QVector<int> matches(const QString& text);
+    // The offers' texts for text: each entry, and beside it the other official name that
+    // alone brought it ("CAMPO TURES (BZ) – Sand in Taufers"). Remembers their rows.
+    QStringList offer_texts(const QString& text);
 
     // Controls the offers must never cover (a click meant for them would choose an offer).
     void keep_clear(QList<QWidget*> widgets) { keep_clear_ = std::move(widgets); }
@@ -39,7 +43,7 @@ protected:
 
 private:
     void offer(const QString& typed);
-    void choose(const QString& entry);
+    void choose(int row);
     QCompleter* completer();
     void place_offers();
 
@@ -48,6 +52,7 @@ private:
     CommuneSearch* search_;
     QCompleter* completer_ = nullptr;  // made on the first key stroke, not at start-up
     QStringListModel* offered_ = nullptr;
+    QVector<int> offered_rows_;  // the row of each offer
     QString prompt_;
     QList<QWidget*> keep_clear_;
 };

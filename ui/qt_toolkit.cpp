@@ -20,10 +20,10 @@ std::int16_t QtToolkit::selection_index()
     flush_localities();
     const int current = list_->currentIndex();
     const QString text = list_->currentText();
-    // Text typed into the edit area chooses the entry it names, or the only comune it names
-    // without the province ("milano", "castelletto sopra ticino"); anything else chooses nothing.
+    // Text typed into the edit area chooses the comune it names ("milano", "roma(rm)",
+    // "castelletto sopra ticino"); anything else chooses nothing.
     int chosen = current >= 0 && list_->itemText(current) == text ? current : communes_->row_of(text);
-    if (chosen < 0 && search_) chosen = search_->row_named(text);
+    if (chosen < 0 && search_) chosen = search_->resolve(text).row;
     return to_int16(chosen, "indice della localita' scelta");
 }
 

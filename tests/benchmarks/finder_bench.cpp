@@ -59,6 +59,23 @@ void BM_FirstSearchBuildsTheIndex(benchmark::State& state)
 }
 BENCHMARK(BM_FirstSearchBuildsTheIndex)->Unit(benchmark::kMillisecond);
 
+// Which comune a text names, asked once of a fresh search as the console tool does: the names
+// text read and, for a text that names none, the index built.
+void BM_ResolveOnce(benchmark::State& state, const char* typed)
+{
+    static FullList& full = *new FullList;  // never destroyed: its widgets must not outlive the application
+    const QString text = QString::fromUtf8(typed);
+    for (auto _ : state) {
+        solmira::CommuneSearch fresh(full.communes);
+        benchmark::DoNotOptimize(fresh.resolve(text));
+    }
+}
+BENCHMARK_CAPTURE(BM_ResolveOnce, entry, "ROMA (RM)")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ResolveOnce, name, "roma")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ResolveOnce, name_and_province, "castelletto sopra ticino (no)")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ResolveOnce, other_name_accented, "Forlì")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ResolveOnce, several, "castro")->Unit(benchmark::kMicrosecond);
+
 // From the Tabella click to the table painted, and the year's PDF.
 void BM_OpenTable(benchmark::State& state)
 {
