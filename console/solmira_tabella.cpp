@@ -139,18 +139,17 @@ int main(int argc, char** argv)
         }
     }
     const std::vector<AlmanacDay> days = year_table(module, place, year, clock ? &*clock : nullptr);
-    const std::string basis = almanac_basis(clock_time);
-    std::string out;
-    if (csv) {
-        out = almanac_csv(days, basis, clock_time);
-    } else {
-        char coordinates[96];
-        std::snprintf(coordinates, sizeof coordinates, "latitudine %.4f N, longitudine %.4f E",
-                      static_cast<double>(place.lat), static_cast<double>(place.long_));
-        out = almanac_plain(days, program_text(communes.entry(row)) + ", anno " + std::to_string(year) + "\n" +
-                                      coordinates + "\n",
-                            basis, clock_time);
-    }
+    // The entry's name and province until the full official name is at hand here.
+    const std::string entry = program_text(communes.entry(row));
+    const std::size_t open = entry.rfind('(');
+    AlmanacHeading heading;
+    heading.commune = open == std::string::npos ? entry : entry.substr(0, entry.find_last_not_of(' ', open - 1) + 1);
+    heading.province = open == std::string::npos ? std::string() : entry.substr(open + 1, entry.size() - open - 2);
+    heading.latitude = place.lat;
+    heading.longitude = place.long_;
+    heading.year = year;
+    heading.clock_time = clock_time;
+    const std::string out = csv ? almanac_csv(days, heading) : almanac_plain(days, heading);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::ferror(stdout) ? 1 : 0;
 }
