@@ -20,7 +20,8 @@ std::size_t width(const std::string& s)
 std::string two_digits(int v) { return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; }
 
 const char* const kWeekdays[] = {"lun", "mar", "mer", "gio", "ven", "sab", "dom"};
-const char* const kWeekdayNames[] = {"lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato", "domenica"};
+const char* const kWeekdayNames[] = {"luned\xC3\xAC",   "marted\xC3\xAC", "mercoled\xC3\xAC", "gioved\xC3\xAC",
+                                     "venerd\xC3\xAC", "sabato",         "domenica"};
 
 std::string weekday_text(const AlmanacDay& d) { return kWeekdayNames[d.weekday]; }
 std::string sunrise_text(const AlmanacDay& d) { return time_text(d.sunrise, !d.polar); }

@@ -133,6 +133,40 @@ TEST(YearTable, EveryDayShowsWhatCalcolaShows)
         }
 }
 
+TEST(YearTable, PolarDaysHaveNoChangeNorTheirNeighbours)
+{
+    // Far north: around the solstices no sunrise or sunset. A change needs every day of the
+    // smoothing around it, so the days next to a polar one have none either; elsewhere all have.
+    DatiPaese north;
+    north.lat = 70.0f;
+    north.long_ = 15.0f;
+    const auto days = year_table(loaded().module, north, 2025);
+    const auto polar_near = [&](std::size_t i, int span) {
+        for (int j = -span; j <= span; ++j) {
+            const auto k = static_cast<std::size_t>((static_cast<int>(i) + j + 365) % 365);
+            if (days[k].polar) return true;
+        }
+        return false;
+    };
+    const auto sunrise_of = [](const AlmanacDay& d) {
+        return almanac_column(AlmanacColumnId::sunrise).screen(d);
+    };
+    ASSERT_TRUE(days[171].polar);  // 21 June
+    ASSERT_TRUE(days[354].polar);  // 21 December
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        SCOPED_TRACE(iso(days[i].date));
+        if (polar_near(i, 1)) {
+            EXPECT_FALSE(days[i].has_change);
+        }
+        if (!polar_near(i, 7)) {
+            EXPECT_TRUE(days[i].has_change);
+        }
+        if (days[i].polar) {
+            EXPECT_EQ(sunrise_of(days[i]), "--:--");
+        }
+    }
+}
+
 TEST(YearTable, DatesAndWeekdays)
 {
     const auto days = year_of("ROMA (RM)", 2025);
