@@ -396,4 +396,19 @@ QString CommuneSearch::name_text(int row, int name)
     return QString::fromUtf8(names_utf8_.constData() + names_[i].text, static_cast<qsizetype>(names_[i].text_size));
 }
 
+QString CommuneSearch::full_name(int row)
+{
+    if (row < 0 || row >= communes_->rowCount()) return {};
+    load_names();
+    QString name;
+    for_each_name(row, [&name](std::string_view n) {
+        name = QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+        return false;
+    });
+    if (!name.isEmpty()) return name;
+    const QString entry = communes_->entry(row);
+    const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+    return (open > 0 ? entry.left(open) : entry).trimmed();
+}
+
 }  // namespace solmira

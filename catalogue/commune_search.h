@@ -61,6 +61,9 @@ public:
     // A name of a row as the names text writes it (name 1 the full name, "Campo Tures"; 2 on
     // the other names, "Sand in Taufers"), name 0 the entry; empty when the row has no such name.
     QString name_text(int row, int name);
+    // The comune's full official name ("Castelletto sopra Ticino"), without building the index;
+    // the entry without its province when the names text has none.
+    QString full_name(int row);
 
     // Builds the index (done by the first search).
     void index_entries();

@@ -117,7 +117,16 @@ std::optional<int> read_year(const std::string& text, std::string& why)
 }
 
 // The comune's name in the heading, taken from here alone.
-QString heading_name(const CommuneModel& communes, int row) { return communes.entry(row); }
+// The comune by its full official name, with the province of its entry.
+AlmanacHeading heading_of(const CommuneModel& communes, CommuneSearch& search, int row)
+{
+    const std::string entry = program_text(communes.entry(row));
+    const std::size_t open = entry.rfind('(');
+    AlmanacHeading heading;
+    heading.commune = program_text(search.full_name(row));
+    heading.province = open == std::string::npos ? std::string() : entry.substr(open + 1, entry.size() - open - 2);
+    return heading;
+}
 
 // The list's entries as the window has them.
 class ListCollector : public Toolkit {
@@ -208,19 +217,12 @@ int run()
         }
     }
     const std::vector<AlmanacDay> days = year_table(module, place, *year, clock ? &*clock : nullptr);
-    const std::string basis = almanac_basis(clock_time);
-    std::string out;
-    if (csv) {
-        out = almanac_csv(days, basis, clock_time);
-    } else {
-        char coordinates[96];
-        std::snprintf(coordinates, sizeof coordinates, "latitudine %.4f N, longitudine %.4f E",
-                      static_cast<double>(place.lat), static_cast<double>(place.long_));
-        out = almanac_plain(days, program_text(heading_name(communes, row)) + ", anno " + std::to_string(*year) + "\n" +
-                                      coordinates + "\n",
-                            basis, clock_time);
-    }
-    return write_out(out);
+    AlmanacHeading heading = heading_of(communes, search, row);
+    heading.latitude = place.lat;
+    heading.longitude = place.long_;
+    heading.year = *year;
+    heading.clock_time = clock_time;
+    return write_out(csv ? almanac_csv(days, heading) : almanac_plain(days, heading));
 }
 
 }  // namespace

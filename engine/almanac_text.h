@@ -2,7 +2,7 @@
 #pragma once
 // A year's almanac as text: aligned columns for reading, or CSV for spreadsheets (UTF-8 with a
 // byte-order mark so that Windows spreadsheets read the accents, ';' between fields as Italian
-// spreadsheets expect, CR LF line ends).
+// spreadsheets expect, CR LF line ends). Every output takes its columns from one table.
 
 #include "engine/year_table.h"
 
@@ -11,23 +11,77 @@
 
 namespace solmira {
 
+enum class AlmanacColumnId {
+    date,
+    weekday,
+    civil_start,
+    sunrise,
+    true_noon,
+    sunset,
+    civil_end,
+    day_length,
+    day_change,
+    clock_change,
+    nautical_start,
+    nautical_end,
+    astronomical_start,
+    astronomical_end,
+};
+
+// One column of the almanac. The window and the aligned text show the screen texts; files (CSV)
+// and the clipboard's header use header. A column with no formatter for an output is not in it.
+struct AlmanacColumn {
+    AlmanacColumnId id;
+    const char* header;       // with its unit; a time of day is followed by the basis in brackets
+    bool timed;               // a time of day: the basis follows the header
+    const char* screen_name;  // the window's short heading
+    const char* text_name;    // the aligned text's heading, two lines cut at '\n'
+    std::string (*screen)(const AlmanacDay&);  // window and aligned text; nullptr: not shown there
+    std::string (*file)(const AlmanacDay&);    // CSV; nullptr: not in files
+    bool clock_only;          // only with clock time (the days the clocks changed)
+};
+
+// Every column, in the order the outputs show them.
+const std::vector<AlmanacColumn>& almanac_column_table();
+// The column with that identifier.
+const AlmanacColumn& almanac_column(AlmanacColumnId id);
+
+enum class AlmanacOutput { screen, file };
+// The columns an output shows, in order.
+std::vector<const AlmanacColumn*> almanac_columns_of(AlmanacOutput output, bool clock_time);
+// The column's header in files: "Sorge (ora solare UTC+1)", "Durata del giorno (ore:minuti)".
+std::string almanac_header(const AlmanacColumn& column, const std::string& basis);
+
+// What names the table above its columns: the caller knows the commune's names.
+struct AlmanacHeading {
+    std::string commune;   // full official name
+    std::string province;  // its province's code, "RM"
+    float latitude = 0, longitude = 0;  // degrees north and east
+    int year = 0;
+    bool clock_time = false;  // the time the clocks showed, else standard time UTC+1
+};
+
 // "mer 01/01"
 std::string day_text(const AlmanacDay& day);
+// "2025-01-01"
+std::string iso_date_text(const AlmanacDay& day);
 // Signed minutes and seconds the day grew or shrank: "+1:52", "-0:07", "+0:00"; "" when there is
 // none.
 std::string change_text(const AlmanacDay& day);
 // The name of the time shown: standard time or what the clocks showed.
 std::string almanac_basis(bool clock_time);
 
-// The column names; basis names the time shown ("ora solare UTC+1"). With clock_changes, a last
-// column marks the days Italy's clocks changed.
+// The window's columns: their file headers (basis names the time shown, "ora solare UTC+1") and
+// one day's screen texts, in the same order. With clock_changes the days the clocks changed are
+// marked.
 std::vector<std::string> almanac_columns(const std::string& basis, bool clock_changes = false);
-// One day's fields, in the columns' order.
 std::vector<std::string> almanac_fields(const AlmanacDay& day, bool clock_changes = false);
 
-std::string almanac_csv(const std::vector<AlmanacDay>& days, const std::string& basis, bool clock_changes = false);
-// heading: the lines above the table (commune, coordinates, year).
-std::string almanac_plain(const std::vector<AlmanacDay>& days, const std::string& heading, const std::string& basis,
-                          bool clock_changes = false);
+// Two heading lines naming commune, coordinates, year and basis, each one quoted field (a
+// spreadsheet shows them as text), a third with year_accuracy_notice() when there is one; then
+// the header and the days.
+std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading);
+// The heading's lines, the notice, then aligned columns with short headings.
+std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading);
 
 }  // namespace solmira

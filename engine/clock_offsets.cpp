@@ -153,6 +153,11 @@ std::int64_t ClockOffsets::rule_instant(int year, const RuleDate& when, int offs
     return days_since_epoch(d) * 86400 + when.seconds - offset;
 }
 
+std::int64_t ClockOffsets::first_transition() const
+{
+    return transitions_.empty() ? INT64_MIN : transitions_.front().first;
+}
+
 int ClockOffsets::offset_at(std::int64_t unix_time) const
 {
     if (transitions_.empty() || unix_time < transitions_.front().first) {

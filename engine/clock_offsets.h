@@ -21,6 +21,10 @@ public:
     // Seconds east of UTC at unix_time.
     int offset_at(std::int64_t unix_time) const;
 
+    // The first transition's instant (in Italy's data the start of Rome mean time, 12 December
+    // 1866); the lowest instant when there is none.
+    std::int64_t first_transition() const;
+
 private:
     struct RuleDate {
         int month = 0, week = 0, weekday = 0;  // Mm.w.d: week 5 is the last

@@ -65,10 +65,13 @@ float rise_set_cosine(float fi, float delta)
     return depression_cosine(fi, delta, to_single(50.0 / 60.0 * double{kRadianFactor}, "h0"));
 }
 
-float civil_twilight_cosine(float fi, float delta)
+float twilight_cosine(float fi, float delta, float depression_degrees)
 {
-    return depression_cosine(fi, delta, to_single(6.0 * double{kRadianFactor}, "h0 del crepuscolo"));
+    const float h0 = to_single(double{depression_degrees} * double{kRadianFactor}, "h0 del crepuscolo");
+    return depression_cosine(fi, delta, h0);
 }
+
+float civil_twilight_cosine(float fi, float delta) { return twilight_cosine(fi, delta, kCivilDepression); }
 
 float Triangolo_solare(Toolkit& toolkit, float fi, float delta)
 {
@@ -104,9 +107,9 @@ SolarDay solar_day(const DatiPaese& place, const DatiGiorno& day, float zone_mer
     return d;
 }
 
-Twilight civil_twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meridian)
+Twilight twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meridian, float depression_degrees)
 {
-    const float x = civil_twilight_cosine(place.lat, day.decl);
+    const float x = twilight_cosine(place.lat, day.decl, depression_degrees);
     Twilight t;
     // Beyond the engine's threshold the twilight has no start or end to show.
     if (std::fabs(x) > kThreshold) return t;
@@ -116,6 +119,11 @@ Twilight civil_twilight(const DatiPaese& place, const DatiGiorno& day, float zon
     t.start = to_single((double{day.tm12} - half) + double{correction}, "inizio del crepuscolo");
     t.end = to_single((half + double{day.tm12}) + double{correction}, "fine del crepuscolo");
     return t;
+}
+
+Twilight civil_twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meridian)
+{
+    return twilight(place, day, zone_meridian, kCivilDepression);
 }
 
 void Orari_sole(const Module1& module, Toolkit& toolkit, const std::int16_t& day_number, const float& zone_meridian,

@@ -22,19 +22,30 @@ struct SolarDay {
 };
 SolarDay solar_day(const DatiPaese& place, const DatiGiorno& day, float zone_meridian, Toolkit& toolkit);
 
-// Civil twilight: the same steps with the sun's centre 6 degrees below the horizon instead of
-// 50'. Where the engine's threshold is exceeded it neither starts nor ends (no message).
+// Twilight: the same steps as sunrise and sunset with the sun's centre depression_degrees below
+// the horizon instead of 50'. Where the engine's threshold is exceeded it neither starts nor ends
+// (no message).
 struct Twilight {
     bool ends = false;
     float start = 0.0f, end = 0.0f;
 };
+Twilight twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meridian, float depression_degrees);
+
+// The depressions of the three twilights.
+inline constexpr float kCivilDepression = 6.0f;
+inline constexpr float kNauticalDepression = 12.0f;
+inline constexpr float kAstronomicalDepression = 18.0f;
+
+// twilight() at 6 degrees.
 Twilight civil_twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meridian);
 
 // x: the cosine of the hour angle of rising and setting, with the sun's centre 50' below the
 // horizon.
 float rise_set_cosine(float fi, float delta);
 
-// The same with the sun's centre 6 degrees below the horizon.
+// The same with the sun's centre depression_degrees below the horizon.
+float twilight_cosine(float fi, float delta, float depression_degrees);
+// twilight_cosine() at 6 degrees.
 float civil_twilight_cosine(float fi, float delta);
 
 // Half-day arc in hours, or -1.0 after the polar message.

@@ -5,12 +5,15 @@
 #include "core/toolkit.h"
 #include "engine/solar.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace solmira {
 namespace {
 
 constexpr float kZoneMeridian = 15.0f;
+constexpr std::int16_t kTableDays = 365;  // the day table's common year; slot 366 repeats slot 1
 
 // The table asks nothing of a window: no list, and the polar case is shown as "--:--".
 class SilentToolkit : public Toolkit {
@@ -20,80 +23,153 @@ public:
     void message_box(std::string_view, int, std::optional<std::string_view>) override {}
 };
 
-struct DayValues {
+struct SlotValues {
     SolarDay sun;
-    Twilight twilight;
+    TwilightTimes civil, nautical, astronomical;
     bool polar = false;
     float length = 0;
 };
 
-DayValues values_for(const Module1& module, const DatiPaese& place, const CalendarDate& date)
+TwilightTimes twilight_times(const DatiPaese& place, const DatiGiorno& row, float depression)
+{
+    const Twilight t = twilight(place, row, kZoneMeridian, depression);
+    return {t.ends, t.start, t.end};
+}
+
+SlotValues values_for(const DatiPaese& place, const DatiGiorno& row)
 {
     SilentToolkit toolkit;
-    DayValues v;
-    const DatiGiorno& row = module.tab_giorni[day_number(date)];
+    SlotValues v;
     v.sun = solar_day(place, row, kZoneMeridian, toolkit);
-    v.twilight = civil_twilight(place, row, kZoneMeridian);
+    v.civil = twilight_times(place, row, kCivilDepression);
+    v.nautical = twilight_times(place, row, kNauticalDepression);
+    v.astronomical = twilight_times(place, row, kAstronomicalDepression);
     // As in the window: after the polar message the sums put sunrise after sunset.
     v.polar = v.sun.sunrise > v.sun.sunset;
     if (!v.polar) v.length = to_single(double{v.sun.sunset} - double{v.sun.sunrise}, "durata del giorno");
     return v;
 }
 
-int whole_seconds(float hours) { return static_cast<int>(std::lround(double{hours} * 3600.0)); }
+// Every slot of the day table for one place, slot 0 unused.
+using Slots = std::array<SlotValues, kTableDays + 2>;
+
+// The slot of the day table n days after slot (cyclic over the common year's 365 slots).
+int slot_after(int slot, int n) { return ((slot - 1 + n) % kTableDays + kTableDays) % kTableDays + 1; }
+
+// The length of each slot's day smoothed by a quadratic least-squares fit over the 13 days around
+// it (weights 375 - 15 j^2 over 2145), in seconds; the declination's rounding to 0.01 degree
+// goes, the curve's shape stays. false where a day in the window is polar.
+constexpr int kHalfWindow = 6;
+bool smoothed_length(const Slots& slots, int slot, double& seconds)
+{
+    double sum = 0;
+    for (int j = -kHalfWindow; j <= kHalfWindow; ++j) {
+        const SlotValues& v = slots[static_cast<std::size_t>(slot_after(slot, j))];
+        if (v.polar) return false;
+        sum += (375.0 - 15.0 * j * j) * (double{v.length} * 3600.0);
+    }
+    seconds = sum / 2145.0;
+    return true;
+}
+
+// The change to slot from the slot before it, with slot 366 (31 December of a leap year) as
+// slot 1: 1 January always against the table's 31 December.
+bool smoothed_change(const Slots& slots, int slot, int& seconds)
+{
+    const int here = slot > kTableDays ? 1 : slot;
+    double now = 0, before = 0;
+    if (!smoothed_length(slots, here, now) || !smoothed_length(slots, slot_after(here, -1), before)) return false;
+    seconds = static_cast<int>(std::lround(now) - std::lround(before));
+    return true;
+}
 
 constexpr int kStandardOffset = 3600;  // UTC+1, the time the engine gives
 
-// Standard time (UTC+1) on date as the clock showed it.
-float clock_time(const ClockOffsets& clock, std::int64_t day_start_utc, float hours)
-{
-    const int offset = clock.offset_at(day_start_utc + std::llround(double{hours} * 3600.0));
-    return to_single(double{hours} + (offset - kStandardOffset) / 3600.0, "ora dell'orologio");
-}
+// What the clocks showed at a place: Italy's offsets, and the place's own mean time before them.
+class PlaceClock {
+public:
+    PlaceClock(const ClockOffsets& clock, const DatiPaese& place)
+        : clock_(clock), mean_time_(local_mean_offset(place)), first_(clock.first_transition())
+    {
+    }
+    int offset_at(std::int64_t unix_time) const
+    {
+        return unix_time < first_ ? mean_time_ : clock_.offset_at(unix_time);
+    }
+    // Standard time (UTC+1) on the day starting at day_start_utc as the clock showed it.
+    float shown(std::int64_t day_start_utc, float hours) const
+    {
+        const int offset = offset_at(day_start_utc + std::llround(double{hours} * 3600.0));
+        return to_single(double{hours} + (offset - kStandardOffset) / 3600.0, "ora dell'orologio");
+    }
+
+private:
+    const ClockOffsets& clock_;
+    int mean_time_;
+    std::int64_t first_;
+};
 
 }  // namespace
 
+int local_mean_offset(const DatiPaese& place) { return static_cast<int>(std::lround(double{place.long_} * 240.0)); }
+
 std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year, const ClockOffsets* clock)
 {
+    // The smoothing needs the days around each one: the whole table at once, once.
+    Slots slots;
+    for (std::int16_t s = 1; s <= kTableDays + 1; ++s)
+        slots[static_cast<std::size_t>(s)] = values_for(place, module.tab_giorni[s]);
+    std::optional<PlaceClock> shown;
+    if (clock) shown.emplace(*clock, place);
+
     std::vector<AlmanacDay> days;
     days.reserve(366);
-    // The day before 1 January, when its year is one the dates allow.
-    bool has_previous = year > 100;
-    int previous_length = 0;
-    if (has_previous) {
-        const DayValues v = values_for(module, place, CalendarDate{year - 1, 12, 31});
-        has_previous = !v.polar;
-        previous_length = whole_seconds(v.length);
-    }
     for (int month = 1; month <= 12; ++month)
         for (int d = 1; d <= days_in_month(year, month); ++d) {
             AlmanacDay day;
             day.date = CalendarDate{year, month, d};
             day.weekday = weekday(day.date);
-            const DayValues v = values_for(module, place, day.date);
+            const int slot = day_number(day.date);
+            const SlotValues& v = slots[static_cast<std::size_t>(slot)];
             day.sunrise = v.sun.sunrise;
             day.true_noon = v.sun.true_noon;
             day.sunset = v.sun.sunset;
             day.polar = v.polar;
-            day.has_twilight = v.twilight.ends;
-            day.twilight_start = v.twilight.start;
-            day.twilight_end = v.twilight.end;
+            day.civil = v.civil;
+            day.nautical = v.nautical;
+            day.astronomical = v.astronomical;
             day.day_length = v.length;
-            const int length = whole_seconds(v.length);
-            day.has_change = has_previous && !v.polar;
-            day.change_seconds = length - previous_length;
-            has_previous = !v.polar;
-            previous_length = length;
-            if (clock) {
-                // The day from 00:00 to 24:00 standard time, as UTC.
+            day.has_change = !v.polar && smoothed_change(slots, slot, day.change_seconds);
+            if (shown) {
+                // The day from 00:00 to 24:00 standard time, as UTC; a change at its first
+                // instant is the day's own.
                 const std::int64_t start = days_since_epoch(day.date) * 86400 - kStandardOffset;
-                day.clock_change = clock->offset_at(start) != clock->offset_at(start + 86400);
-                for (float* t : {&day.twilight_start, &day.sunrise, &day.true_noon, &day.sunset, &day.twilight_end})
-                    *t = clock_time(*clock, start, *t);
+                day.clock_change = shown->offset_at(start - 1) != shown->offset_at(start + 86400 - 1);
+                for (float* t : {&day.sunrise, &day.true_noon, &day.sunset})
+                    *t = shown->shown(start, *t);
+                for (TwilightTimes* t : {&day.civil, &day.nautical, &day.astronomical}) {
+                    t->start = shown->shown(start, t->start);
+                    t->end = shown->shown(start, t->end);
+                }
             }
             days.push_back(day);
         }
     return days;
+}
+
+std::string year_accuracy_notice(int year)
+{
+    if (year >= kAccurateFirstYear && year <= kAccurateLastYear) return {};
+    const std::string minutes = std::to_string(kAccurateMinutes) + " minuti";
+    return "Anno lontano dal nostro: gli orari possono scostarsi dal vero di oltre " + minutes + " (entro " + minutes +
+           " dal " + std::to_string(kAccurateFirstYear) + " al " + std::to_string(kAccurateLastYear) + ").";
+}
+
+std::string clock_time_caveat()
+{
+    return "Ora dell'orologio: prima del 12 dicembre 1866 l'ora media locale di ogni comune; dopo, le regole "
+           "italiane anche per i luoghi non ancora italiani (Bolzano, Trento, Trieste, Gorizia e altri fino "
+           "al 1918-1924).";
 }
 
 }  // namespace solmira

@@ -1,35 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A whole year for one place: every day's civil twilight, sunrise, true noon and sunset, the
-// length of the day and how it changed from the day before, all by the calculate command's own
-// steps (almanac_text.h writes them as text).
+// A whole year for one place: every day's twilights, sunrise, true noon and sunset, the length of
+// the day and how it changed from the day before, all by the calculate command's own steps
+// (almanac_text.h writes them as text).
 
 #include "data/module1.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
 
+#include <string>
 #include <vector>
 
 namespace solmira {
 
+struct TwilightTimes {
+    bool exists = false;  // false: the twilight neither starts nor ends
+    float start = 0, end = 0;
+};
+
 struct AlmanacDay {
     CalendarDate date;
     int weekday = 0;  // 0 Monday .. 6 Sunday
-    // Decimal hours of standard time (UTC+1), as the engine gives them.
-    float twilight_start = 0, sunrise = 0, true_noon = 0, sunset = 0, twilight_end = 0;
-    bool has_twilight = false;  // false: the twilight neither starts nor ends
+    // Decimal hours of standard time (UTC+1), as the engine gives them, or clock time.
+    float sunrise = 0, true_noon = 0, sunset = 0;
+    TwilightTimes civil, nautical, astronomical;  // sun 6, 12 and 18 degrees below the horizon
     bool polar = false;         // no sunrise or sunset (the window's polar case)
     float day_length = 0;       // sunset - sunrise, hours
-    int change_seconds = 0;     // day_length minus the day before's, whole seconds
-    bool has_change = false;    // false for 1 January of the first year the dates allow
-    bool clock_change = false;  // Italy's clocks changed during the day
+    // How the day grew from the day before, whole seconds. The day table holds the declination to
+    // 0.01 degree, which makes day-to-day differences of the raw lengths jump by several seconds;
+    // the change is taken between smoothed lengths instead, rounded so that the changes add up to
+    // the smoothed lengths (within a few seconds of day_length). 1 January is taken against the
+    // table's own last day, whatever the year before.
+    int change_seconds = 0;
+    bool has_change = false;    // false where the day or a day near it is polar
+    bool clock_change = false;  // the clocks changed during the day, or at its first instant
 };
 
 // Days of year (100-9999) for place, with day table slots as the calculate command takes them.
-// With clock, each event's time is the one Italy's clocks showed at that instant (standard time
-// plus the offset of that moment: a change at night never splits a day wrongly); the day length
-// and its change stay those of the program's own values.
+// With clock, each event's time is the one the clocks showed at that instant (standard time plus
+// the offset of that moment: a change at night never splits a day wrongly); before the first
+// instant clock lists (Rome mean time from 12 December 1866) each place keeps its own local mean
+// time, its longitude times 240 s east of UTC. The day length and its change stay those of the
+// program's own values.
 std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year,
                                    const ClockOffsets* clock = nullptr);
+
+// Seconds east of UTC of a place's local mean time.
+int local_mean_offset(const DatiPaese& place);
+
+// The years whose times keep within 3 minutes of the sky in every comune: the day table is one
+// common year's, and the real sun drifts away from it with the distance from ours (measured
+// against an independent ephemeris for the northernmost comune, where the error is largest; even
+// in today's years it reaches 2.9 minutes there).
+inline constexpr int kAccurateFirstYear = 1550;
+inline constexpr int kAccurateLastYear = 2450;
+inline constexpr int kAccurateMinutes = 3;
+
+// A short Italian notice for a year outside that range, "" inside it.
+std::string year_accuracy_notice(int year);
+
+// What the clock time means for the places Italy's rules did not yet govern, for the window, the
+// console and the help.
+std::string clock_time_caveat();
 
 }  // namespace solmira

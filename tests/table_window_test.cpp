@@ -147,8 +147,10 @@ private slots:
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Data;"));
-        QCOMPARE(bytes.count("\r\n"), 366);
+        // The commune and the year above the header, then a line a day.
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "\"ROMA (RM), latitudine 41.8919 N"));
+        QVERIFY(bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\nData;"));
+        QCOMPARE(bytes.count("\r\n"), 368);
 
         // A place that cannot take a file (its folder is a file): a message, and nothing written.
         const QString refused = csv + QStringLiteral("/roma.csv");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A year's almanac against the calculate command's own path, day by day.
+// A year's almanac against the calculate command's own path, the sky and the tz database.
 
 #include "engine/year_table.h"
 
@@ -16,6 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace solmira {
 namespace {
@@ -44,6 +49,56 @@ std::int16_t entry_index(const std::string& entry)
     return static_cast<std::int16_t>(it - e.begin());
 }
 
+const DatiPaese& place_of(const std::string& entry) { return loaded().module.tab_paesi[entry_index(entry) + 1]; }
+
+std::vector<AlmanacDay> year_of(const std::string& entry, int year, const ClockOffsets* clock = nullptr)
+{
+    return year_table(loaded().module, place_of(entry), year, clock);
+}
+
+const ClockOffsets& clock()
+{
+    static const ClockOffsets c(testing::read_committed("ORE"));
+    return c;
+}
+
+std::string iso(const CalendarDate& d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+std::ifstream data_file(const std::string& name)
+{
+    std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/" + name);
+    if (!in) ADD_FAILURE() << "cannot read tests/data/" << name;
+    return in;
+}
+
+// One day of the sky: sunrise, noon, sunset, then the twilights' starts and ends (6, 12, 18 degrees).
+using SkyDay = std::vector<double>;
+
+// tests/data/sky_*.txt by ISO date.
+std::map<std::string, SkyDay> sky(const std::string& name)
+{
+    std::map<std::string, SkyDay> days;
+    std::ifstream in = data_file(name);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string place, date;
+        fields >> place >> date;
+        SkyDay values;
+        for (double v = 0; fields >> v;) values.push_back(v);
+        days[date] = values;
+    }
+    return days;
+}
+
+double day_length_seconds(const SkyDay& d) { return (d[2] - d[0]) * 3600.0; }
+
 TEST(YearTable, EveryDayShowsWhatCalcolaShows)
 {
     // North, south and west; a leap year, a common year and a century that is not leap.
@@ -62,41 +117,231 @@ TEST(YearTable, EveryDayShowsWhatCalcolaShows)
                 float rise = 0, noon = 0, set = 0;
                 const float zone = 15.0f;
                 Orari_sole(loaded().module, tk, day_number(date), zone, rise, noon, set);
-                ASSERT_EQ(time_text(d.sunrise, !d.polar), Ore_min(rise, "")) << d.date.day << "/" << d.date.month;
-                ASSERT_EQ(time_text(d.true_noon), Ore_min(noon, "")) << d.date.day << "/" << d.date.month;
-                ASSERT_EQ(time_text(d.sunset, !d.polar), Ore_min(set, "")) << d.date.day << "/" << d.date.month;
-                ASSERT_TRUE(d.has_twilight);
-                ASSERT_LT(d.twilight_start, d.sunrise);
-                ASSERT_GT(d.twilight_end, d.sunset);
+                ASSERT_EQ(time_text(d.sunrise, !d.polar), Ore_min(rise, "")) << iso(d.date);
+                ASSERT_EQ(time_text(d.true_noon), Ore_min(noon, "")) << iso(d.date);
+                ASSERT_EQ(time_text(d.sunset, !d.polar), Ore_min(set, "")) << iso(d.date);
+                // The deeper the sun, the earlier the morning's twilight and the later the evening's.
+                ASSERT_TRUE(d.civil.exists && d.nautical.exists && d.astronomical.exists) << iso(d.date);
+                ASSERT_LT(d.astronomical.start, d.nautical.start);
+                ASSERT_LT(d.nautical.start, d.civil.start);
+                ASSERT_LT(d.civil.start, d.sunrise);
+                ASSERT_GT(d.civil.end, d.sunset);
+                ASSERT_GT(d.nautical.end, d.civil.end);
+                ASSERT_GT(d.astronomical.end, d.nautical.end);
             }
             EXPECT_EQ(days.back().date, (CalendarDate{year, 12, 31}));
         }
 }
 
-TEST(YearTable, DatesWeekdaysAndChanges)
+TEST(YearTable, PolarDaysHaveNoChangeNorTheirNeighbours)
 {
-    const auto days = year_table(loaded().module, loaded().module.tab_paesi[entry_index("ROMA (RM)") + 1], 2025);
-    EXPECT_EQ(days[0].weekday, 2);     // 1 January 2025, a Wednesday
-    EXPECT_EQ(days[171].weekday, 5);   // 21 June 2025, a Saturday
-    EXPECT_TRUE(days[0].has_change);   // from 31 December 2024
-    // Each change is the length less the day before's, in whole seconds.
-    for (std::size_t i = 1; i < days.size(); ++i) {
-        const long before = std::lround(double{days[i - 1].day_length} * 3600.0);
-        const long now = std::lround(double{days[i].day_length} * 3600.0);
-        ASSERT_EQ(days[i].change_seconds, now - before) << i;
+    // Far north: around the solstices no sunrise or sunset. A change needs every day of the
+    // smoothing around it, so the days next to a polar one have none either; elsewhere all have.
+    DatiPaese north;
+    north.lat = 70.0f;
+    north.long_ = 15.0f;
+    const auto days = year_table(loaded().module, north, 2025);
+    const auto polar_near = [&](std::size_t i, int span) {
+        for (int j = -span; j <= span; ++j) {
+            const auto k = static_cast<std::size_t>((static_cast<int>(i) + j + 365) % 365);
+            if (days[k].polar) return true;
+        }
+        return false;
+    };
+    const auto sunrise_of = [](const AlmanacDay& d) {
+        return almanac_column(AlmanacColumnId::sunrise).screen(d);
+    };
+    ASSERT_TRUE(days[171].polar);  // 21 June
+    ASSERT_TRUE(days[354].polar);  // 21 December
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        SCOPED_TRACE(iso(days[i].date));
+        if (polar_near(i, 1)) {
+            EXPECT_FALSE(days[i].has_change);
+        }
+        if (!polar_near(i, 7)) {
+            EXPECT_TRUE(days[i].has_change);
+        }
+        if (days[i].polar) {
+            EXPECT_EQ(sunrise_of(days[i]), "--:--");
+        }
     }
-    // The days grow after the winter solstice and shrink after the summer one.
-    EXPECT_GT(days[10].change_seconds, 0);
-    EXPECT_LT(days[200].change_seconds, 0);
+}
+
+TEST(YearTable, DatesAndWeekdays)
+{
+    const auto days = year_of("ROMA (RM)", 2025);
+    EXPECT_EQ(days[0].weekday, 2);    // 1 January 2025, a Wednesday
+    EXPECT_EQ(days[171].weekday, 5);  // 21 June 2025, a Saturday
     EXPECT_EQ(time_text(days[171].day_length), "15:14");
+}
+
+TEST(YearTable, TwilightsAsTheSkyHasThem)
+{
+    // The same arithmetic as sunrise and sunset, so the same ceiling of about 2.3 minutes.
+    const auto reference = sky("sky_bolzano.txt");
+    const auto days = year_of("BOLZANO (BZ)", 2026);
+    struct Kind {
+        TwilightTimes AlmanacDay::*times;
+        std::size_t column;  // the morning's in the sky file; the evening's follows
+        double minutes;
+    };
+    for (const Kind& k : {Kind{&AlmanacDay::civil, 3, 2.3}, Kind{&AlmanacDay::nautical, 5, 2.3},
+                          Kind{&AlmanacDay::astronomical, 7, 2.3}}) {
+        double worst = 0;
+        for (const AlmanacDay& d : days) {
+            const SkyDay& s = reference.at(iso(d.date));
+            const TwilightTimes& t = d.*k.times;
+            worst = std::max({worst, std::fabs(t.start - s[k.column]) * 60, std::fabs(t.end - s[k.column + 1]) * 60});
+        }
+        EXPECT_LE(worst, k.minutes) << k.column;
+    }
+}
+
+TEST(YearTable, ChangesFollowTheSkyDayByDay)
+{
+    // The sky's change of day length against the shown one, every day of a year after a leap
+    // year and of the next: within a few seconds, and no jumps from one day to the next where
+    // the sky moves smoothly (the raw table's declinations made it jump by up to 12 seconds).
+    const auto reference = sky("sky_bolzano.txt");
+    for (const int year : {2025, 2026}) {
+        SCOPED_TRACE(year);
+        const auto days = year_of("BOLZANO (BZ)", year);
+        const std::string before_first = iso({year - 1, 12, 31});
+        double previous_error = 0;
+        double worst = 0, worst_jump = 0;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            const std::string before = i == 0 ? before_first : iso(days[i - 1].date);
+            const double truth =
+                day_length_seconds(reference.at(iso(days[i].date))) - day_length_seconds(reference.at(before));
+            ASSERT_TRUE(days[i].has_change) << iso(days[i].date);
+            const double error = days[i].change_seconds - truth;
+            worst = std::max(worst, std::fabs(error));
+            if (i > 0) worst_jump = std::max(worst_jump, std::fabs(error - previous_error));
+            previous_error = error;
+        }
+        EXPECT_LE(worst, 5.0);
+        EXPECT_LE(worst_jump, 3.0);
+    }
+}
+
+TEST(YearTable, ChangesAddUpToTheDayLengths)
+{
+    // Summed from any day to any later one, the changes give the difference of the day lengths
+    // the table shows, within a few seconds: the column agrees with "Durata del giorno".
+    for (const char* entry : {"PREDOI (BZ)", "ROMA (RM)", "LAMPEDUSA E LINOSA (AG)"})
+        for (const int year : {2024, 2025}) {
+            SCOPED_TRACE(std::string(entry) + " " + std::to_string(year));
+            const auto days = year_of(entry, year);
+            for (std::size_t a = 0; a < days.size(); a += 7) {
+                long sum = 0;
+                for (std::size_t b = a + 1; b < days.size(); ++b) {
+                    sum += days[b].change_seconds;
+                    const double lengths = (double{days[b].day_length} - double{days[a].day_length}) * 3600.0;
+                    ASSERT_LE(std::fabs(static_cast<double>(sum) - lengths), 10.0) << iso(days[a].date) << " to "
+                                                                                   << iso(days[b].date);
+                }
+            }
+        }
+}
+
+TEST(YearTable, FirstOfJanuaryTakesTheTableLastDayAsTheDayBefore)
+{
+    // Whatever the year before (leap, common, none the dates allow), 1 January's change is the
+    // same, and the days are growing then (the sky gives about +52 s in Bolzano).
+    const auto first = [](int year) { return year_of("BOLZANO (BZ)", year).front(); };
+    const AlmanacDay after_common = first(2026);
+    EXPECT_TRUE(after_common.has_change);
+    EXPECT_NEAR(after_common.change_seconds, 52, 3);
+    for (const int year : {100, 2025, 2100, 2401}) {
+        SCOPED_TRACE(year);
+        const AlmanacDay d = first(year);
+        EXPECT_TRUE(d.has_change);
+        EXPECT_EQ(d.change_seconds, after_common.change_seconds);
+    }
+}
+
+TEST(YearTable, ChangeDaysAsTheTzDatabaseHasThem)
+{
+    // Every change of the offset from 1866 to 2100, from the tz database apart from the program,
+    // on a place whose mean time is Rome's (12.48333 E, 2996 s): the change is marked on the day
+    // whose span holds it, the day before keeps the old offset and the day after has the new.
+    std::map<int, std::map<std::string, std::pair<int, int>>> expected;
+    std::ifstream in = data_file("rome_change_days.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string date;
+        int before = 0, after = 0;
+        fields >> date >> before >> after;
+        expected[std::stoi(date.substr(0, 4))][date] = {before, after};
+    }
+    ASSERT_GT(expected.size(), 100u);
+    DatiPaese rome_time;
+    rome_time.lat = 41.9f;
+    rome_time.long_ = 12.48333f;
+    int checked = 0;
+    for (int year = 1866; year <= 2100; ++year) {
+        SCOPED_TRACE(year);
+        const auto shown = year_table(loaded().module, rome_time, year, &clock());
+        const auto solar = year_table(loaded().module, rome_time, year);
+        const auto& changes = expected[year];
+        std::set<std::string> marked;
+        for (const AlmanacDay& d : shown)
+            if (d.clock_change) marked.insert(iso(d.date));
+        std::set<std::string> wanted;
+        for (const auto& [date, offsets] : changes) wanted.insert(date);
+        EXPECT_EQ(marked, wanted);
+        // Noon, never near a change: the clock's offset of the day.
+        auto noon_offset = [&](std::size_t i) {
+            return static_cast<int>(std::lround((double{shown[i].true_noon} - double{solar[i].true_noon}) * 3600.0)) +
+                   3600;
+        };
+        for (std::size_t i = 1; i + 1 < shown.size(); ++i) {
+            const auto it = changes.find(iso(shown[i].date));
+            if (it == changes.end()) continue;
+            EXPECT_EQ(noon_offset(i - 1), it->second.first) << it->first;
+            EXPECT_EQ(noon_offset(i + 1), it->second.second) << it->first;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 250);
+}
+
+TEST(YearTable, LocalMeanTimeBeforeRomeTime)
+{
+    // Before 12 December 1866 each comune's clocks kept its own mean time: true noon in mid-June,
+    // when the equation of time is near nought, falls at about 12:00 everywhere. From then on Rome's
+    // mean time (2996 s east): Aosta (7.31722 E, 1756 s) 20.7 minutes later, Lampedusa (12.60964 E,
+    // 3026 s) half a minute earlier.
+    struct Case {
+        const char* entry;
+        CalendarDate date;
+        double noon_minutes_after_twelve;
+    };
+    for (const Case& c : {Case{"AOSTA (AO)", {1850, 6, 13}, 0.0}, Case{"PREDOI (BZ)", {1850, 6, 13}, 0.0},
+                          Case{"LAMPEDUSA E LINOSA (AG)", {1850, 6, 13}, 0.0}, Case{"ROMA (RM)", {1866, 6, 13}, 0.0},
+                          Case{"AOSTA (AO)", {1867, 6, 13}, 20.7}, Case{"LAMPEDUSA E LINOSA (AG)", {1867, 6, 13}, -0.5},
+                          Case{"ROMA (RM)", {1867, 6, 13}, -0.1}}) {
+        SCOPED_TRACE(std::string(c.entry) + " " + iso(c.date));
+        const auto days = year_of(c.entry, c.date.year, &clock());
+        const auto it = std::find_if(days.begin(), days.end(), [&](const AlmanacDay& d) { return d.date == c.date; });
+        ASSERT_NE(it, days.end());
+        EXPECT_NEAR((it->true_noon - 12.0) * 60.0, c.noon_minutes_after_twelve, 1.0);
+    }
+    // The day Aosta's clocks moved to Rome's time is a change day there; the year before none is.
+    const auto aosta = year_of("AOSTA (AO)", 1866, &clock());
+    std::vector<std::string> marked;
+    for (const AlmanacDay& d : aosta)
+        if (d.clock_change) marked.push_back(iso(d.date));
+    EXPECT_EQ(marked, std::vector<std::string>{"1866-12-12"});
+    for (const AlmanacDay& d : year_of("AOSTA (AO)", 1865, &clock())) ASSERT_FALSE(d.clock_change) << iso(d.date);
 }
 
 TEST(YearTable, ClockTimeAddsTheOffsetOfEachMoment)
 {
-    const ClockOffsets clock(testing::read_committed("ORE"));
-    const DatiPaese& rome = loaded().module.tab_paesi[entry_index("ROMA (RM)") + 1];
-    const auto solar = year_table(loaded().module, rome, 2025);
-    const auto shown = year_table(loaded().module, rome, 2025, &clock);
+    const auto solar = year_of("ROMA (RM)", 2025);
+    const auto shown = year_of("ROMA (RM)", 2025, &clock());
     int changes = 0;
     for (std::size_t i = 0; i < solar.size(); ++i) {
         // Summer time from 30 March (day 88) to 25 October: on both change days the clocks change
@@ -107,11 +352,35 @@ TEST(YearTable, ClockTimeAddsTheOffsetOfEachMoment)
         // Sunrise and sunset lie after the change on both change days, noon too.
         EXPECT_EQ(time_text(shown[i].sunrise), time_text(solar[i].sunrise + static_cast<float>(hours)));
         EXPECT_EQ(time_text(shown[i].sunset), time_text(solar[i].sunset + static_cast<float>(hours)));
+        EXPECT_EQ(time_text(shown[i].civil.end), time_text(solar[i].civil.end + static_cast<float>(hours)));
         EXPECT_EQ(shown[i].day_length, solar[i].day_length);
     }
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(shown[88].clock_change);   // 30 March
     EXPECT_TRUE(shown[298].clock_change);  // 26 October
+}
+
+TEST(YearTable, NoticeForYearsTheSkyHasLeft)
+{
+    // The notice is empty exactly where the sky, apart from the program, agrees within the
+    // stated minutes in the northernmost comune (the largest error): at both ends of the range
+    // and in its worst year, and not in years far from it.
+    const auto reference = sky("sky_predoi.txt");
+    for (const int year : {1000, 1550, 2097, 2450, 3000}) {
+        SCOPED_TRACE(year);
+        double worst = 0;
+        for (const AlmanacDay& d : year_of("PREDOI (BZ)", year)) {
+            const SkyDay& s = reference.at(iso(d.date));
+            worst = std::max({worst, std::fabs(d.sunrise - s[0]), std::fabs(d.true_noon - s[1]),
+                              std::fabs(d.sunset - s[2])});
+        }
+        EXPECT_EQ(worst * 60 <= kAccurateMinutes, year_accuracy_notice(year).empty()) << worst * 60;
+    }
+    for (const int year : {100, 1549, 2451, 9999}) EXPECT_NE(year_accuracy_notice(year), "") << year;
+    for (const int year : {1550, 1900, 2026, 2450}) EXPECT_EQ(year_accuracy_notice(year), "") << year;
+    EXPECT_EQ(year_accuracy_notice(1000),
+              "Anno lontano dal nostro: gli orari possono scostarsi dal vero di oltre 3 minuti (entro 3 minuti dal "
+              "1550 al 2450).");
 }
 
 TEST(YearTable, ChangeTexts)
@@ -130,50 +399,120 @@ TEST(YearTable, ChangeTexts)
     }
 }
 
-TEST(YearTable, FirstYearHasNoChangeOnItsFirstDay)
+AlmanacDay sample_day()
 {
-    const auto days = year_table(loaded().module, loaded().module.tab_paesi[1], 100);
-    EXPECT_FALSE(days[0].has_change);
-    EXPECT_TRUE(days[1].has_change);
+    AlmanacDay d;
+    d.date = {2025, 1, 1};
+    d.weekday = 2;
+    d.civil = {true, 7.0f, 17.5f};
+    d.nautical = {true, 6.5f, 18.0f};
+    d.astronomical = {true, 6.0f, 18.5f};
+    d.sunrise = 7.5f;
+    d.true_noon = 12.25f;
+    d.sunset = 17.0f;
+    d.day_length = 9.5f;
+    return d;
 }
 
 TEST(AlmanacText, CsvBytes)
 {
-    AlmanacDay first;
-    first.date = {2025, 1, 1};
-    first.weekday = 2;
-    first.has_twilight = true;
-    first.twilight_start = 7.0f;
-    first.sunrise = 7.5f;
-    first.true_noon = 12.25f;
-    first.sunset = 17.0f;
-    first.twilight_end = 17.5f;
-    first.day_length = 9.5f;
+    AlmanacDay first = sample_day();
     AlmanacDay second = first;
     second.date = {2025, 1, 2};
     second.weekday = 3;
-    second.has_twilight = false;  // no twilight to show
+    second.civil.exists = false;  // no twilight to show
     second.has_change = true;
     second.change_seconds = 112;
-    EXPECT_EQ(almanac_csv({first, second}, "ora solare UTC+1"),
+    second.clock_change = true;
+    const AlmanacHeading rome{"Roma", "RM", 41.89193f, 12.51133f, 2025, false};
+    EXPECT_EQ(almanac_csv({first, second}, rome),
               "\xEF\xBB\xBF"
-              "Data;Inizio crepuscolo civile (ora solare UTC+1);Sorge (ora solare UTC+1);"
+              "\"Roma (RM), latitudine 41.8919 N, longitudine 12.5113 E\"\r\n"
+              "\"Anno 2025, orari in ora solare UTC+1\"\r\n"
+              "Data;Giorno della settimana;Inizio crepuscolo civile (ora solare UTC+1);Sorge (ora solare UTC+1);"
               "Mezzogiorno (ora solare UTC+1);Tramonta (ora solare UTC+1);Fine crepuscolo civile (ora solare UTC+1);"
-              "Durata del giorno;Variazione\r\n"
-              "mer 01/01;07:00;07:30;12:15;17:00;17:30;09:30;\r\n"
-              "gio 02/01;--:--;07:30;12:15;17:00;--:--;09:30;+1:52\r\n");
+              "Durata del giorno (ore:minuti);Variazione (minuti:secondi);"
+              "Inizio crepuscolo nautico (ora solare UTC+1);Fine crepuscolo nautico (ora solare UTC+1);"
+              "Inizio crepuscolo astronomico (ora solare UTC+1);Fine crepuscolo astronomico (ora solare UTC+1)\r\n"
+              "2025-01-01;mercoled\xC3\xAC;07:00;07:30;12:15;17:00;17:30;09:30;;06:30;18:00;06:00;18:30\r\n"
+              "2025-01-02;gioved\xC3\xAC;--:--;07:30;12:15;17:00;--:--;09:30;+1:52;06:30;18:00;06:00;18:30\r\n");
+    // In clock time the change days have their column before the new twilights; a far year gets
+    // the notice as a third heading line; a quote in a name stays inside its text cell.
+    AlmanacHeading far{"Sant\"Elia; prova", "XX", 40.0f, 10.0f, 1000, true};
+    const std::string csv = almanac_csv({second}, far);
+    EXPECT_NE(csv.find("\xEF\xBB\xBF\"Sant\"\"Elia; prova (XX), latitudine 40.0000 N, longitudine 10.0000 E\"\r\n"
+                       "\"Anno 1000, orari in ora dell'orologio\"\r\n\"" +
+                       year_accuracy_notice(1000) + "\"\r\nData;"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find(";Variazione (minuti:secondi);Cambio dell'ora;Inizio crepuscolo nautico"), std::string::npos);
+    EXPECT_NE(csv.find(";+1:52;s\xC3\xAC;06:30;"), std::string::npos);
+}
+
+TEST(AlmanacText, EveryOutputTakesItsColumnsFromTheTable)
+{
+    // Found by identifier: the window's columns and their texts in the same order, the file's
+    // with the weekday of its own and the full date, one field a column on every line.
+    const AlmanacDay d = sample_day();
+    for (const bool clock_time : {false, true}) {
+        SCOPED_TRACE(clock_time);
+        const auto screen = almanac_columns_of(AlmanacOutput::screen, clock_time);
+        const std::vector<std::string> headers = almanac_columns("ora solare UTC+1", clock_time);
+        const std::vector<std::string> fields = almanac_fields(d, clock_time);
+        ASSERT_EQ(headers.size(), screen.size());
+        ASSERT_EQ(fields.size(), screen.size());
+        auto screen_at = [&](AlmanacColumnId id) {
+            const auto it = std::find(screen.begin(), screen.end(), &almanac_column(id));
+            return it == screen.end() ? std::string("(none)") : fields[static_cast<std::size_t>(it - screen.begin())];
+        };
+        EXPECT_EQ(screen_at(AlmanacColumnId::date), "mer 01/01");
+        EXPECT_EQ(screen_at(AlmanacColumnId::weekday), "(none)");
+        EXPECT_EQ(screen_at(AlmanacColumnId::nautical_end), "18:00");
+        EXPECT_EQ(screen_at(AlmanacColumnId::clock_change), clock_time ? "" : "(none)");
+        const auto file = almanac_columns_of(AlmanacOutput::file, clock_time);
+        EXPECT_EQ(file.size(), screen.size() + 1);
+    }
+    EXPECT_EQ(almanac_header(almanac_column(AlmanacColumnId::sunrise), "ora dell'orologio"),
+              "Sorge (ora dell'orologio)");
+    EXPECT_EQ(almanac_header(almanac_column(AlmanacColumnId::day_length), "ora dell'orologio"),
+              "Durata del giorno (ore:minuti)");
+    // A whole year: as many fields as headers on every line.
+    const AlmanacHeading rome{"Roma", "RM", 41.9f, 12.5f, 2024, true};
+    const std::string csv = almanac_csv(year_of("ROMA (RM)", 2024, &clock()), rome);
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    std::getline(lines, line);
+    const auto count = std::count(line.begin(), line.end(), ';');
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        ASSERT_EQ(std::count(line.begin(), line.end(), ';'), count) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 366);
 }
 
 TEST(AlmanacText, PlainColumnsAlign)
 {
-    const auto days = year_table(loaded().module, loaded().module.tab_paesi[entry_index("ROMA (RM)") + 1], 2025);
-    const std::string text = almanac_plain(days, "ROMA (RM)\n", "ora solare UTC+1");
-    EXPECT_EQ(text.rfind("ROMA (RM)\nOrari in ora solare UTC+1", 0), 0u);
-    EXPECT_NE(text.find("\nData       Crepuscolo  Sorge  Mezzogiorno  Tramonta  Crepuscolo  Durata  Variazione\n"),
-              std::string::npos)
+    const AlmanacHeading rome{"ROMA", "RM", 41.89193f, 12.51133f, 2025, false};
+    const std::string text = almanac_plain(year_of("ROMA (RM)", 2025), rome);
+    EXPECT_EQ(text.rfind("ROMA (RM), anno 2025\nlatitudine 41.8919 N, longitudine 12.5113 E\n"
+                         "Orari in ora solare UTC+1",
+                         0),
+              0u)
         << text.substr(0, 300);
-    EXPECT_NE(text.find("\nsab 21/06  04:00       04:35  12:12        19:49     20:23       15:14   +0:05\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\nData       Inizio  Sorge  Mezzogiorno  Tramonta  Fine    Durata  Variazione  "
+                        "Inizio   Fine     Inizio       Fine\n"
+                        "           civile                                civile                      "
+                        "nautico  nautico  astronomico  astronomico\n"),
+              std::string::npos)
+        << text.substr(0, 600);
+    EXPECT_NE(text.find("\nsab 21/06  04:00   04:35  12:12        19:49     20:23   15:14   +0:"), std::string::npos);
+    // A far year says so under the coordinates.
+    const AlmanacHeading far{"ROMA", "RM", 41.89193f, 12.51133f, 1000, false};
+    const std::string old = almanac_plain(year_of("ROMA (RM)", 1000), far);
+    EXPECT_NE(old.find("12.5113 E\n" + year_accuracy_notice(1000) + "\nOrari in"), std::string::npos);
 }
 
 }  // namespace

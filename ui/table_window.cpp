@@ -275,7 +275,14 @@ bool TableWindow::save(const QString& path, const std::function<bool(QIODevice&)
 
 bool TableWindow::write_csv(const QString& path)
 {
-    const std::string bytes = almanac_csv(model_->days(), program_text(model_->basis()), model_->clock_time());
+    AlmanacHeading heading;
+    heading.commune = program_text(entry_.left(entry_.lastIndexOf(QLatin1Char('('))).trimmed());
+    heading.province = program_text(province_of(entry_));
+    heading.latitude = place_.lat;
+    heading.longitude = place_.long_;
+    heading.year = year_;
+    heading.clock_time = model_->clock_time();
+    const std::string bytes = almanac_csv(model_->days(), heading);
     return save(path, [&](QIODevice& file) {
         return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
     });

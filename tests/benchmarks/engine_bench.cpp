@@ -85,7 +85,8 @@ void BM_AlmanacCsv(benchmark::State& state)
     solmira::Module1 module;
     solmira::carica_dati(module, toolkit, resources);
     const auto days = solmira::year_table(module, module.tab_paesi[5000], 2024);
-    for (auto _ : state) benchmark::DoNotOptimize(solmira::almanac_csv(days, "ora solare UTC+1"));
+    const solmira::AlmanacHeading heading{"ROMA", "RM", 41.9f, 12.5f, 2024, false};
+    for (auto _ : state) benchmark::DoNotOptimize(solmira::almanac_csv(days, heading));
 }
 BENCHMARK(BM_AlmanacCsv)->Unit(benchmark::kMicrosecond);
 
