@@ -2,7 +2,6 @@
 #include "engine/year_table.h"
 
 #include "core/numeric.h"
-#include "core/toolkit.h"
 #include "engine/solar.h"
 
 #include <cmath>
@@ -11,14 +10,6 @@ namespace solmira {
 namespace {
 
 constexpr float kZoneMeridian = 15.0f;
-
-// The table asks nothing of a window: no list, and the polar case is shown as "--:--".
-class SilentToolkit : public Toolkit {
-public:
-    std::int16_t selection_index() override { return -1; }
-    void append_locality(std::string_view) override {}
-    void message_box(std::string_view, int, std::optional<std::string_view>) override {}
-};
 
 struct DayValues {
     SolarDay sun;
@@ -29,10 +20,9 @@ struct DayValues {
 
 DayValues values_for(const Module1& module, const DatiPaese& place, const CalendarDate& date)
 {
-    SilentToolkit toolkit;
     DayValues v;
     const DatiGiorno& row = module.tab_giorni[day_number(date)];
-    v.sun = solar_day(place, row, kZoneMeridian, toolkit);
+    v.sun = solar_day(place, row, kZoneMeridian);
     v.twilight = civil_twilight(place, row, kZoneMeridian);
     // As in the window: after the polar message the sums put sunrise after sunset.
     v.polar = v.sun.sunrise > v.sun.sunset;
