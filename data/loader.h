@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// carica_dati: fills the day table, the locality table and the commune list from the three
-// embedded texts. It catches nothing; failures go to the caller.
+// carica_dati: fills the day table and the commune table from the three embedded texts and hands
+// the communes' names, in order, to a sink (the window's list). It catches nothing; failures go
+// to the caller.
 
 #include "data/module1.h"
 

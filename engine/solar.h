@@ -34,10 +34,11 @@ SolarDay solar_day(const DatiPaese& place, const DatiGiorno& day, float zone_mer
 // of tab_giorni. A slot outside a table, or entry + 1 beyond 16 bits, is a failure.
 SolarDay solar_day_of(const Module1& module, std::int16_t entry, std::int16_t day_number, float zone_meridian);
 
-// The window's calculation under its established name and arguments: reads the selection index
-// of cmb_paesi through the toolkit, takes slot index + 1 of tab_paesi and slot day_number of
-// tab_giorni, shows the polar message through the toolkit, and writes the three results (only
-// when nothing failed).
+// The calculation under its established name and arguments, as Calcola has always made it:
+// reads the selection index of cmb_paesi through the toolkit, takes slot index + 1 of tab_paesi
+// and slot day_number of tab_giorni, shows the polar message through the toolkit, and writes the
+// three results (only when nothing failed). The window itself, which has read the selection
+// already, calls solar_day_of.
 void Orari_sole(const Module1& module, Toolkit& toolkit, const std::int16_t& day_number, const float& zone_meridian,
                 float& sunrise, float& true_noon, float& sunset);
 

@@ -115,7 +115,7 @@ frm_solmira::~frm_solmira()
     // module_, which go before QWidget's destructor would delete them: delete them here, while
     // those still live, and without their signals reaching a window half taken down.
     for (QObject* o : findChildren<QObject*>()) o->disconnect(this);
-    qDeleteAll(children());
+    while (!children().isEmpty()) delete children().first();
 }
 
 void frm_solmira::paintEvent(QPaintEvent*)
