@@ -3,6 +3,7 @@
 
 #include "window_harness.h"
 
+#include "ui/locality_finder.h"
 #include "ui/window_layout.h"
 
 #include <QAccessible>
@@ -148,6 +149,30 @@ private slots:
         // On the screen, a control inside the frame is moved by the frame's place.
         const solmira::LayoutRect list = solmira::in_client_area(solmira::layout_of("cmb_paesi"));
         QCOMPARE(rect_of(list), QRect(72 + 224, 288 + 88, 345, 26));
+    }
+
+    void children_go_while_the_window_is_whole()
+    {
+        // The finder and the year's table point into the window's members: they must be deleted
+        // while the window is still itself, not by QWidget's destructor after those members.
+        auto h = std::make_unique<WindowHarness>();
+        h->start();
+        h->calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h->button("cmd_tabella")->click();
+        QObject* const watched[] = {h->window->findChild<solmira::LocalityFinder*>(),
+                                    h->window->findChild<QWidget*>(QStringLiteral("frm_tabella"))};
+        QStringList whole, late;
+        solmira::frm_solmira* window = h->window.get();
+        for (QObject* o : watched) {
+            QVERIFY(o);
+            const QString name = QString::fromLatin1(o->metaObject()->className());
+            connect(o, &QObject::destroyed, this, [=, &whole, &late] {
+                (qobject_cast<solmira::frm_solmira*>(window) ? whole : late).append(name);
+            });
+        }
+        h.reset();
+        QCOMPARE(late, QStringList());
+        QCOMPARE(whole.size(), 2);
     }
 
     void tab_order()
