@@ -129,13 +129,11 @@ AlmanacHeading heading_of(const CommuneModel& communes, CommuneSearch& search, i
 }
 
 // The list's entries as the window has them.
-class ListCollector : public Toolkit {
+class ModelFiller : public EntrySink {
 public:
-    explicit ListCollector(CommuneModel& model) : model_(model) {}
-    std::int16_t selection_index() override { return -1; }
-    void append_locality(std::string_view text) override { model_.append(text); }
-    void expect_localities(std::size_t count, std::size_t bytes) override { model_.reserve(count, bytes); }
-    void message_box(std::string_view, int, std::optional<std::string_view>) override {}
+    explicit ModelFiller(CommuneModel& model) : model_(model) {}
+    void expect_entries(std::size_t count, std::size_t bytes) override { model_.reserve(count, bytes); }
+    void append_entry(std::string_view text) override { model_.append(text); }
 
 private:
     CommuneModel& model_;
@@ -180,7 +178,7 @@ int run()
     Module1 module;
     CommuneModel communes;
     try {
-        ListCollector list(communes);
+        ModelFiller list(communes);
         QtResources resources;
         carica_dati(module, list, resources);
         communes.publish();

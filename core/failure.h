@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's one failure type: a number and a description, caught only by the two commands.
+// The program's one failure type: a number and a description. The engine and the loader raise
+// it and never catch it; whoever shows it to the user writes it with failure_text.
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace solmira {
 
@@ -32,5 +35,20 @@ public:
 private:
     std::int32_t number_;
 };
+
+// Anything caught where a failure is reported: the program's own failures as they are, anything
+// else (out of memory) with the internal number.
+inline Failure as_failure(const std::exception& e)
+{
+    const auto* failure = dynamic_cast<const Failure*>(&e);
+    return failure ? *failure : Failure(kFailureInternal, e.what());
+}
+
+// The failure as every message shows it: the number in decimal, the separator, the description.
+// The commands' messages separate them with two blanks.
+inline std::string failure_text(const Failure& f, std::string_view separator = "  ")
+{
+    return std::to_string(f.number()) + std::string(separator) + f.description();
+}
 
 }  // namespace solmira

@@ -107,7 +107,7 @@ void load_day_table(Module1& module, ResourceSource& resources)
     load_day_field(resources, "tm12", [&](std::int16_t slot, float v) { module.tab_giorni[slot].tm12 = v; });
 }
 
-void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources)
+void load_catalogue(Module1& module, EntrySink& entries, ResourceSource& resources)
 {
     // The records are read in place in the embedded text, one after the other.
     const std::string_view text = resources.fetch("paesi", "stringa");
@@ -119,7 +119,7 @@ void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources
     const std::int16_t highest =
         to_int16(static_cast<std::int32_t>(std::min(pieces, piece_limit + 1)) - 1, "numero dei record del catalogo");
     const std::int16_t last = static_cast<std::int16_t>(highest - 1);
-    if (last >= 0) toolkit.expect_localities(static_cast<std::size_t>(last) + 1, text.size());
+    if (last >= 0) entries.expect_entries(static_cast<std::size_t>(last) + 1, text.size());
     std::size_t start = 0;
     for (std::int16_t k = 0; k <= last; ++k) {
         const std::size_t end = text.find('|', start);
@@ -146,7 +146,7 @@ void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources
             if (record.empty()) missing_fields(record, number);
             check_field_alphabet(name, kInName, "nome", number);
         }
-        toolkit.append_locality(trim_blanks(name));
+        entries.append_entry(trim_blanks(name));
         if (!sound) {
             if (!three_fields) missing_fields(record, number);
             check_field_alphabet(longitude, kInCoordinate, "longitudine", number);
@@ -158,10 +158,10 @@ void load_catalogue(Module1& module, Toolkit& toolkit, ResourceSource& resources
     }
 }
 
-void carica_dati(Module1& module, Toolkit& toolkit, ResourceSource& resources)
+void carica_dati(Module1& module, EntrySink& entries, ResourceSource& resources)
 {
     load_day_table(module, resources);
-    load_catalogue(module, toolkit, resources);
+    load_catalogue(module, entries, resources);
 }
 
 }  // namespace solmira

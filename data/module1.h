@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The two tables: days of a common year and localities. The window owns one Module1 (tests make
-// their own); carica_dati fills it once and it is read-only afterwards. Slot 0 of each is never
-// used.
+// The two tables: the days of a common year and the communes. Each user of the engine owns one
+// Module1 (the window, the console tool, a test); carica_dati fills it once and it is only read
+// afterwards. Slot 0 of each is never used.
 
 #include "core/failure.h"
 
@@ -45,7 +45,7 @@ private:
 
 struct Module1 {
     CheckedTable<DatiGiorno, 367> tab_giorni;  // slots 1..366 are day numbers
-    CheckedTable<DatiPaese, 8101> tab_paesi;   // slot p + 1 is list entry p
+    CheckedTable<DatiPaese, 8101> tab_paesi;   // slot p + 1 is the catalogue's entry p
 };
 
 }  // namespace solmira

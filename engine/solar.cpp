@@ -73,14 +73,21 @@ float twilight_cosine(float fi, float delta, float depression_degrees)
 
 float civil_twilight_cosine(float fi, float delta) { return twilight_cosine(fi, delta, kCivilDepression); }
 
-float Triangolo_solare(Toolkit& toolkit, float fi, float delta)
+HalfDayArc half_day_arc(float fi, float delta)
 {
     const float x = rise_set_cosine(fi, delta);
-    if (std::fabs(x) > kThreshold) {
-        toolkit.message_box(kPolarMessage, kButtonsOkInformation, kPolarTitle);
-        return -1.0f;
-    }
-    return hours_of_arc(x);
+    if (x < -kThreshold) return {-1.0f, SunPath::NeverSets};
+    if (x > kThreshold) return {-1.0f, SunPath::NeverRises};
+    return {hours_of_arc(x), SunPath::RisesAndSets};
+}
+
+void show_polar_message(Toolkit& toolkit) { toolkit.message_box(kPolarMessage, MessageKind::Information, kPolarTitle); }
+
+float Triangolo_solare(Toolkit& toolkit, float fi, float delta)
+{
+    const HalfDayArc arc = half_day_arc(fi, delta);
+    if (arc.path != SunPath::RisesAndSets) show_polar_message(toolkit);
+    return arc.hours;
 }
 
 double seven_digit_value(float v)
@@ -92,18 +99,21 @@ double seven_digit_value(float v)
     return back;
 }
 
-SolarDay solar_day(const DatiPaese& place, const DatiGiorno& day, float zone_meridian, Toolkit& toolkit)
+SolarDay solar_day(const DatiPaese& place, const DatiGiorno& day, float zone_meridian)
 {
     const float latitude = place.lat;
     const float correction = longitude_correction(place, zone_meridian);
     const float declination = day.decl;
     const float noon_15e = day.tm12;
 
-    const double half = Triangolo_solare(toolkit, latitude, declination);
+    const HalfDayArc arc = half_day_arc(latitude, declination);
+    // Without an arc the sums are still formed with -1, as they always were.
+    const double half = arc.hours;
     SolarDay d;
     d.sunrise = to_single((double{noon_15e} - half) + double{correction}, "alba");
     d.true_noon = to_single(double{correction} + double{noon_15e}, "mezzogiorno");
     d.sunset = to_single((half + double{noon_15e}) + double{correction}, "tramonto");
+    d.path = arc.path;
     return d;
 }
 
@@ -126,13 +136,19 @@ Twilight civil_twilight(const DatiPaese& place, const DatiGiorno& day, float zon
     return twilight(place, day, zone_meridian, kCivilDepression);
 }
 
+SolarDay solar_day_of(const Module1& module, std::int16_t entry, std::int16_t day_number, float zone_meridian)
+{
+    const std::int16_t slot = add_int16(entry, 1, "posto del paese");
+    const DatiPaese& place = module.tab_paesi[slot];
+    const DatiGiorno& day = module.tab_giorni[day_number];
+    return solar_day(place, day, zone_meridian);
+}
+
 void Orari_sole(const Module1& module, Toolkit& toolkit, const std::int16_t& day_number, const float& zone_meridian,
                 float& sunrise, float& true_noon, float& sunset)
 {
-    const std::int16_t slot = add_int16(toolkit.selection_index(), 1, "posto del paese");
-    const DatiPaese& place = module.tab_paesi[slot];
-    const DatiGiorno& day = module.tab_giorni[day_number];
-    const SolarDay d = solar_day(place, day, zone_meridian, toolkit);
+    const SolarDay d = solar_day_of(module, toolkit.selection_index(), day_number, zone_meridian);
+    if (d.polar()) show_polar_message(toolkit);
     sunrise = d.sunrise;
     true_noon = d.true_noon;
     sunset = d.sunset;

@@ -2,7 +2,6 @@
 #include "engine/year_table.h"
 
 #include "core/numeric.h"
-#include "core/toolkit.h"
 #include "engine/solar.h"
 
 #include <array>
@@ -14,14 +13,6 @@ namespace {
 
 constexpr float kZoneMeridian = 15.0f;
 constexpr std::int16_t kTableDays = 365;  // the day table's common year; slot 366 repeats slot 1
-
-// The table asks nothing of a window: no list, and the polar case is shown as "--:--".
-class SilentToolkit : public Toolkit {
-public:
-    std::int16_t selection_index() override { return -1; }
-    void append_locality(std::string_view) override {}
-    void message_box(std::string_view, int, std::optional<std::string_view>) override {}
-};
 
 struct SlotValues {
     SolarDay sun;
@@ -38,14 +29,12 @@ TwilightTimes twilight_times(const DatiPaese& place, const DatiGiorno& row, floa
 
 SlotValues values_for(const DatiPaese& place, const DatiGiorno& row)
 {
-    SilentToolkit toolkit;
     SlotValues v;
-    v.sun = solar_day(place, row, kZoneMeridian, toolkit);
+    v.sun = solar_day(place, row, kZoneMeridian);
     v.civil = twilight_times(place, row, kCivilDepression);
     v.nautical = twilight_times(place, row, kNauticalDepression);
     v.astronomical = twilight_times(place, row, kAstronomicalDepression);
-    // As in the window: after the polar message the sums put sunrise after sunset.
-    v.polar = v.sun.sunrise > v.sun.sunset;
+    v.polar = v.sun.polar();
     if (!v.polar) v.length = to_single(double{v.sun.sunset} - double{v.sun.sunrise}, "durata del giorno");
     return v;
 }

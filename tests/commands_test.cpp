@@ -623,7 +623,7 @@ private slots:
         });
         const std::string t = title.toStdString();
         solmira::show_message_box(solmira::message_request(
-            "13  Data non valida\r\ncontrollare la data", buttons,
+            "13  Data non valida\r\ncontrollare la data", static_cast<MessageKind>(buttons),
             title.isEmpty() ? std::nullopt : std::optional<std::string_view>(t), nullptr));
         QCOMPARE(seen_text, QStringLiteral("13  Data non valida\ncontrollare la data"));
         QCOMPARE(seen_title, title.isEmpty() ? QStringLiteral("solmira") : title);

@@ -249,6 +249,49 @@ TEST(TriangoloSolare, PolarDayStillFormsTheSums)
     EXPECT_EQ(set, noon - 1.0f);
 }
 
+TEST(SolarDay, WorkedExamplesWithoutAWindow)
+{
+    // The window's own path: the list entry it read once, no toolkit.
+    for (const auto& ex : kWorkedExamples) {
+        SCOPED_TRACE(std::string(ex.record) + ", day " + std::to_string(ex.day));
+        const Module1 m = module_for(ex.record, ex.day, ex.decl, ex.tm12);
+        const SolarDay d = solar_day_of(m, 0, ex.day, 15.0f);
+        EXPECT_EQ(d.path, SunPath::RisesAndSets);
+        EXPECT_SINGLE(d.sunrise, ex.sunrise);
+        EXPECT_SINGLE(d.true_noon, ex.noon);
+        EXPECT_SINGLE(d.sunset, ex.sunset);
+    }
+}
+
+TEST(SolarDay, PolarKindIsExplicit)
+{
+    struct Case {
+        const char* record;
+        const char* decl;
+        SunPath path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"NORD (XX), 15, 70", "23.44", SunPath::NeverSets, "midnight sun"},
+        {"NORD (XX), 15, 70", "-23.44", SunPath::NeverRises, "polar night"},
+        {"SUD (XX), 15, -70", "23.44", SunPath::NeverRises, "southern winter"},
+        {"SUD (XX), 15, -70", "-23.44", SunPath::NeverSets, "southern summer"},
+        {"NORD (XX), 15, 65", "23.44", SunPath::RisesAndSets, "x -0.96, within the threshold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Module1 m = module_for(c.record, 172, c.decl, "12.027");
+        const SolarDay d = solar_day(m.tab_paesi[1], m.tab_giorni[172], 15.0f);
+        EXPECT_EQ(d.path, c.path);
+        EXPECT_EQ(d.polar(), c.path != SunPath::RisesAndSets);
+        if (d.polar()) {
+            // The sums with the arc -1, as Orari_sole has always written them.
+            EXPECT_EQ(d.sunrise, d.true_noon + 1.0f);
+            EXPECT_EQ(d.sunset, d.true_noon - 1.0f);
+        }
+    }
+}
+
 TEST(Arcos, ThresholdGivesTheExtremeArcs)
 {
     // |x| equal to the single 0.98 passes the test; these are the shortest and longest arcs.

@@ -64,7 +64,9 @@ private slots:
         h.start();
         QPushButton* table = h.button("cmd_tabella");
         QVERIFY(!table->isVisible());
-        QCOMPARE(table->geometry(), QRect(536, 448, 120, 40));
+        // Beside Mappa, in the same row and of the same size.
+        const QRect map = h.button("cmd_mappa")->geometry();
+        QCOMPARE(table->geometry(), QRect(QPoint(536, map.top()), map.size()));
         h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
         QVERIFY(table->isVisible());
         QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);  // opening the map keeps it

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window and its 25 controls as laid out, before and after start-up.
+// The window and its controls as the layout table lays them out, before and after start-up.
 
 #include "window_harness.h"
+
+#include "ui/locality_finder.h"
+#include "ui/window_layout.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -14,44 +17,35 @@ using solmira::testing::WindowHarness;
 
 namespace {
 
-struct Control {
-    const char* name;
-    const char* kind;  // Qt class
-    const char* parent;
-    QRect geometry;
-    const char* text;  // nullptr: not a text control
-    int font_pixels;   // 0: no font of its own
-    bool bold, italic;
-    bool visible_when_ready;
-};
+using solmira::ControlKind;
+using solmira::ControlLayout;
+using solmira::kWindowLayout;
 
-const Control kControls[] = {
-    {"Label1", "QLabel", "frm_solmira", {96, 8, 521, 49}, "S O L M I R A       D E L       S O L E", 24, true, false, true},
-    {"img_sorge", "QLabel", "frm_solmira", {56, 56, 145, 121}, nullptr, 0, false, false, true},
-    {"img_mezz", "QLabel", "frm_solmira", {264, 80, 150, 103}, nullptr, 0, false, false, true},
-    {"img_tram", "QLabel", "frm_solmira", {488, 56, 177, 123}, nullptr, 0, false, false, true},
-    {"lbl_localita", "QLabel", "frm_solmira", {328, 48, 80, 23}, "", 19, true, false, true},
-    {"Label2", "QLabel", "frm_solmira", {80, 208, 97, 25}, "Sorge", 19, true, false, true},
-    {"Label3", "QLabel", "frm_solmira", {280, 208, 145, 25}, "Mezzogiorno", 19, true, false, true},
-    {"Label4", "QLabel", "frm_solmira", {520, 208, 121, 25}, "Tramonta", 19, true, false, true},
-    {"lbl_sorge", "QLabel", "frm_solmira", {80, 240, 105, 33}, "00:00", 21, true, false, true},
-    {"lbl_mezz", "QLabel", "frm_solmira", {304, 240, 105, 33}, "00:00", 21, true, false, true},
-    {"lbl_tram", "QLabel", "frm_solmira", {536, 240, 105, 33}, "00:00", 21, true, false, true},
-    {"Fra_param", "QFrame", "frm_solmira", {72, 288, 593, 145}, nullptr, 0, false, false, true},
-    {"Label5", "QLabel", "Fra_param", {24, 24, 89, 25}, "Giorno", 19, true, false, true},
-    {"Label6", "QLabel", "Fra_param", {24, 56, 89, 25}, "Mese", 19, true, false, true},
-    {"Label7", "QLabel", "Fra_param", {24, 88, 89, 25}, "Anno", 19, true, false, true},
-    {"Txt_giorno", "solmira::DateField", "Fra_param", {120, 24, 65, 27}, "", 18, true, false, true},
-    {"Txt_mese", "solmira::DateField", "Fra_param", {120, 56, 65, 27}, "", 18, true, false, true},
-    {"txt_anno", "solmira::DateField", "Fra_param", {120, 88, 65, 27}, "", 18, true, false, true},
-    {"Label8", "QLabel", "Fra_param", {256, 16, 329, 25}, "L O  C  A  L  I  T  A'", 19, true, false, true},
-    {"Label9", "QLabel", "Fra_param", {264, 40, 313, 25}, "T  U  T  T  I     I      C  O  M  U  N  I", 16, false, true, true},
-    {"Label10", "QLabel", "Fra_param", {272, 64, 313, 25}, "I T A L I A N I", 16, false, true, true},
-    {"cmb_paesi", "QComboBox", "Fra_param", {224, 88, 345, 26}, "", 15, true, false, true},
-    {"Cmd_calcola", "solmira::CommandButton", "frm_solmira", {248, 448, 121, 41}, "Calcola", 18, true, false, true},
-    {"cmd_mappa", "solmira::CommandButton", "frm_solmira", {392, 448, 121, 41}, "Mappa", 18, true, false, false},
-    {"lbl_info", "QLabel", "frm_solmira", {72, 504, 657, 57}, "Imposta la data,  seleziona una località,   clicca su calcola", 19, true, true, true},
-};
+const char* class_of(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::Picture:
+        return "QLabel";
+    case ControlKind::Frame:
+        return "QFrame";
+    case ControlKind::DateField:
+        return "solmira::DateField";
+    case ControlKind::List:
+        return "QComboBox";
+    case ControlKind::Button:
+        return "solmira::CommandButton";
+    }
+    return "";
+}
+
+QRect rect_of(const solmira::LayoutRect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+// Shown only after a calculation.
+bool hidden_when_ready(const ControlLayout& c)
+{
+    return std::string_view(c.name) == "cmd_mappa" || std::string_view(c.name) == "cmd_tabella";
+}
 
 QString text_of(QWidget* w)
 {
@@ -76,19 +70,29 @@ private slots:
     void controls_at_design()
     {
         WindowHarness h;
-        QCOMPARE(h.window->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively).size() >= 25, true);
-        for (const Control& c : kControls) {
+        for (const ControlLayout& c : kWindowLayout) {
             const QString name = QString::fromLatin1(c.name);
             QWidget* w = h.child(c.name);
-            QCOMPARE(QString::fromLatin1(w->metaObject()->className()), QString::fromLatin1(c.kind));
+            QCOMPARE(QString::fromLatin1(w->metaObject()->className()), QString::fromLatin1(class_of(c.kind)));
             QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(c.parent));
-            QVERIFY2(w->geometry() == c.geometry, qPrintable(name));
-            if (c.text) QCOMPARE(text_of(w), QString::fromUtf8(c.text));
-            if (c.font_pixels) {
-                QVERIFY2(w->font().pixelSize() == c.font_pixels, qPrintable(name));
-                QVERIFY2(w->font().bold() == c.bold && w->font().italic() == c.italic, qPrintable(name));
+            QVERIFY2(w->geometry() == rect_of(c.rect), qPrintable(name));
+            if (c.text && c.kind != ControlKind::Picture) QCOMPARE(text_of(w), QString::fromUtf8(c.text));
+            if (c.font.pixels) {
+                QVERIFY2(w->font().pixelSize() == c.font.pixels, qPrintable(name));
+                QVERIFY2(w->font().bold() == c.font.bold && w->font().italic() == c.font.italic, qPrintable(name));
             }
             QVERIFY2(w->isVisibleTo(h.window.get()), qPrintable(name + " hidden at design"));
+        }
+        // Every control the window and the frame hold is a row of the layout, under its name.
+        for (QWidget* parent : {static_cast<QWidget*>(h.window.get()), h.child("Fra_param")}) {
+            QStringList held, laid_out;
+            for (QWidget* w : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                held.append(w->objectName());
+            for (const ControlLayout& c : kWindowLayout)
+                if (QString::fromLatin1(c.parent) == parent->objectName()) laid_out.append(QString::fromLatin1(c.name));
+            held.sort();
+            laid_out.sort();
+            QCOMPARE(held, laid_out);
         }
         QCOMPARE(h.field("Txt_giorno")->maxLength(), 2);
         QCOMPARE(h.field("Txt_mese")->maxLength(), 2);
@@ -121,10 +125,54 @@ private slots:
     {
         WindowHarness h;
         h.start();
-        for (const Control& c : kControls)
-            QVERIFY2(h.child(c.name)->isVisible() == c.visible_when_ready, c.name);
+        for (const ControlLayout& c : kWindowLayout)
+            QVERIFY2(h.child(c.name)->isVisible() == !hidden_when_ready(c), c.name);
         QCOMPARE(h.label("lbl_info")->text(),
                  QStringLiteral("Imposta la data,  seleziona una localita,  clicca su calcola "));
+    }
+
+    void layout_holds_together()
+    {
+        // Every control lies within its parent.
+        for (const ControlLayout& c : kWindowLayout) {
+            const QRect parent = std::string_view(c.parent) == solmira::kWindowName
+                                     ? QRect(QPoint(0, 0), rect_of(solmira::kClientArea).size())
+                                     : QRect(QPoint(0, 0), rect_of(solmira::layout_of(c.parent).rect).size());
+            QVERIFY2(parent.contains(rect_of(c.rect)), c.name);
+        }
+        // The three buttons make one row of one size.
+        const QRect calcola = rect_of(solmira::layout_of("Cmd_calcola").rect);
+        for (const char* b : {"cmd_mappa", "cmd_tabella"}) {
+            const QRect r = rect_of(solmira::layout_of(b).rect);
+            QVERIFY2(r.size() == calcola.size() && r.top() == calcola.top(), b);
+        }
+        // On the screen, a control inside the frame is moved by the frame's place.
+        const solmira::LayoutRect list = solmira::in_client_area(solmira::layout_of("cmb_paesi"));
+        QCOMPARE(rect_of(list), QRect(72 + 224, 288 + 88, 345, 26));
+    }
+
+    void children_go_while_the_window_is_whole()
+    {
+        // The finder and the year's table point into the window's members: they must be deleted
+        // while the window is still itself, not by QWidget's destructor after those members.
+        auto h = std::make_unique<WindowHarness>();
+        h->start();
+        h->calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h->button("cmd_tabella")->click();
+        QObject* const watched[] = {h->window->findChild<solmira::LocalityFinder*>(),
+                                    h->window->findChild<QWidget*>(QStringLiteral("frm_tabella"))};
+        QStringList whole, late;
+        solmira::frm_solmira* window = h->window.get();
+        for (QObject* o : watched) {
+            QVERIFY(o);
+            const QString name = QString::fromLatin1(o->metaObject()->className());
+            connect(o, &QObject::destroyed, this, [=, &whole, &late] {
+                (qobject_cast<solmira::frm_solmira*>(window) ? whole : late).append(name);
+            });
+        }
+        h.reset();
+        QCOMPARE(late, QStringList());
+        QCOMPARE(whole.size(), 2);
     }
 
     void tab_order()
@@ -277,9 +325,9 @@ private:
     {
         QCOMPARE(w.objectName(), QStringLiteral("frm_solmira"));
         QCOMPARE(w.windowTitle(), QStringLiteral("S O L M I R A    D E L   S O L E"));
-        QCOMPARE(w.geometry(), QRect(145, 29, 781, 586));
-        QCOMPARE(w.minimumSize(), QSize(781, 586));
-        QCOMPARE(w.maximumSize(), QSize(781, 586));
+        QCOMPARE(w.geometry(), rect_of(solmira::kClientArea));
+        QCOMPARE(w.minimumSize(), rect_of(solmira::kClientArea).size());
+        QCOMPARE(w.maximumSize(), rect_of(solmira::kClientArea).size());
         const Qt::WindowFlags f = w.windowFlags();
         QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(f & Qt::WindowMaximizeButtonHint));

@@ -6,10 +6,11 @@
 #   window_ready.sh WORK_DIR TENTHS
 work=$1
 tries=$2
+. "$(dirname "$0")/window_layout.sh"
+# lbl_info on the screen.
+line="-crop ${lbl_info_w}x${lbl_info_h}+$((client_x + lbl_info_x))+$((client_y + lbl_info_y)) +repage -colorspace Gray"
 while [ "$tries" -gt 0 ]; do
   if import -window root "$work/shot.png" 2>/dev/null; then
-    # lbl_info: client 72,504, 657 x 57; the client area starts at 145,29.
-    line="-crop 657x57+217+533 +repage -colorspace Gray"
     dark=$(convert "$work/shot.png" $line -threshold 25% -negate -format "%[fx:mean]" info:)
     light=$(convert "$work/shot.png" $line -threshold 60% -format "%[fx:mean]" info:)
     if awk -v d="$dark" -v l="$light" 'BEGIN { exit !(d > 0.01 && l > 0.5) }'; then

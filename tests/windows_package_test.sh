@@ -48,32 +48,40 @@ printf '#!/bin/sh\necho "$1" >>"%s/opened.txt"\n' "$work" >"$work/browser.sh"
 chmod +x "$work/browser.sh"
 wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$work/browser.sh" /f >/dev/null 2>&1
 
-# Mouse and keyboard on the window, whose client area starts at 145,29 (no window manager).
-click() { xdotool mousemove $((145 + $1)) $((29 + $2)) click 1; sleep 0.3; }
-field() { click "$1" "$2"; xdotool key End BackSpace BackSpace BackSpace BackSpace; xdotool type --delay 60 "$3"; sleep 0.2; }
+# Mouse and keyboard on the window's controls, by their names in the layout; with no window
+# manager the client area is where the layout puts it.
+. "$here/window_layout.sh"
+rect() { eval "echo \$${1}_x \$${1}_y \$${1}_w \$${1}_h"; }
+click() {
+  set -- $(rect "$1")
+  xdotool mousemove $((client_x + $1 + $3 / 2)) $((client_y + $2 + $4 / 2)) click 1
+  sleep 0.3
+}
+field() { click "$1"; xdotool key End BackSpace BackSpace BackSpace BackSpace; xdotool type --delay 60 "$2"; sleep 0.2; }
 # A time label read back from the screen.
 read_time() {
+  set -- $(rect "$1")
   import -window root "$work/times.png"
-  convert "$work/times.png" -crop "105x33+$((145 + $1))+$((29 + 240))" +repage -resize 300% -colorspace Gray "$work/time.png"
+  convert "$work/times.png" -crop "$3x$4+$((client_x + $1))+$((client_y + $2))" +repage -resize 300% -colorspace Gray "$work/time.png"
   tesseract "$work/time.png" - --psm 7 -c tessedit_char_whitelist=0123456789: 2>/dev/null | tr -d ' \n'
 }
 
 start "$dir/solmira.exe"
 echo "the installed program reaches its ready state"
-field 230 325 21
-field 230 357 06
-field 230 389 2025
-click 400 389
+field Txt_giorno 21
+field Txt_mese 06
+field txt_anno 2025
+click cmb_paesi
 xdotool type --delay 60 "roma (rm)"
 xdotool key Escape
 sleep 0.3
-click 308 468
+click Cmd_calcola
 sleep 1.5
 # ROMA (RM), 21 June 2025, as the Linux program's window tests pin them.
-times="$(read_time 80) $(read_time 304) $(read_time 536)"
+times="$(read_time lbl_sorge) $(read_time lbl_mezz) $(read_time lbl_tram)"
 echo "times shown: $times"
 [ "$times" = "04:35 12:12 19:49" ] || fail "the installed program shows other times than the Linux program"
-click 452 468
+click cmd_mappa
 tries=50
 while [ ! -s "$work/opened.txt" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
 want="$map_base/viamichelin/ita/dyn/controller/mapPerformPage?expressMap=false&act=&strAddress=&strLocation=ROMA%20&strCP=&strCountry=612&productId=&x=0&y=0"

@@ -20,6 +20,7 @@
 #include "ui/layout_fonts.h"
 #include "ui/locality_finder.h"
 #include "ui/table_window.h"
+#include "ui/window_layout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +34,9 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+
+#include <string_view>
+#include <unordered_map>
 
 namespace solmira {
 namespace {
@@ -50,19 +54,11 @@ struct BusyPointer {
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-// The traps report the program's failures with their own number; anything else (out of memory)
-// is reported the same way, with the internal number.
-Failure as_failure(const std::exception& e)
-{
-    const auto* failure = dynamic_cast<const Failure*>(&e);
-    return failure ? *failure : Failure(kFailureInternal, e.what());
-}
-
 // The value of a field's text by the lenient number reading; a field holds at most four
 // characters, so no reading can overflow.
 double value_of(const QString& text) { return lenient_number(program_text(text)); }
 
-// A picture at the screen's scale: on a screen scaled 150 % or more, the one drawn at twice the
+// A picture at the screen's scale: on any screen scaled above 100 %, the one drawn at twice the
 // pixels ("name@2x.ext", which the reader marks with its pixel ratio), else the plain one.
 QPixmap load_picture(const QString& path)
 {
@@ -102,8 +98,8 @@ frm_solmira::frm_solmira(WindowServices services)
     setPalette(pal);
     build_controls();
     // Placed, not centred; fixed in size.
-    setGeometry(145, 29, 781, 586);
-    setFixedSize(781, 586);
+    setGeometry(kClientArea.x, kClientArea.y, kClientArea.width, kClientArea.height);
+    setFixedSize(kClientArea.width, kClientArea.height);
     search_ = std::make_unique<CommuneSearch>(communes_);
     toolkit_ = std::make_unique<QtToolkit>(cmb_paesi, communes_, search_.get(), this, services_.show_message);
     finder_ = new LocalityFinder(cmb_paesi, communes_, search_.get());
@@ -113,7 +109,14 @@ frm_solmira::frm_solmira(WindowServices services)
     connect(help, &QShortcut::activated, this, &frm_solmira::show_about);
 }
 
-frm_solmira::~frm_solmira() = default;
+frm_solmira::~frm_solmira()
+{
+    // The Qt children (the list's model and finder, the year's table) point into search_ and
+    // module_, which go before QWidget's destructor would delete them: delete them here, while
+    // those still live, and without their signals reaching a window half taken down.
+    for (QObject* o : findChildren<QObject*>()) o->disconnect(this);
+    while (!children().isEmpty()) delete children().first();
+}
 
 void frm_solmira::paintEvent(QPaintEvent*)
 {
@@ -148,131 +151,97 @@ void frm_solmira::cmd_tabella_Click()
         table_->show_year(cmb_paesi->itemText(last_row_), module_->tab_paesi[last_row_ + 1], last_year_,
                           services_.today());
     } catch (const std::exception& e) {
-        const Failure f = as_failure(e);
-        show_message(std::to_string(f.number()) + "  " + f.description(), kButtonsOkExclamation);
+        show_message(failure_text(as_failure(e)), MessageKind::Warning);
     }
+}
+
+QWidget* frm_solmira::make_control(const ControlLayout& c, QWidget* parent)
+{
+    const QString name = QString::fromLatin1(c.name);
+    const QString text = c.text ? QString::fromUtf8(c.text) : QString();
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case ControlKind::Label: {
+        auto* l = new QLabel(text, parent);
+        l->setTextFormat(Qt::PlainText);
+        w = l;
+        break;
+    }
+    case ControlKind::Picture: {
+        auto* l = new QLabel(parent);
+        l->setPixmap(load_picture(text));
+        l->setScaledContents(true);  // stretched, proportions not kept
+        w = l;
+        break;
+    }
+    case ControlKind::Frame:
+        w = new QFrame(parent);
+        break;
+    case ControlKind::DateField:
+        // Two digits for the day and the month, four for the year.
+        w = new DateField(name, std::string_view(c.name) == "txt_anno" ? 4 : 2, parent);
+        break;
+    case ControlKind::List: {
+        auto* list = new QComboBox(parent);
+        // Editable at once: its edit area then takes its place in the focus chain here.
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes an entry
+        list->setMaxVisibleItems(16);
+        // Nothing may walk all ~8,000 entries to size the list.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        auto* view = new QListView(list);
+        view->setUniformItemSizes(true);
+        list->setView(view);
+        w = list;
+        break;
+    }
+    case ControlKind::Button:
+        w = new CommandButton(name, text, parent);
+        break;
+    }
+    w->setObjectName(name);
+    w->setGeometry(c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+    if (c.font.pixels) w->setFont(layout_font(c.font));
+    return w;
 }
 
 void frm_solmira::build_controls()
 {
-    auto label = [](const QString& name, QWidget* parent, QRect geometry, const QString& text, const QFont& font,
-                    Qt::Alignment align, QPalette::ColorRole text_role) {
-        auto* l = new QLabel(text, parent);
-        l->setObjectName(name);
-        l->setGeometry(geometry);
-        l->setFont(font);
-        l->setAlignment(align);
-        l->setForegroundRole(text_role);
-        l->setTextFormat(Qt::PlainText);
-        return l;
+    // Creation order is the stacking order, and the tab order of the controls that take the focus.
+    std::unordered_map<std::string_view, QWidget*> made;
+    for (const ControlLayout& c : kWindowLayout)
+        made[c.name] = make_control(c, std::string_view(c.parent) == kWindowName ? this : made.at(c.parent));
+    auto control = [&made]<typename T>(T*& member, std::string_view name) {
+        member = qobject_cast<T*>(made.at(name));
+        if (!member) qFatal("the layout's %s is not of its member's kind", name.data());
     };
-    auto picture = [this](const QString& name, QRect geometry, const QString& file) {
-        auto* l = new QLabel(this);
-        l->setObjectName(name);
-        l->setGeometry(geometry);
-        l->setPixmap(load_picture(file));
-        l->setScaledContents(true);  // stretched, proportions not kept
-        return l;
-    };
-    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    const QFont verdana_heading = layout_font(Face::Verdana, 19, true);
-
-    // Creation order is the tab order of the controls that take the focus.
-    Label1 = label(QStringLiteral("Label1"), this, {96, 8, 521, 49},
-                   QStringLiteral("S O L M I R A       D E L       S O L E"), layout_font(Face::ArialNarrow, 24, true),
-                   centred, QPalette::WindowText);
-    img_sorge = picture(QStringLiteral("img_sorge"), {56, 56, 145, 121}, QStringLiteral(":/pictures/sorge.gif"));
-    img_mezz = picture(QStringLiteral("img_mezz"), {264, 80, 150, 103}, QStringLiteral(":/pictures/mezz.gif"));
-    img_tram = picture(QStringLiteral("img_tram"), {488, 56, 177, 123}, QStringLiteral(":/pictures/tram.gif"));
-    lbl_localita = label(QStringLiteral("lbl_localita"), this, {328, 48, 80, 23}, QString(), verdana_heading,
-                         Qt::AlignCenter, QPalette::WindowText);
-    {
-        QPalette pal = lbl_localita->palette();
-        pal.setColor(QPalette::WindowText, kPureBlue);
-        lbl_localita->setPalette(pal);
-    }
-    Label2 = label(QStringLiteral("Label2"), this, {80, 208, 97, 25}, QStringLiteral("Sorge"), verdana_heading,
-                   centred, QPalette::WindowText);
-    Label3 = label(QStringLiteral("Label3"), this, {280, 208, 145, 25}, QStringLiteral("Mezzogiorno"),
-                   verdana_heading, centred, QPalette::WindowText);
-    Label4 = label(QStringLiteral("Label4"), this, {520, 208, 121, 25}, QStringLiteral("Tramonta"), verdana_heading,
-                   centred, QPalette::WindowText);
-
-    const QFont time_font = layout_font(Face::Verdana, 21, true);
-    auto time_label = [&](const QString& name, QRect geometry) {
-        QLabel* l = label(name, this, geometry, QStringLiteral("00:00"), time_font, Qt::AlignHCenter | Qt::AlignVCenter,
-                          QPalette::ButtonText);
-        l->setBackgroundRole(QPalette::HighlightedText);  // the active title-bar text colour
-        l->setAutoFillBackground(true);
-        l->setToolTip(QStringLiteral("Ora solare (UTC+1). Con l'ora legale, in estate, aggiungere un'ora."));
-        return l;
-    };
-    lbl_sorge = time_label(QStringLiteral("lbl_sorge"), {80, 240, 105, 33});
-    lbl_mezz = time_label(QStringLiteral("lbl_mezz"), {304, 240, 105, 33});
-    lbl_tram = time_label(QStringLiteral("lbl_tram"), {536, 240, 105, 33});
-
-    Fra_param = new QFrame(this);
-    Fra_param->setObjectName(QStringLiteral("Fra_param"));
-    Fra_param->setGeometry(72, 288, 593, 145);
-    Fra_param->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Fra_param->setBackgroundRole(QPalette::Highlight);
-    Fra_param->setAutoFillBackground(true);
-
-    const QFont field_font = layout_font(Face::MsSansSerif, 18, true);
-    Txt_giorno = new DateField(QStringLiteral("Txt_giorno"), 2, Fra_param);
-    Txt_giorno->setGeometry(120, 24, 65, 27);
-    Txt_mese = new DateField(QStringLiteral("Txt_mese"), 2, Fra_param);
-    Txt_mese->setGeometry(120, 56, 65, 27);
-    txt_anno = new DateField(QStringLiteral("txt_anno"), 4, Fra_param);
-    txt_anno->setGeometry(120, 88, 65, 27);
-    for (DateField* f : {Txt_giorno, Txt_mese, txt_anno}) f->setFont(field_font);
-
-    cmb_paesi = new QComboBox(Fra_param);
-    cmb_paesi->setObjectName(QStringLiteral("cmb_paesi"));
-    cmb_paesi->setGeometry(224, 88, 345, 26);
-    cmb_paesi->setFont(layout_font(Face::Verdana, 15, true));
-    cmb_paesi->setEditable(true);
-    cmb_paesi->setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes an entry
-    cmb_paesi->setMaxVisibleItems(16);
-    // Nothing may walk all ~8,000 entries to size the list.
-    cmb_paesi->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto* view = new QListView(cmb_paesi);
-    view->setUniformItemSizes(true);
-    cmb_paesi->setView(view);
-    communes_ = new CommuneModel(cmb_paesi);
-    cmb_paesi->setModel(communes_);
-
-    Cmd_calcola = new CommandButton(QStringLiteral("Cmd_calcola"), QStringLiteral("Calcola"), this);
-    Cmd_calcola->setGeometry(248, 448, 121, 41);
-    Cmd_calcola->setToolTip(QStringLiteral("clicca qui per eseguire i calcoli dopo aver selezionato la localita"));
-    cmd_mappa = new CommandButton(QStringLiteral("cmd_mappa"), QStringLiteral("Mappa"), this);
-    cmd_mappa->setGeometry(392, 448, 121, 41);
-    cmd_mappa->setToolTip(
-        QStringLiteral("Visualizza la cartina topografica  (necessita del collegamento in internet)"));
-    // Beyond the original layout: the year's table, beside Mappa.
-    cmd_tabella = new CommandButton(QStringLiteral("cmd_tabella"), QStringLiteral("Tabella"), this);
-    cmd_tabella->setGeometry(536, 448, 120, 40);
-    cmd_tabella->setToolTip(QStringLiteral("La tabella dell'anno per questa localita: crepuscolo, alba, mezzogiorno, "
-                                           "tramonto e durata del giorno, da salvare o stampare"));
-    for (QPushButton* b : {Cmd_calcola, cmd_mappa, cmd_tabella}) b->setFont(field_font);
-
-    Label7 = label(QStringLiteral("Label7"), Fra_param, {24, 88, 89, 25}, QStringLiteral("Anno"), verdana_heading,
-                   Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
-    Label6 = label(QStringLiteral("Label6"), Fra_param, {24, 56, 89, 25}, QStringLiteral("Mese"), verdana_heading,
-                   Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
-    Label5 = label(QStringLiteral("Label5"), Fra_param, {24, 24, 89, 25}, QStringLiteral("Giorno"), verdana_heading,
-                   Qt::AlignLeft | Qt::AlignTop, QPalette::Light);
-    Label8 = label(QStringLiteral("Label8"), Fra_param, {256, 16, 329, 25}, QStringLiteral("L O  C  A  L  I  T  A'"),
-                   verdana_heading, centred, QPalette::Light);
-    const QFont small_italic = layout_font(Face::MsSansSerif, 16, false, true);
-    Label9 = label(QStringLiteral("Label9"), Fra_param, {264, 40, 313, 25},
-                   QStringLiteral("T  U  T  T  I     I      C  O  M  U  N  I"), small_italic, centred, QPalette::Light);
-    Label10 = label(QStringLiteral("Label10"), Fra_param, {272, 64, 313, 25}, QStringLiteral("I T A L I A N I"),
-                    small_italic, centred, QPalette::Light);
-
-    lbl_info = label(QStringLiteral("lbl_info"), this, {72, 504, 657, 57},
-                     QString::fromUtf8("Imposta la data,  seleziona una località,   clicca su calcola"),
-                     layout_font(Face::Verdana, 19, true, true), centred, QPalette::ButtonText);
+    control(Label1, "Label1");
+    control(img_sorge, "img_sorge");
+    control(img_mezz, "img_mezz");
+    control(img_tram, "img_tram");
+    control(lbl_localita, "lbl_localita");
+    control(Label2, "Label2");
+    control(Label3, "Label3");
+    control(Label4, "Label4");
+    control(lbl_sorge, "lbl_sorge");
+    control(lbl_mezz, "lbl_mezz");
+    control(lbl_tram, "lbl_tram");
+    control(Fra_param, "Fra_param");
+    control(Label5, "Label5");
+    control(Label6, "Label6");
+    control(Label7, "Label7");
+    control(Txt_giorno, "Txt_giorno");
+    control(Txt_mese, "Txt_mese");
+    control(txt_anno, "txt_anno");
+    control(Label8, "Label8");
+    control(Label9, "Label9");
+    control(Label10, "Label10");
+    control(cmb_paesi, "cmb_paesi");
+    control(Cmd_calcola, "Cmd_calcola");
+    control(cmd_mappa, "cmd_mappa");
+    control(cmd_tabella, "cmd_tabella");
+    control(lbl_info, "lbl_info");
+    set_looks();
 
     describe_for_screen_readers();
 
@@ -291,6 +260,52 @@ void frm_solmira::build_controls()
     connect(Cmd_calcola, &QPushButton::clicked, this, &frm_solmira::Cmd_calcola_Click);
     connect(cmd_mappa, &QPushButton::clicked, this, &frm_solmira::cmd_mappa_Click);
     connect(cmd_tabella, &QPushButton::clicked, this, &frm_solmira::cmd_tabella_Click);
+}
+
+void frm_solmira::set_looks()
+{
+    // Alignment and colour roles by the part each label plays.
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    for (QLabel* l : {Label1, Label2, Label3, Label4}) {
+        l->setAlignment(centred);
+        l->setForegroundRole(QPalette::WindowText);
+    }
+    lbl_localita->setAlignment(Qt::AlignCenter);
+    lbl_localita->setForegroundRole(QPalette::WindowText);
+    {
+        QPalette pal = lbl_localita->palette();
+        pal.setColor(QPalette::WindowText, kPureBlue);
+        lbl_localita->setPalette(pal);
+    }
+    for (QLabel* l : {lbl_sorge, lbl_mezz, lbl_tram}) {
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        l->setForegroundRole(QPalette::ButtonText);
+        l->setBackgroundRole(QPalette::HighlightedText);  // the active title-bar text colour
+        l->setAutoFillBackground(true);
+        l->setToolTip(QStringLiteral("Ora solare (UTC+1). Con l'ora legale, in estate, aggiungere un'ora."));
+    }
+    Fra_param->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Fra_param->setBackgroundRole(QPalette::Highlight);
+    Fra_param->setAutoFillBackground(true);
+    for (QLabel* l : {Label5, Label6, Label7}) {
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setForegroundRole(QPalette::Light);
+    }
+    for (QLabel* l : {Label8, Label9, Label10}) {
+        l->setAlignment(centred);
+        l->setForegroundRole(QPalette::Light);
+    }
+    lbl_info->setAlignment(centred);
+    lbl_info->setForegroundRole(QPalette::ButtonText);
+
+    communes_ = new CommuneModel(cmb_paesi);
+    cmb_paesi->setModel(communes_);
+
+    Cmd_calcola->setToolTip(QStringLiteral("clicca qui per eseguire i calcoli dopo aver selezionato la localita"));
+    cmd_mappa->setToolTip(
+        QStringLiteral("Visualizza la cartina topografica  (necessita del collegamento in internet)"));
+    cmd_tabella->setToolTip(QStringLiteral("La tabella dell'anno per questa localita: crepuscolo, alba, mezzogiorno, "
+                                           "tramonto e durata del giorno, da salvare o stampare"));
 }
 
 void frm_solmira::describe_for_screen_readers()
@@ -336,9 +351,9 @@ void frm_solmira::set_localita_caption(const QString& text)
     lbl_localita->adjustSize();
 }
 
-void frm_solmira::show_message(std::string_view prompt, int buttons, std::optional<std::string_view> title)
+void frm_solmira::show_message(std::string_view prompt, MessageKind kind, std::optional<std::string_view> title)
 {
-    toolkit_->message_box(prompt, buttons, title);
+    toolkit_->message_box(prompt, kind, title);
 }
 
 // ---- start-up ----
@@ -348,7 +363,7 @@ frm_solmira::Start frm_solmira::Form_Load()
     cmd_mappa->hide();
     cmd_tabella->hide();
     if (services_.previous_instance && services_.previous_instance()) {
-        toolkit_->show(message_request("questo programma è gia attivo", kButtonsOk, std::nullopt, nullptr));
+        toolkit_->show(message_request("questo programma è gia attivo", MessageKind::Plain, std::nullopt, nullptr));
         return Start::AlreadyRunning;
     }
     {
@@ -391,12 +406,9 @@ int frm_solmira::run()
     try {
         if (Form_Load() == Start::AlreadyRunning) return 0;
     } catch (const std::exception& e) {
-        const Failure f = as_failure(e);
         MessageRequest r;
-        r.prompt = QStringLiteral("Impossibile avviare il programma: i dati interni sono danneggiati.\n\n"
-                                  "Errore %1: %2")
-                       .arg(f.number())
-                       .arg(qt_text(f.description()));
+        r.prompt = QStringLiteral("Impossibile avviare il programma: i dati interni sono danneggiati.\n\nErrore ") +
+                   qt_text(failure_text(as_failure(e), ": "));
         r.title = QApplication::applicationName();
         r.kind = MessageKind::Critical;
         r.parent = isVisible() ? this : nullptr;
@@ -451,38 +463,42 @@ void frm_solmira::Cmd_calcola_Click()
     try {
         const std::int16_t chosen = toolkit_->selection_index();
         if (chosen == -1) {
-            show_message("non hai selezionato la localita'", kButtonsOk);
+            show_message("non hai selezionato la localita'", MessageKind::Plain);
             return;
         }
         const CalendarDate date = date_from_fields(program_text(Txt_giorno->text()), program_text(Txt_mese->text()),
                                                    program_text(txt_anno->text()));
         const std::int16_t day = day_number(date);
-        float sunrise = 0.0f, true_noon = 0.0f, sunset = 0.0f;
-        Orari_sole(*module_, *toolkit_, day, kZoneMeridian, sunrise, true_noon, sunset);
-        // After the polar message the sums put sunrise after sunset: there is no rising or
-        // setting to show, only true noon.
-        const bool polar = sunrise > sunset;
-        show_time(lbl_sorge, qt_text(time_text(sunrise, !polar)));
-        show_time(lbl_mezz, qt_text(time_text(true_noon)));
-        show_time(lbl_tram, qt_text(time_text(sunset, !polar)));
-        const std::int16_t again = toolkit_->selection_index();
-        if (again < 0 || again >= cmb_paesi->count())
-            throw Failure(kFailureOutOfRange, "Nessuna localita' all'indice " + std::to_string(again));
-        set_localita_caption(cmb_paesi->itemText(again));
+        show_sun(calculate_sun(chosen, day));
+        if (chosen < 0 || chosen >= cmb_paesi->count())
+            throw Failure(kFailureOutOfRange, "Nessuna localita' all'indice " + std::to_string(chosen));
+        set_localita_caption(cmb_paesi->itemText(chosen));
         cmd_mappa->show();
-        last_row_ = again;
+        last_row_ = chosen;
         last_year_ = date.year;
         cmd_tabella->show();
     } catch (const std::exception& e) {
-        const Failure f = as_failure(e);
         set_localita_caption(QStringLiteral(" aTTENZIONE Pribabile errore "));
         // The map would otherwise be asked for the warning text.
         cmd_mappa->hide();
         cmd_tabella->hide();
-        const std::string prompt =
-            std::to_string(f.number()) + "  " + f.description() + "\r\n" + "controllare la data";
-        show_message(prompt, kButtonsOk);
+        show_message(failure_text(as_failure(e)) + "\r\n" + "controllare la data", MessageKind::Plain);
     }
+}
+
+SolarDay frm_solmira::calculate_sun(std::int16_t chosen, std::int16_t day)
+{
+    const SolarDay sun = solar_day_of(*module_, chosen, day, kZoneMeridian);
+    if (sun.polar()) show_polar_message(*toolkit_);
+    return sun;
+}
+
+void frm_solmira::show_sun(const SolarDay& sun)
+{
+    // On a polar day there is no rising or setting to show, only true noon.
+    show_time(lbl_sorge, qt_text(time_text(sun.sunrise, !sun.polar())));
+    show_time(lbl_mezz, qt_text(time_text(sun.true_noon)));
+    show_time(lbl_tram, qt_text(time_text(sun.sunset, !sun.polar())));
 }
 
 void frm_solmira::cmd_mappa_Click()
@@ -494,7 +510,7 @@ void frm_solmira::cmd_mappa_Click()
             throw Failure(kFailureInvalidOperation, "Il browser non si e' aperto");
         cmd_mappa->hide();
     } catch (const std::exception&) {
-        show_message("  Accesso aslla rete Internet  Disattivo", kButtonsOkExclamation, "collegamento Internet");
+        show_message("  Accesso aslla rete Internet  Disattivo", MessageKind::Warning, "collegamento Internet");
     }
 }
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's one window: its controls, the start-up sequence, the date-field guards and the
-// two commands.
+// The program's one window: its controls, the start-up sequence, the date-field guards and its
+// commands (Calcola, Mappa, the year's table, the credits).
 
 #include "data/loader.h"
 #include "data/module1.h"
+#include "engine/solar.h"
 #include "ui/message_box.h"
 #include "ui/qt_toolkit.h"
 
@@ -29,6 +30,7 @@ class CommuneSearch;
 class DateField;
 class InstanceLock;
 class LocalityFinder;
+struct ControlLayout;
 
 // What the window takes from its surroundings; tests replace any of them.
 struct WindowServices {
@@ -69,10 +71,15 @@ protected:
 
 private:
     void build_controls();
+    QWidget* make_control(const ControlLayout& c, QWidget* parent);
+    void set_looks();
     void set_localita_caption(const QString& text);
     void describe_for_screen_readers();
     void show_time(QLabel* label, const QString& time);
-    void show_message(std::string_view prompt, int buttons, std::optional<std::string_view> title = std::nullopt);
+    void show_message(std::string_view prompt, MessageKind kind, std::optional<std::string_view> title = std::nullopt);
+    // The calculation for list entry chosen on day, with the polar message when there is one.
+    SolarDay calculate_sun(std::int16_t chosen, std::int16_t day);
+    void show_sun(const SolarDay& sun);
 
     void Txt_giorno_Change();
     void Txt_mese_Change();
@@ -82,6 +89,7 @@ private:
     void take_focus_back(DateField* field);
 
     WindowServices services_;
+    // The Qt children below point into these; the destructor deletes the children first.
     std::unique_ptr<Module1> module_;
     std::unique_ptr<CommuneSearch> search_;
     std::unique_ptr<QtToolkit> toolkit_;

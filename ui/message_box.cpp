@@ -2,12 +2,30 @@
 #include "ui/message_box.h"
 
 #include "catalogue/text_conversion.h"
-#include "core/toolkit.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 namespace solmira {
+
+namespace {
+
+QMessageBox::Icon icon_of(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Plain:
+        break;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Critical:
+        return QMessageBox::Critical;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
 
 QString displayed_prompt(const QString& prompt)
 {
@@ -23,22 +41,18 @@ void show_message_box(const MessageRequest& request)
     box.setWindowTitle(request.title);
     box.setTextFormat(Qt::PlainText);
     box.setText(displayed_prompt(request.prompt));
-    static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Information,
-                                               QMessageBox::Critical};
-    box.setIcon(kIcons[static_cast<int>(request.kind)]);
+    box.setIcon(icon_of(request.kind));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 
-MessageRequest message_request(std::string_view prompt, int buttons, std::optional<std::string_view> title,
+MessageRequest message_request(std::string_view prompt, MessageKind kind, std::optional<std::string_view> title,
                                QWidget* parent)
 {
     MessageRequest r;
     r.prompt = qt_text(prompt);
     r.title = title ? qt_text(*title) : QApplication::applicationName();
-    r.kind = buttons == kButtonsOkExclamation  ? MessageKind::Warning
-             : buttons == kButtonsOkInformation ? MessageKind::Information
-                                                : MessageKind::Plain;
+    r.kind = kind;
     r.parent = parent;
     return r;
 }

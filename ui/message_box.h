@@ -2,6 +2,8 @@
 #pragma once
 // Modal message boxes: what a box shows, and the real box that tests replace with a recorder.
 
+#include "core/toolkit.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,8 +13,6 @@
 class QWidget;
 
 namespace solmira {
-
-enum class MessageKind { Plain, Warning, Information, Critical };
 
 struct MessageRequest {
     QString prompt;
@@ -28,8 +28,8 @@ void show_message_box(const MessageRequest& request);
 // The prompt as the box shows it: a CR LF is a line break, not a glyph.
 QString displayed_prompt(const QString& prompt);
 
-// The buttons values 0, 48 and 8 as Qt icons; the title defaults to the application's.
-MessageRequest message_request(std::string_view prompt, int buttons, std::optional<std::string_view> title,
+// The title defaults to the application's.
+MessageRequest message_request(std::string_view prompt, MessageKind kind, std::optional<std::string_view> title,
                                QWidget* parent);
 
 }  // namespace solmira

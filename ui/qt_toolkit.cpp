@@ -27,9 +27,9 @@ std::int16_t QtToolkit::selection_index()
     return to_int16(chosen, "indice della localita' scelta");
 }
 
-void QtToolkit::append_locality(std::string_view text) { communes_->append(text); }
+void QtToolkit::append_entry(std::string_view text) { communes_->append(text); }
 
-void QtToolkit::expect_localities(std::size_t count, std::size_t bytes) { communes_->reserve(count, bytes); }
+void QtToolkit::expect_entries(std::size_t count, std::size_t bytes) { communes_->reserve(count, bytes); }
 
 void QtToolkit::flush_localities()
 {
@@ -44,9 +44,9 @@ void QtToolkit::flush_localities()
     }
 }
 
-void QtToolkit::message_box(std::string_view prompt, int buttons, std::optional<std::string_view> title)
+void QtToolkit::message_box(std::string_view prompt, MessageKind kind, std::optional<std::string_view> title)
 {
-    presenter_(message_request(prompt, buttons, title, window_));
+    presenter_(message_request(prompt, kind, title, window_));
 }
 
 }  // namespace solmira

@@ -17,6 +17,7 @@
 
 #include "ui/frm_solmira.h"
 #include "ui/layout_fonts.h"
+#include "ui/window_layout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,92 +50,89 @@ extern char** environ;
 
 namespace {
 
-using solmira::Face;
 using solmira::layout_font;
 
 class Floor : public QWidget {
 public:
     explicit Floor(bool with_controls) : background_(QStringLiteral(":/pictures/sky.jpg"))
     {
-        setGeometry(145, 29, 781, 586);
-        setFixedSize(781, 586);
-        struct Picture {
-            QRect geometry;
-            const char* file;
-        };
-        for (const Picture& p : {Picture{{56, 56, 145, 121}, ":/pictures/sorge.gif"},
-                                 Picture{{264, 80, 150, 103}, ":/pictures/mezz.gif"},
-                                 Picture{{488, 56, 177, 123}, ":/pictures/tram.gif"}}) {
-            auto* l = new QLabel(this);
-            l->setGeometry(p.geometry);
-            l->setPixmap(QPixmap(QString::fromLatin1(p.file)));
-            l->setScaledContents(true);
-        }
-        auto* frame = new QFrame(this);
-        frame->setGeometry(72, 288, 593, 145);
-        frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        frame->setBackgroundRole(QPalette::Highlight);
-        frame->setAutoFillBackground(true);
-        struct Text {
-            QRect geometry;
-            const char* text;
-            QFont font;
-        };
-        const QFont heading = layout_font(Face::Verdana, 19, true);
-        const QFont time = layout_font(Face::Verdana, 21, true);
-        const QFont small_italic = layout_font(Face::MsSansSerif, 16, false, true);
-        const Text texts[] = {
-            {{96, 8, 521, 49}, "S O L M I R A       D E L       S O L E", layout_font(Face::ArialNarrow, 24, true)},
-            {{80, 208, 97, 25}, "Sorge", heading},
-            {{280, 208, 145, 25}, "Mezzogiorno", heading},
-            {{520, 208, 121, 25}, "Tramonta", heading},
-            {{80, 240, 105, 33}, "00:00", time},
-            {{304, 240, 105, 33}, "00:00", time},
-            {{536, 240, 105, 33}, "00:00", time},
-            {{96, 376, 89, 25}, "Anno", heading},
-            {{96, 344, 89, 25}, "Mese", heading},
-            {{96, 312, 89, 25}, "Giorno", heading},
-            {{328, 304, 329, 25}, "L O  C  A  L  I  T  A'", heading},
-            {{336, 328, 313, 25}, "T  U  T  T  I     I      C  O  M  U  N  I", small_italic},
-            {{344, 352, 313, 25}, "I T A L I A N I", small_italic},
-            {{72, 504, 657, 57}, "Imposta la data,  seleziona una localita,  clicca su calcola ",
-             layout_font(Face::Verdana, 19, true, true)},
-        };
-        for (const Text& t : texts) label(t.geometry, QString::fromLatin1(t.text), t.font);
-        const QFont field_font = layout_font(Face::MsSansSerif, 18, true);
-        const QFont list_font = layout_font(Face::Verdana, 15, true);
-        const QString prompt = QStringLiteral(" Selezionare un paese");
-        if (!with_controls) {
-            // The texts of the fields, the list and the buttons, in their fonts, as labels.
-            label({192, 312, 65, 27}, QStringLiteral("22"), field_font);
-            label({296, 376, 345, 26}, prompt, list_font);
-            label({248, 448, 121, 41}, QStringLiteral("Calcola"), field_font);
-            return;
-        }
+        using solmira::ControlKind;
+        const solmira::LayoutRect& area = solmira::kClientArea;
+        setGeometry(area.x, area.y, area.width, area.height);
+        setFixedSize(area.width, area.height);
         const QDate today = QDate::currentDate();
-        const int fields[][2] = {{312, today.day()}, {344, today.month()}, {376, today.year()}};
-        for (const auto& [top, value] : fields) {
-            auto* field = new QLineEdit(QString::number(value), this);
-            field->setGeometry(192, top, 65, 27);
-            field->setFont(field_font);
-            field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        auto* list = new QComboBox(this);
-        list->setGeometry(296, 376, 345, 26);
-        list->setFont(list_font);
-        list->setEditable(true);
-        list->setInsertPolicy(QComboBox::NoInsert);
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        auto* view = new QListView(list);
-        view->setUniformItemSizes(true);
-        list->setView(view);
-        list->setEditText(prompt);
-        const QString buttons[] = {QStringLiteral("Calcola"), QStringLiteral("Mappa"), QStringLiteral("Tabella")};
-        for (int i = 0; i < 3; ++i) {
-            auto* button = new QPushButton(buttons[i], this);
-            button->setGeometry(248 + 144 * i, 448, 121, 41);
-            button->setFont(field_font);
-            button->setVisible(i == 0);  // the other two stay hidden until a calculation
+        // What the ready window shows in its fields and its list.
+        auto ready_text = [&](const solmira::ControlLayout& c) {
+            const std::string_view name = c.name;
+            if (name == "Txt_giorno") return QString::number(today.day());
+            if (name == "Txt_mese") return QString::number(today.month());
+            if (name == "txt_anno") return QString::number(today.year());
+            if (name == "cmb_paesi") return QStringLiteral(" Selezionare un paese");
+            return c.text ? QString::fromUtf8(c.text) : QString();
+        };
+        // Everything on the window itself, in the layout's order: the frame's controls at their
+        // place in the window.
+        for (const solmira::ControlLayout& c : solmira::kWindowLayout) {
+            const solmira::LayoutRect r = solmira::in_client_area(c);
+            const QRect geometry(r.x, r.y, r.width, r.height);
+            const QString text = ready_text(c);
+            QWidget* w = nullptr;
+            switch (c.kind) {
+            case ControlKind::Picture: {
+                auto* l = new QLabel(this);
+                l->setPixmap(QPixmap(text));
+                l->setScaledContents(true);
+                w = l;
+                break;
+            }
+            case ControlKind::Frame: {
+                auto* frame = new QFrame(this);
+                frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+                frame->setBackgroundRole(QPalette::Highlight);
+                frame->setAutoFillBackground(true);
+                w = frame;
+                break;
+            }
+            case ControlKind::Label:
+                w = label(text);
+                break;
+            case ControlKind::DateField:
+                if (!with_controls) {
+                    w = label(text);
+                    break;
+                }
+                {
+                    auto* field = new QLineEdit(text, this);
+                    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    w = field;
+                }
+                break;
+            case ControlKind::List:
+                if (!with_controls) {
+                    w = label(text);
+                    break;
+                }
+                {
+                    auto* list = new QComboBox(this);
+                    list->setEditable(true);
+                    list->setInsertPolicy(QComboBox::NoInsert);
+                    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                    auto* view = new QListView(list);
+                    view->setUniformItemSizes(true);
+                    list->setView(view);
+                    list->setEditText(text);
+                    w = list;
+                }
+                break;
+            case ControlKind::Button:
+                // Only Calcola shows until a calculation.
+                if (std::string_view(c.name) != "Cmd_calcola" && !with_controls) continue;
+                w = with_controls ? static_cast<QWidget*>(new QPushButton(text, this)) : label(text);
+                w->setVisible(std::string_view(c.name) == "Cmd_calcola");
+                break;
+            }
+            w->setGeometry(geometry);
+            if (c.font.pixels) w->setFont(layout_font(c.font));
         }
     }
 
@@ -146,12 +144,11 @@ protected:
     }
 
 private:
-    void label(QRect geometry, const QString& text, const QFont& font)
+    QLabel* label(const QString& text)
     {
         auto* l = new QLabel(text, this);
-        l->setGeometry(geometry);
-        l->setFont(font);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        return l;
     }
 
     QPixmap background_;
@@ -194,7 +191,8 @@ int child(const char* which, int out_fd)
         window->show();
     } else {
         window = std::make_unique<QWidget>();
-        window->setGeometry(145, 29, 781, 586);
+        const solmira::LayoutRect& area = solmira::kClientArea;
+        window->setGeometry(area.x, area.y, area.width, area.height);
         window->show();
     }
     QApplication::processEvents();  // painted
