@@ -7,11 +7,10 @@
 #include "data/module1.h"
 #include "engine/clock_offsets.h"
 #include "engine/year_table.h"
+#include "ui/almanac_model.h"
 #include "ui/message_box.h"
 
-#include <QAbstractTableModel>
 #include <QDate>
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -25,30 +24,6 @@ class QPagedPaintDevice;
 class QTableView;
 
 namespace solmira {
-
-class AlmanacModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit AlmanacModel(QObject* parent);
-    void set_days(std::vector<AlmanacDay> days, bool clock_time);
-    const std::vector<AlmanacDay>& days() const { return days_; }
-    bool clock_time() const { return clock_time_; }
-    QString basis() const;
-    // A row's texts as the table shows them.
-    const QStringList& row_texts(int row) const { return cells_[static_cast<std::size_t>(row)]; }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    std::vector<AlmanacDay> days_;
-    bool clock_time_ = false;
-    // Made once when the days are set: the view asks for each cell many times over.
-    QStringList headers_;
-    std::vector<QStringList> cells_;
-};
 
 class TableWindow : public QWidget {
     Q_OBJECT

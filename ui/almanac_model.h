@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The year's almanac as a Qt table model: one row a day, the columns of the almanac's text.
+
+#include "engine/year_table.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <vector>
+
+namespace solmira {
+
+class AlmanacModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit AlmanacModel(QObject* parent);
+    void set_days(std::vector<AlmanacDay> days, bool clock_time);
+    const std::vector<AlmanacDay>& days() const { return days_; }
+    bool clock_time() const { return clock_time_; }
+    QString basis() const;
+    // A row's texts as the table shows them.
+    const QStringList& row_texts(int row) const { return cells_[static_cast<std::size_t>(row)]; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<AlmanacDay> days_;
+    bool clock_time_ = false;
+    // Made once when the days are set: the view asks for each cell many times over.
+    QStringList headers_;
+    std::vector<QStringList> cells_;
+};
+
+}  // namespace solmira
