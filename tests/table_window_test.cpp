@@ -83,7 +83,7 @@ private slots:
         h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QVERIFY(t);
-        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – ROMA (RM)"));
+        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – Roma (RM)"));
         const QString heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
         QVERIFY2(heading.contains(QStringLiteral("provincia RM")), qPrintable(heading));
         QVERIFY2(heading.contains(QStringLiteral("latitudine 41.8919 N, longitudine 12.5113 E")), qPrintable(heading));
@@ -95,13 +95,13 @@ private slots:
         QCOMPARE(cell(t, 171, 2), h.label("lbl_sorge")->text());
         QCOMPARE(cell(t, 171, 3), h.label("lbl_mezz")->text());
         QCOMPARE(cell(t, 171, 4), h.label("lbl_tram")->text());
-        // Today's row is selected in the current year.
-        QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), QDate(2025, 10, 15).dayOfYear() - 1);
+        // The calculated date's row is selected, not today's.
+        QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), 171);
 
         // A second click, after another calculation, shows the new year in the same window.
         h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("1"), QStringLiteral("03"), QStringLiteral("2024"));
         QCOMPARE(open_table(h), t);
-        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2024 – PREDOI (BZ)"));
+        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2024 – Predoi (BZ)"));
         QCOMPARE(view->model()->rowCount(), 366);
         QCOMPARE(cell(t, 60, 2), h.label("lbl_sorge")->text());  // 1 March of a leap year
     }
@@ -178,11 +178,11 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QCOMPARE(text.count(QLatin1Char('\f')), 6);  // two months a page
-        QVERIFY(text.contains(QStringLiteral("ROMA (RM), provincia RM")));
+        QVERIFY(text.contains(QStringLiteral("Roma, provincia RM")));
         QVERIFY(text.contains(QStringLiteral("Pagina 6 di 6")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06\\s+04:00\\s+04:35\\s+12:12\\s+19:49"))));
         // Every page has the heading; no month is split.
-        QCOMPARE(text.count(QStringLiteral("ROMA (RM), provincia RM")), 6);
+        QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 6);
     }
 };
 

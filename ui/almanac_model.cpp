@@ -6,6 +6,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace solmira {
 
 AlmanacModel::AlmanacModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -15,12 +17,11 @@ void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
     beginResetModel();
     days_ = std::move(days);
     clock_time_ = clock_time;
-    headers_.clear();
+    names_.clear();
     // The basis is in the heading; the columns keep their short names.
     for (const std::string& column : almanac_columns(program_text(basis()), clock_time_)) {
-        QString name = qt_text(column);
-        name = name.left(name.indexOf(QStringLiteral(" (")));
-        headers_.append(name.replace(QStringLiteral(" civile"), QStringLiteral("\ncivile")));
+        const QString name = qt_text(column);
+        names_.append(name.left(name.indexOf(QStringLiteral(" ("))));
     }
     cells_.clear();
     cells_.reserve(days_.size());
@@ -36,6 +37,12 @@ QString AlmanacModel::basis() const
     return qt_text(almanac_basis(clock_time_));
 }
 
+int AlmanacModel::row_of(const CalendarDate& date) const
+{
+    const auto it = std::find_if(days_.begin(), days_.end(), [&](const AlmanacDay& d) { return d.date == date; });
+    return it == days_.end() ? -1 : static_cast<int>(it - days_.begin());
+}
+
 int AlmanacModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(days_.size());
@@ -43,7 +50,7 @@ int AlmanacModel::rowCount(const QModelIndex& parent) const
 
 int AlmanacModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(headers_.size());
+    return parent.isValid() ? 0 : static_cast<int>(names_.size());
 }
 
 QVariant AlmanacModel::data(const QModelIndex& index, int role) const
@@ -63,9 +70,12 @@ QVariant AlmanacModel::data(const QModelIndex& index, int role) const
 
 QVariant AlmanacModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= headers_.size())
-        return {};
-    return headers_[section];
+    if (orientation != Qt::Horizontal || section < 0 || section >= names_.size()) return {};
+    // On screen the long names take two lines to keep their columns narrow; a screen reader
+    // hears them whole.
+    if (role == Qt::DisplayRole) return QString(names_[section]).replace(QStringLiteral(" civile"), QStringLiteral("\ncivile"));
+    if (role == Qt::AccessibleTextRole) return names_[section];
+    return {};
 }
 
 }  // namespace solmira

@@ -21,6 +21,10 @@ public:
     QString basis() const;
     // A row's texts as the table shows them.
     const QStringList& row_texts(int row) const { return cells_[static_cast<std::size_t>(row)]; }
+    // A column's short name on one line ("Inizio crepuscolo civile").
+    QString column_name(int column) const { return names_.value(column); }
+    // The row of date, -1 when the days hold none.
+    int row_of(const CalendarDate& date) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -31,7 +35,7 @@ private:
     std::vector<AlmanacDay> days_;
     bool clock_time_ = false;
     // Made once when the days are set: the view asks for each cell many times over.
-    QStringList headers_;
+    QStringList names_;
     std::vector<QStringList> cells_;
 };
 

@@ -73,14 +73,19 @@ CommuneSearch::Name CommuneSearch::make_name(const QString& text)
     return n;
 }
 
-void CommuneSearch::index_entries()
+const QString& CommuneSearch::names_text()
 {
     if (!names_text_) {
         QFile file(QStringLiteral(":/texts/NOMI"));
         names_text_ = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
+    return *names_text_;
+}
+
+void CommuneSearch::index_entries()
+{
     const int count = communes_->rowCount();
-    const QStringList lines = names_text_->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = names_text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // The names belong to the entries only when there is a line for each.
     const bool with_names = lines.size() == count;
     rows_.clear();
@@ -139,6 +144,19 @@ QVector<int> CommuneSearch::matches(const QString& text)
     QVector<int> rows;
     for (const QVector<int>& g : groups) rows += g;
     return rows;
+}
+
+QString CommuneSearch::full_name(int row)
+{
+    const int count = communes_->rowCount();
+    if (row < 0 || row >= count) return {};
+    if (full_names_.isEmpty()) {
+        const QStringList lines = names_text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (lines.size() == count)
+            for (const QString& line : lines) full_names_.append(line.section(QLatin1Char('|'), 0, 0).trimmed());
+    }
+    const QString name = full_names_.value(row);
+    return name.isEmpty() ? name_part(communes_->entry(row)).trimmed() : name;
 }
 
 int CommuneSearch::row_named(const QString& text)

@@ -35,6 +35,11 @@ public:
     // text, case, accents and blanks aside; -1 when none is or several are.
     int row_named(const QString& text);
 
+    // The full official name of row's commune, the first of its search names ("Castelletto
+    // sopra Ticino" for the entry "CASTELLETTO SOPRA TIC(NO)"); the entry without its province
+    // when the search names have no line for it, "" for a row out of range.
+    QString full_name(int row);
+
     // Builds the index (done by the first search).
     void index_entries();
 
@@ -46,10 +51,12 @@ private:
     };
     static Name make_name(const QString& text);
     void ensure_index();
+    const QString& names_text();
 
     const CommuneModel* communes_;
     std::optional<QString> names_text_;
     QVector<QVector<Name>> rows_;
+    QStringList full_names_;  // the first search name of each row, taken when first asked for
     QHash<QString, int> by_name_;  // search_key of a name -> row, or -2 when several share it
 };
 

@@ -5,6 +5,7 @@
 
 #include "data/loader.h"
 #include "data/module1.h"
+#include "engine/calendar.h"
 #include "ui/message_box.h"
 #include "ui/qt_toolkit.h"
 
@@ -72,6 +73,7 @@ private:
     void set_localita_caption(const QString& text);
     void describe_for_screen_readers();
     void show_time(QLabel* label, const QString& time);
+    void show_table(bool bring_forward);
     void show_message(std::string_view prompt, int buttons, std::optional<std::string_view> title = std::nullopt);
 
     void Txt_giorno_Change();
@@ -90,8 +92,8 @@ private:
     LocalityFinder* finder_ = nullptr;
     AboutBox* about_ = nullptr;  // a Qt child, made when first asked for
     TableWindow* table_ = nullptr;  // likewise
-    int last_row_ = -1;             // the last successful calculation's entry and year
-    int last_year_ = 0;
+    int last_row_ = -1;             // the last successful calculation's entry and date
+    CalendarDate last_date_;
     QPixmap background_;
     bool taking_focus_back_ = false;
 
