@@ -187,6 +187,8 @@ void TableWindow::show_year(const QString& entry, const QString& full_name, cons
                             CalendarDate date)
 {
     set_year(entry, full_name, place, date);
+    // The focus on the table, where the keys move through the days.
+    view_->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();
