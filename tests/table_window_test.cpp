@@ -7,6 +7,8 @@
 #include "engine/solar.h"
 #include "core/failure.h"
 #include "fake_toolkit.h"
+#include "ui/commune_model.h"
+#include "ui/commune_search.h"
 #include "ui/table_window.h"
 
 #include <QAccessible>
@@ -617,6 +619,31 @@ private slots:
         for (int i = 0; i < basis->count(); ++i) offered.append(basis->itemText(i));
         QCOMPARE(offered, bases);
         QCOMPARE(table_view(t)->model()->rowCount(), 365);
+    }
+
+    void full_names_data()
+    {
+        QTest::addColumn<QString>("names");  // the search names, a line an entry
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("expected");
+        const QString names = QStringLiteral("Castelletto sopra Ticino\nBolzano|Bozen\nRoma\n");
+        QTest::newRow("a cut entry") << names << 0 << "Castelletto sopra Ticino";
+        QTest::newRow("the first of two names") << names << 1 << "Bolzano";
+        QTest::newRow("the last line") << names << 2 << "Roma";
+        QTest::newRow("names for other entries: the entry") << QStringLiteral("Roma\n") << 0 << "CASTELLETTO SOPRA TIC";
+        QTest::newRow("no row") << names << 3 << "";
+        QTest::newRow("no selection") << names << -1 << "";
+    }
+    void full_names()
+    {
+        QFETCH(QString, names);
+        QFETCH(int, row);
+        QFETCH(QString, expected);
+        solmira::CommuneModel model;
+        for (const char* entry : {"CASTELLETTO SOPRA TIC(NO)", "BOLZANO (BZ)", "ROMA (RM)"}) model.append(entry);
+        model.publish();
+        solmira::CommuneSearch search(&model, names);
+        QCOMPARE(search.full_name(row), expected);
     }
 };
 

@@ -42,7 +42,7 @@ namespace {
 const QString kSettingClock = QStringLiteral("tabella/ora_orologio");
 const QString kSettingFolder = QStringLiteral("tabella/cartella");
 constexpr int kLeastRows = 8;    // rows the smallest window still shows
-constexpr int kOpeningRows = 24;  // and the window as it opens
+constexpr int kOpeningRows = 20;  // and the window as it opens
 
 // The program's few settings, in an INI file of the user's (the same on every system).
 std::unique_ptr<QSettings> settings()
