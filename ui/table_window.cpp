@@ -143,7 +143,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     // Tab leaves the table for the next control instead of walking its cells.
     view_->setTabKeyNavigation(false);
     view_->setAccessibleName(QStringLiteral("Tabella dell'anno"));
-    view_->viewport()->installEventFilter(this);
+    rows_area_ = view_->viewport();
+    rows_area_->installEventFilter(this);
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(basis_label_);
@@ -267,7 +268,8 @@ void TableWindow::fit_columns()
 
 bool TableWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_->viewport()) {
+    // Compared, never followed: the filter also sees the children's last events as they go.
+    if (watched == rows_area_) {
         if (event->type() == QEvent::Resize) fit_columns();
         return false;
     }

@@ -93,6 +93,7 @@ private:
     QLabel* basis_label_ = nullptr;
     QComboBox* basis_ = nullptr;
     QTableView* view_ = nullptr;
+    QObject* rows_area_ = nullptr;  // the table's viewport, whose size the columns fill
     AlmanacModel* model_ = nullptr;
 };
 
