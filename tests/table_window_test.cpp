@@ -568,17 +568,18 @@ private slots:
         QFont larger = normal;
         larger.setPointSizeF(normal.pointSizeF() * font_scale);
         QApplication::setFont(larger);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(normal); });
         WindowHarness h;
         h.start();
-        h.choose(QStringLiteral("ROMA (RM)"));
-        h.set_date(QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
-        h.calculate();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
         TableWindow* t = open_table(h);
-        QApplication::setFont(normal);
         QVERIFY(t);
+        QCOMPARE(table_view(t)->font().pointSizeF(), larger.pointSizeF());
         t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
         QTableView* view = table_view(t);
         auto fills = [&](const char* size) {
+            // A change of font arrives as posted events, and the window measures after them.
+            QApplication::processEvents();
             QApplication::processEvents();
             QHeaderView* header = view->horizontalHeader();
             QVERIFY2(!view->horizontalScrollBar()->isVisible(), size);
@@ -593,6 +594,12 @@ private slots:
         fills("widened");
         t->resize(1, 1);  // as small as it goes
         fills("smallest");
+        // The font changed while the window is open (another system font, a larger one).
+        QFont largest = larger;
+        largest.setPointSizeF(larger.pointSizeF() * 1.3);
+        QApplication::setFont(largest);
+        t->resize(1, 1);
+        fills("its font enlarged");
         QVERIFY(t->height() >= t->minimumSizeHint().height());
     }
 

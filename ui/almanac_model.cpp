@@ -73,7 +73,8 @@ QVariant AlmanacModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= names_.size()) return {};
     // On screen the long names take two lines to keep their columns narrow; a screen reader
     // hears them whole.
-    if (role == Qt::DisplayRole) return QString(names_[section]).replace(QStringLiteral(" civile"), QStringLiteral("\ncivile"));
+    if (role == Qt::DisplayRole)
+        return QString(names_[section]).replace(QStringLiteral(" civile"), QStringLiteral("\ncivile"));
     if (role == Qt::AccessibleTextRole) return names_[section];
     return {};
 }

@@ -43,8 +43,8 @@ std::vector<std::vector<int>> pages_of_months(const std::vector<AlmanacDay>& day
     std::vector<std::vector<int>> pages(1);
     int used = 0;
     for (int month = 1; month <= 12; ++month) {
-        const int rows = static_cast<int>(std::count_if(days.begin(), days.end(),
-                                                        [month](const AlmanacDay& d) { return d.date.month == month; }));
+        const int rows = static_cast<int>(
+            std::count_if(days.begin(), days.end(), [month](const AlmanacDay& d) { return d.date.month == month; }));
         // One more row for the month's gap.
         if (used > 0 && used + rows + 1 > rows_per_page) {
             pages.emplace_back();

@@ -245,10 +245,11 @@ void TableWindow::measure_columns()
                       view_->verticalScrollBar()->sizeHint().width();
     const int row = view_->verticalHeader()->defaultSectionSize();
     view_->setMinimumSize(width, header->sizeHint().height() + row * kLeastRows + frame);
+    layout()->activate();  // the window's own least size, now
     if (!sized_) {
         sized_ = true;
-        layout()->activate();
-        resize(minimumSizeHint().expandedTo(minimumSize()).grownBy(QMargins(0, 0, 0, row * (kOpeningRows - kLeastRows))));
+        const QSize least = minimumSizeHint().expandedTo(minimumSize());
+        resize(least.grownBy(QMargins(0, 0, 0, row * (kOpeningRows - kLeastRows))));
     }
     fit_columns();
 }
@@ -264,6 +265,24 @@ void TableWindow::fit_columns()
     QHeaderView* header = view_->horizontalHeader();
     for (int c = 0; c < columns; ++c)
         header->resizeSection(c, natural_[static_cast<std::size_t>(c)] + room / columns + (c < room % columns ? 1 : 0));
+}
+
+void TableWindow::changeEvent(QEvent* event)
+{
+    // Another font (the system's, or the user's) asks for other widths. Measured once the
+    // children have theirs too, which they are given in no particular order.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && !remeasure_pending_ &&
+        !natural_.empty()) {
+        remeasure_pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                remeasure_pending_ = false;
+                measure_columns();
+            },
+            Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
 }
 
 bool TableWindow::eventFilter(QObject* watched, QEvent* event)
@@ -377,7 +396,8 @@ bool TableWindow::print_to(QPrinter& printer)
 void TableWindow::print()
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        tell(QString::fromUtf8("Nessuna stampante disponibile.\nLa tabella si può salvare come PDF e stampare da lì."),
+        tell(QString::fromUtf8(
+                 "Nessuna stampante disponibile.\nLa tabella si può salvare come PDF e stampare da lì."),
              MessageKind::Information);
         offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf);
         return;

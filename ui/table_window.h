@@ -65,6 +65,7 @@ signals:
     void help_requested();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -87,7 +88,8 @@ private:
     QString province_;
     DatiPaese place_;
     CalendarDate date_;
-    bool sized_ = false;         // given its first size
+    bool sized_ = false;              // given its first size
+    bool remeasure_pending_ = false;  // the columns to be measured again
     std::vector<int> natural_;   // each column's width for its contents
     QLabel* heading_ = nullptr;
     QLabel* basis_label_ = nullptr;
