@@ -5,12 +5,20 @@
 
 #include "engine/clock_text.h"
 #include "engine/solar.h"
+#include "core/failure.h"
 #include "fake_toolkit.h"
+#include "catalogue/commune_model.h"
+#include "catalogue/commune_search.h"
 #include "ui/table_window.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QHeaderView>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QSettings>
@@ -18,6 +26,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+using solmira::SaveQuestion;
 using solmira::TableWindow;
 using solmira::testing::UrlRecorder;
 using solmira::testing::WindowHarness;
@@ -37,6 +46,58 @@ QString cell(TableWindow* t, int row, int column)
     auto* view = t->findChild<QTableView*>(QStringLiteral("tab_anno"));
     return view->model()->index(row, column).data().toString();
 }
+
+QTableView* table_view(TableWindow* t) { return t->findChild<QTableView*>(QStringLiteral("tab_anno")); }
+
+QList<int> selected_rows(TableWindow* t)
+{
+    QList<int> rows;
+    for (const QModelIndex& i : table_view(t)->selectionModel()->selectedRows()) rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The table of a calculation, shown and active for focus and key tests.
+TableWindow* open_active_table(WindowHarness& h, const QString& entry, const QString& day, const QString& month,
+                               const QString& year)
+{
+    h.calculate_for(entry, day, month, year);
+    TableWindow* t = open_table(h);
+    // qWaitForWindowActive would take the main window's activation for this one's.
+    if (!t || !QTest::qWaitFor([t] { return QApplication::activeWindow() == t; }, 5000)) return nullptr;
+    return t;
+}
+
+// Stands in for the save dialog: records the questions and gives the answers it holds.
+struct SaveAnswers {
+    QList<SaveQuestion> asked;
+    QStringList answers;
+    solmira::SavePathChooser chooser()
+    {
+        return [this](QWidget*, const SaveQuestion& q) {
+            asked.append(q);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+    }
+};
+
+// The embedded resources, with ORE or without, and the names asked for.
+class RecordingResources : public solmira::ResourceSource {
+public:
+    explicit RecordingResources(bool with_clock) : with_clock_(with_clock) {}
+    QStringList fetched;
+    std::string_view fetch(std::string_view name, std::string_view type) override
+    {
+        fetched.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).toUpper());
+        if (!with_clock_ && fetched.back() == QStringLiteral("ORE"))
+            throw solmira::Failure(solmira::kFailureMissingResource, "Risorsa mancante");
+        return embedded_.fetch(name, type);
+    }
+
+private:
+    bool with_clock_;
+    solmira::QtResources embedded_;
+};
 
 }  // namespace
 
@@ -85,7 +146,7 @@ private slots:
         h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QVERIFY(t);
-        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – ROMA (RM)"));
+        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – Roma (RM)"));
         const QString heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
         QVERIFY2(heading.contains(QStringLiteral("provincia RM")), qPrintable(heading));
         QVERIFY2(heading.contains(QStringLiteral("latitudine 41.8919 N, longitudine 12.5113 E")), qPrintable(heading));
@@ -97,13 +158,13 @@ private slots:
         QCOMPARE(cell(t, 171, 2), h.label("lbl_sorge")->text());
         QCOMPARE(cell(t, 171, 3), h.label("lbl_mezz")->text());
         QCOMPARE(cell(t, 171, 4), h.label("lbl_tram")->text());
-        // Today's row is selected in the current year.
-        QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), QDate(2025, 10, 15).dayOfYear() - 1);
+        // The calculated date's row is selected, not today's.
+        QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), 171);
 
         // A second click, after another calculation, shows the new year in the same window.
         h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("1"), QStringLiteral("03"), QStringLiteral("2024"));
         QCOMPARE(open_table(h), t);
-        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2024 – PREDOI (BZ)"));
+        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2024 – Predoi (BZ)"));
         QCOMPARE(view->model()->rowCount(), 366);
         QCOMPARE(cell(t, 60, 2), h.label("lbl_sorge")->text());  // 1 March of a leap year
     }
@@ -150,7 +211,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         // The commune and the year above the header, then a line a day.
-        QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "\"ROMA (RM), latitudine 41.8919 N"));
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "\"Roma (RM), latitudine 41.8919 N"));
         QVERIFY(bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\nData;"));
         QCOMPARE(bytes.count("\r\n"), 368);
 
@@ -182,11 +243,418 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QCOMPARE(text.count(QLatin1Char('\f')), 6);  // two months a page
-        QVERIFY(text.contains(QStringLiteral("ROMA (RM), provincia RM")));
+        QVERIFY(text.contains(QStringLiteral("Roma, provincia RM")));
         QVERIFY(text.contains(QStringLiteral("Pagina 6 di 6")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06\\s+04:00\\s+04:35\\s+12:12\\s+19:49"))));
         // Every page has the heading; no month is split.
-        QCOMPARE(text.count(QStringLiteral("ROMA (RM), provincia RM")), 6);
+        QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 6);
+    }
+
+    void the_commune_is_named_in_full()
+    {
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("CASTELLETTO SOPRA TIC(NO)"), QStringLiteral("1"), QStringLiteral("02"),
+                        QStringLiteral("2026"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2026 – Castelletto sopra Ticino (NO)"));
+        const QString heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
+        QVERIFY2(heading.startsWith(QString::fromUtf8("Castelletto sopra Ticino, provincia NO – ")), qPrintable(heading));
+    }
+
+    void an_open_table_follows_each_calculation()
+    {
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("CASTRO (LE)"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        // No click on Tabella: the open window takes the new place and date.
+        h.calculate_for(QStringLiteral("CASTRO (BG)"), QStringLiteral("15"), QStringLiteral("08"), QStringLiteral("2027"));
+        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2027 – Castro (BG)"));
+        QVERIFY(t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text().contains(QStringLiteral("provincia BG")));
+        QCOMPARE(selected_rows(t), QList<int>{226});
+        QCOMPARE(cell(t, 226, 2), h.label("lbl_sorge")->text());
+        // A failed calculation leaves it as it was; a closed one stays closed.
+        h.set_date(QStringLiteral("31"), QStringLiteral("04"), QStringLiteral("2027"));
+        h.calculate();
+        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2027 – Castro (BG)"));
+        t->close();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
+        QVERIFY(!t->isVisible());
+    }
+
+    void the_calculated_date_is_selected_and_in_view_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("row");
+        // Today is 15 October 2025 in these windows.
+        QTest::newRow("this year, not today") << "21" << "06" << "2025" << 171;
+        QTest::newRow("another year's first day") << "1" << "1" << "2030" << 0;
+        QTest::newRow("near another year's end") << "20" << "12" << "2030" << 353;
+        QTest::newRow("a leap day") << "29" << "02" << "2028" << 59;
+        QTest::newRow("a leap year's last day") << "31" << "12" << "2028" << 365;
+    }
+    void the_calculated_date_is_selected_and_in_view()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, month);
+        QFETCH(QString, year);
+        QFETCH(int, row);
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), day, month, year);
+        QVERIFY(t);
+        QCOMPARE(selected_rows(t), QList<int>{row});
+        QTableView* view = table_view(t);
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0))));
+    }
+
+    void selection_survives_a_change_of_basis()
+    {
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        QTableView* view = table_view(t);
+        view->selectionModel()->select(QItemSelection(view->model()->index(88, 0), view->model()->index(90, 0)),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        auto* basis = t->findChild<QComboBox*>(QStringLiteral("cmb_ora"));
+        for (const int index : {1, 0}) {
+            basis->setCurrentIndex(index);
+            QCOMPARE(selected_rows(t), (QList<int>{88, 89, 90}));
+            QTest::keyClick(basis, Qt::Key_C, Qt::ControlModifier);
+            const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(copied.size(), 4);
+            QVERIFY(copied[1].startsWith(QStringLiteral("dom 30/03\t")));
+            QCOMPARE(copied[3].count(QLatin1Char('\t')), copied[0].count(QLatin1Char('\t')));
+        }
+    }
+
+    void ctrl_c_copies_from_every_control_data()
+    {
+        QTest::addColumn<QString>("focus");  // empty: as the window opened
+        QTest::newRow("as opened") << QString();
+        for (const char* name : {"cmb_ora", "cmd_csv", "cmd_pdf", "cmd_stampa", "tab_anno"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void ctrl_c_copies_from_every_control()
+    {
+        QFETCH(QString, focus);
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2030"));
+        QVERIFY(t);
+        if (!focus.isEmpty()) {
+            auto* w = t->findChild<QWidget*>(focus);
+            w->setFocus(Qt::OtherFocusReason);
+            QVERIFY(QTest::qWaitFor([w] { return w->hasFocus(); }));
+        }
+        QApplication::clipboard()->clear();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : t;
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+        const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QVERIFY2(copied.value(0).startsWith(QStringLiteral("Data\t")), qPrintable(copied.value(0)));
+        // The whole selected row, not one cell of it.
+        QVERIFY2(copied.value(1).startsWith(QStringLiteral("ven 21/06\t")), qPrintable(copied.value(1)));
+        QCOMPARE(copied.value(1).count(QLatin1Char('\t')), copied.value(0).count(QLatin1Char('\t')));
+    }
+
+    void tab_walks_every_control_and_back()
+    {
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        const QStringList ring = {QStringLiteral("cmb_ora"), QStringLiteral("cmd_csv"), QStringLiteral("cmd_pdf"),
+                                  QStringLiteral("cmd_stampa"), QStringLiteral("tab_anno")};
+        t->findChild<QWidget*>(ring[0])->setFocus(Qt::TabFocusReason);
+        QStringList forward, backward;
+        for (qsizetype i = 0; i < ring.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward.append(QApplication::focusWidget()->objectName());
+        }
+        for (qsizetype i = 0; i < ring.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(forward, (QStringList{ring[1], ring[2], ring[3], ring[4], ring[0]}));
+        QCOMPARE(backward, (QStringList{ring[4], ring[3], ring[2], ring[1], ring[0]}));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("Esc closes") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "closed";
+        QTest::newRow("F1 opens the help") << int(Qt::Key_F1) << int(Qt::NoModifier) << "help";
+        QTest::newRow("Alt+O: the basis") << int(Qt::Key_O) << int(Qt::AltModifier) << "focus cmb_ora";
+        QTest::newRow("Alt+C: CSV") << int(Qt::Key_C) << int(Qt::AltModifier) << "asked CSV (*.csv)";
+        QTest::newRow("Alt+P: PDF") << int(Qt::Key_P) << int(Qt::AltModifier) << "asked PDF (*.pdf)";
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, outcome);
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        SaveAnswers answers;
+        t->set_save_chooser(answers.chooser());
+        // From the table, where the focus is most of the time.
+        table_view(t)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (outcome == QStringLiteral("closed")) {
+            QVERIFY(!t->isVisible());
+        } else if (outcome == QStringLiteral("help")) {
+            auto* about = h.window->findChild<QWidget*>(QStringLiteral("about_box"));
+            QVERIFY(about && about->isVisible());
+        } else if (outcome.startsWith(QStringLiteral("focus "))) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), outcome.mid(6));
+        } else {
+            // A mnemonic clicks its button a moment later, as a click would look.
+            QVERIFY(QTest::qWaitFor([&] { return !answers.asked.isEmpty(); }, 2000));
+            QCOMPARE(answers.asked.size(), 1);
+            QCOMPARE(answers.asked[0].filter, outcome.mid(6));
+        }
+    }
+
+    void saving_starts_in_documents_then_the_last_folder()
+    {
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("CASTELLETTO SOPRA TIC(NO)"), QStringLiteral("1"), QStringLiteral("02"),
+                        QStringLiteral("2026"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        QTemporaryDir dir;
+        SaveAnswers answers;
+        // A name typed without its extension, then a cancelled dialog.
+        answers.answers = {dir.filePath(QStringLiteral("mia tabella")), QString()};
+        t->set_save_chooser(answers.chooser());
+        QTest::mouseClick(t->findChild<QPushButton*>(QStringLiteral("cmd_csv")), Qt::LeftButton);
+        QTest::mouseClick(t->findChild<QPushButton*>(QStringLiteral("cmd_pdf")), Qt::LeftButton);
+        QCOMPARE(answers.asked.size(), 2);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(answers.asked[0].proposed_path,
+                 QDir(documents).filePath(QStringLiteral("castelletto-sopra-ticino-2026.csv")));
+        QCOMPARE(answers.asked[0].suffix, QStringLiteral("csv"));
+        QCOMPARE(answers.asked[1].proposed_path, dir.filePath(QStringLiteral("castelletto-sopra-ticino-2026.pdf")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("mia tabella.csv")});
+        QVERIFY(h.messages.empty());
+    }
+
+    void failed_writes_are_reported_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("CSV") << false;
+        QTest::newRow("PDF") << true;
+    }
+    void failed_writes_are_reported()
+    {
+        QFETCH(bool, pdf);
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        QTemporaryDir dir;
+        const QString refused = dir.filePath(QStringLiteral("nessuna cartella/tabella"));
+        QVERIFY(!(pdf ? t->write_pdf(refused) : t->write_csv(refused)));
+        QCOMPARE(h.messages.size(), size_t(1));
+        const QString prompt = h.messages[0].prompt;
+        QVERIFY2(prompt.startsWith(QStringLiteral("Impossibile scrivere il file")), qPrintable(prompt));
+        // The reason is said, not an unknown error.
+        QVERIFY2(!prompt.contains(QStringLiteral("sconosciuto")), qPrintable(prompt));
+        QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void printing_keeps_the_printers_page()
+    {
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        const QString info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        if (info.isEmpty()) QSKIP("pdfinfo (poppler-utils) is not available here");
+        QTemporaryDir dir;
+        // The printer as a dialog might leave it: US Letter, landscape, wide margins.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("stampa.pdf")));
+        const QPageLayout chosen(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20),
+                                 QPageLayout::Millimeter);
+        printer.setPageLayout(chosen);
+        QVERIFY(t->print_to(printer));
+        QVERIFY(printer.pageLayout().isEquivalentTo(chosen));
+        QProcess p;
+        p.start(info, {printer.outputFileName()});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("792 x 612 pts")), qPrintable(text));
+    }
+
+    void no_printer_offers_the_pdf()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this system has a printer");
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        SaveAnswers answers;
+        t->set_save_chooser(answers.chooser());
+        QTest::mouseClick(t->findChild<QPushButton*>(QStringLiteral("cmd_stampa")), Qt::LeftButton);
+        QCOMPARE(h.messages.size(), size_t(1));
+        QVERIFY(h.messages[0].prompt.startsWith(QStringLiteral("Nessuna stampante disponibile")));
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].filter, QStringLiteral("PDF (*.pdf)"));
+    }
+
+    void what_a_screen_reader_is_told()
+    {
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(t);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+
+        // The basis box is labelled by a label of its own.
+        QAccessibleInterface* basis = QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QStringLiteral("cmb_ora")));
+        QStringList labels;
+        for (const auto& [label, relation] : basis->relations(QAccessible::Label)) labels.append(label->text(QAccessible::Name));
+        QCOMPARE(labels, QStringList{QStringLiteral("Ora mostrata:")});
+
+        // Headings whole, on one line.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(table_view(t));
+        QStringList headings;
+        for (int i = 0; i < table->childCount(); ++i)
+            if (table->child(i)->role() == QAccessible::ColumnHeader) headings.append(table->child(i)->text(QAccessible::Name));
+        QCOMPARE(headings.size(), table_view(t)->model()->columnCount());
+        QVERIFY2(headings.contains(QStringLiteral("Inizio crepuscolo civile")), qPrintable(headings.join(QLatin1Char('|'))));
+        QVERIFY(headings.contains(QStringLiteral("Fine crepuscolo civile")));
+        for (const QString& heading : headings) QVERIFY2(!heading.contains(QLatin1Char('\n')), qPrintable(heading));
+
+        for (const char* name : {"cmd_csv", "cmd_pdf", "cmd_stampa"}) {
+            QAccessibleInterface* b = QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QString::fromLatin1(name)));
+            QVERIFY2(!b->text(QAccessible::Description).isEmpty(), name);
+        }
+    }
+
+    void columns_fill_the_table_data()
+    {
+        QTest::addColumn<double>("font_scale");
+        QTest::addColumn<bool>("clock_time");
+        QTest::newRow("this system's font") << 1.0 << false;
+        QTest::newRow("with the clock column") << 1.0 << true;
+        // Another system's wider interface font.
+        QTest::newRow("a font 40 % larger") << 1.4 << true;
+    }
+    void columns_fill_the_table()
+    {
+        QFETCH(double, font_scale);
+        QFETCH(bool, clock_time);
+        const QFont normal = QApplication::font();
+        QFont larger = normal;
+        larger.setPointSizeF(normal.pointSizeF() * font_scale);
+        QApplication::setFont(larger);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(normal); });
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        QCOMPARE(table_view(t)->font().pointSizeF(), larger.pointSizeF());
+        t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
+        QTableView* view = table_view(t);
+        auto fills = [&](const char* size) {
+            // A change of font arrives as posted events, and the window measures after them.
+            QApplication::processEvents();
+            QApplication::processEvents();
+            QHeaderView* header = view->horizontalHeader();
+            QVERIFY2(!view->horizontalScrollBar()->isVisible(), size);
+            QCOMPARE(header->length(), view->viewport()->width());
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                QVERIFY2(header->sectionSize(c) >= static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c), size);
+                QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), size);
+            }
+        };
+        fills("as opened");
+        t->resize(t->width() + 333, t->height());
+        fills("widened");
+        t->resize(1, 1);  // as small as it goes
+        fills("smallest");
+        // The font changed while the window is open (another system font, a larger one).
+        QFont largest = larger;
+        largest.setPointSizeF(larger.pointSizeF() * 1.3);
+        QApplication::setFont(largest);
+        t->resize(1, 1);
+        fills("its font enlarged");
+        QVERIFY(t->height() >= t->minimumSizeHint().height());
+    }
+
+    void clock_data_comes_from_the_callers_service_data()
+    {
+        QTest::addColumn<bool>("with_clock");
+        QTest::addColumn<QStringList>("bases");
+        QTest::newRow("with ORE") << true << QStringList{QStringLiteral("Ora solare (UTC+1)"), QStringLiteral("Ora dell'orologio")};
+        QTest::newRow("without") << false << QStringList{QStringLiteral("Ora solare (UTC+1)")};
+    }
+    void clock_data_comes_from_the_callers_service()
+    {
+        QFETCH(bool, with_clock);
+        QFETCH(QStringList, bases);
+        auto resources = std::make_shared<RecordingResources>(with_clock);
+        WindowHarness h(QDate(2025, 10, 15), resources);
+        h.start();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        QCOMPARE(resources->fetched.count(QStringLiteral("ORE")), 1);
+        auto* basis = t->findChild<QComboBox*>(QStringLiteral("cmb_ora"));
+        QStringList offered;
+        for (int i = 0; i < basis->count(); ++i) offered.append(basis->itemText(i));
+        QCOMPARE(offered, bases);
+        QCOMPARE(table_view(t)->model()->rowCount(), 365);
+    }
+
+    void full_names_data()
+    {
+        QTest::addColumn<QString>("names");  // the search names, a line an entry
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("expected");
+        const QString names = QStringLiteral("Castelletto sopra Ticino\nBolzano|Bozen\nRoma\n");
+        QTest::newRow("a cut entry") << names << 0 << "Castelletto sopra Ticino";
+        QTest::newRow("the first of two names") << names << 1 << "Bolzano";
+        QTest::newRow("the last line") << names << 2 << "Roma";
+        QTest::newRow("names for other entries: the entry") << QStringLiteral("Roma\n") << 0 << "CASTELLETTO SOPRA TIC";
+        QTest::newRow("no row") << names << 3 << "";
+        QTest::newRow("no selection") << names << -1 << "";
+    }
+    void full_names()
+    {
+        QFETCH(QString, names);
+        QFETCH(int, row);
+        QFETCH(QString, expected);
+        solmira::CommuneModel model;
+        for (const char* entry : {"CASTELLETTO SOPRA TIC(NO)", "BOLZANO (BZ)", "ROMA (RM)"}) model.append(entry);
+        model.publish();
+        solmira::CommuneSearch search(&model, names);
+        QCOMPARE(search.full_name(row), expected);
     }
 };
 

@@ -143,13 +143,22 @@ void frm_solmira::show_about()
     about_->activateWindow();
 }
 
-void frm_solmira::cmd_tabella_Click()
+void frm_solmira::cmd_tabella_Click() { show_table(true); }
+
+void frm_solmira::show_table(bool bring_forward)
 {
     if (last_row_ < 0) return;
     try {
-        if (!table_) table_ = new TableWindow(*module_, services_.show_message, this);
-        table_->show_year(cmb_paesi->itemText(last_row_), module_->tab_paesi[last_row_ + 1], last_year_,
-                          services_.today());
+        if (!table_) {
+            table_ = new TableWindow(*module_, *services_.resources, services_.show_message, this);
+            connect(table_, &TableWindow::help_requested, this, &frm_solmira::show_about);
+        }
+        const QString entry = cmb_paesi->itemText(last_row_);
+        const DatiPaese& place = module_->tab_paesi[last_row_ + 1];
+        if (bring_forward)
+            table_->show_year(entry, search_->full_name(last_row_), place, last_date_);
+        else
+            table_->set_year(entry, search_->full_name(last_row_), place, last_date_);
     } catch (const std::exception& e) {
         show_message(failure_text(as_failure(e)), MessageKind::Warning);
     }
@@ -475,8 +484,10 @@ void frm_solmira::Cmd_calcola_Click()
         set_localita_caption(cmb_paesi->itemText(chosen));
         cmd_mappa->show();
         last_row_ = chosen;
-        last_year_ = date.year;
+        last_date_ = date;
         cmd_tabella->show();
+        // An open table follows each calculation.
+        if (table_ && table_->isVisible()) show_table(false);
     } catch (const std::exception& e) {
         set_localita_caption(QStringLiteral(" aTTENZIONE Pribabile errore "));
         // The map would otherwise be asked for the warning text.

@@ -5,6 +5,7 @@
 
 #include "data/loader.h"
 #include "data/module1.h"
+#include "engine/calendar.h"
 #include "engine/solar.h"
 #include "ui/message_box.h"
 #include "ui/qt_toolkit.h"
@@ -80,6 +81,7 @@ private:
     // The calculation for list entry chosen on day, with the polar message when there is one.
     SolarDay calculate_sun(std::int16_t chosen, std::int16_t day);
     void show_sun(const SolarDay& sun);
+    void show_table(bool bring_forward);
 
     void Txt_giorno_Change();
     void Txt_mese_Change();
@@ -98,8 +100,8 @@ private:
     LocalityFinder* finder_ = nullptr;
     AboutBox* about_ = nullptr;  // a Qt child, made when first asked for
     TableWindow* table_ = nullptr;  // likewise
-    int last_row_ = -1;             // the last successful calculation's entry and year
-    int last_year_ = 0;
+    int last_row_ = -1;             // the last successful calculation's entry and date
+    CalendarDate last_date_;
     QPixmap background_;
     bool taking_focus_back_ = false;
 

@@ -5,33 +5,45 @@
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
 #include "engine/almanac_text.h"
+#include "ui/almanac_pages.h"
+#include "ui/file_saving.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <set>
 
 namespace solmira {
 namespace {
 
 const QString kSettingClock = QStringLiteral("tabella/ora_orologio");
+const QString kSettingFolder = QStringLiteral("tabella/cartella");
+constexpr int kLeastRows = 8;    // rows the smallest window still shows
+constexpr int kOpeningRows = 20;  // and the window as it opens
 
 // The program's few settings, in an INI file of the user's (the same on every system).
 std::unique_ptr<QSettings> settings()
@@ -40,99 +52,50 @@ std::unique_ptr<QSettings> settings()
                                        QStringLiteral("solmira"));
 }
 
+// The last folder a table was saved in; the first time, the user's documents.
+QString save_folder()
+{
+    const QString last = settings()->value(kSettingFolder).toString();
+    if (!last.isEmpty() && QDir(last).exists()) return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+// "CASTELLETTO SOPRA TIC(NO)" -> "NO"
 QString province_of(const QString& entry)
 {
     const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
-    return open >= 0 ? entry.mid(open + 1, entry.size() - open - 2) : QString();
+    const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
+    return open >= 0 && close > open ? entry.mid(open + 1, close - open - 1).trimmed() : QString();
 }
 
-// Months as the pages take them: never split, as many whole months as a page holds.
-std::vector<std::vector<int>> pages_of_months(const std::vector<AlmanacDay>& days, int rows_per_page)
+QString ask_save_path(QWidget* parent, const SaveQuestion& q)
 {
-    std::vector<std::vector<int>> pages(1);
-    int used = 0;
-    for (int month = 1; month <= 12; ++month) {
-        const int rows = static_cast<int>(std::count_if(days.begin(), days.end(),
-                                                        [month](const AlmanacDay& d) { return d.date.month == month; }));
-        // One more row for the month's gap.
-        if (used > 0 && used + rows + 1 > rows_per_page) {
-            pages.emplace_back();
-            used = 0;
-        }
-        pages.back().push_back(month);
-        used += rows + 1;
-    }
-    return pages;
+    QFileDialog dialog(parent, q.title, q.proposed_path, q.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(q.suffix);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+// A screen reader is told the year's window is a window; a plain widget would be a "filler".
+QAccessibleInterface* window_accessible(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("solmira::TableWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
 }
 
 }  // namespace
 
-AlmanacModel::AlmanacModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
+TableWindow::TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), module_(module), presenter_(std::move(presenter)), choose_path_(&ask_save_path)
 {
-    beginResetModel();
-    days_ = std::move(days);
-    clock_time_ = clock_time;
-    headers_.clear();
-    // The basis is in the heading; the columns keep their short names.
-    for (const std::string& column : almanac_columns(program_text(basis()), clock_time_)) {
-        QString name = qt_text(column);
-        name = name.left(name.indexOf(QStringLiteral(" (")));
-        headers_.append(name.replace(QStringLiteral(" civile"), QStringLiteral("\ncivile")));
-    }
-    cells_.clear();
-    cells_.reserve(days_.size());
-    for (const AlmanacDay& d : days_) {
-        QStringList& row = cells_.emplace_back();
-        for (const std::string& field : almanac_fields(d, clock_time_)) row.append(qt_text(field));
-    }
-    endResetModel();
-}
-
-QString AlmanacModel::basis() const
-{
-    return qt_text(almanac_basis(clock_time_));
-}
-
-int AlmanacModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(days_.size());
-}
-
-int AlmanacModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(headers_.size());
-}
-
-QVariant AlmanacModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const AlmanacDay& d = days_[static_cast<std::size_t>(index.row())];
-    if (role == Qt::DisplayRole) return row_texts(index.row()).value(index.column());
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    if (role == Qt::FontRole && d.clock_change) {
-        QFont bold;
-        bold.setBold(true);
-        return bold;
-    }
-    if (role == Qt::ToolTipRole && d.clock_change) return QStringLiteral("Giorno del cambio dell'ora");
-    return {};
-}
-
-QVariant AlmanacModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= headers_.size())
-        return {};
-    return headers_[section];
-}
-
-TableWindow::TableWindow(const Module1& module, MessagePresenter presenter, QWidget* parent)
-    : QWidget(parent, Qt::Window), module_(module), presenter_(std::move(presenter))
-{
+    static const bool accessible_installed = (QAccessible::installFactory(&window_accessible), true);
+    (void)accessible_installed;
     setObjectName(QStringLiteral("frm_tabella"));
     try {
-        clock_.emplace(QtResources().fetch("ore", "stringa"));
+        clock_.emplace(resources.fetch("ore", "stringa"));
     } catch (const Failure&) {
         // Without Italy's clock data only standard time is offered.
     }
@@ -140,24 +103,33 @@ TableWindow::TableWindow(const Module1& module, MessagePresenter presenter, QWid
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("lbl_intestazione"));
     heading_->setWordWrap(true);
+    heading_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    basis_label_ = new QLabel(QStringLiteral("&Ora mostrata:"), this);
+    basis_label_->setObjectName(QStringLiteral("lbl_ora"));
     basis_ = new QComboBox(this);
     basis_->setObjectName(QStringLiteral("cmb_ora"));
     basis_->addItem(QStringLiteral("Ora solare (UTC+1)"));
     if (clock_) basis_->addItem(QStringLiteral("Ora dell'orologio"));
-    basis_->setAccessibleName(QStringLiteral("Ora mostrata"));
+    basis_->setAccessibleDescription(QStringLiteral("Il tempo in cui la tabella dà gli orari"));
+    basis_label_->setBuddy(basis_);
     basis_->setCurrentIndex(clock_ && settings()->value(kSettingClock, false).toBool() ? 1 : 0);
     connect(basis_, &QComboBox::currentIndexChanged, this, [this](int i) {
         settings()->setValue(kSettingClock, i == 1);
         rebuild();
     });
-    auto button = [this](const char* name, const QString& text) {
+    auto button = [this](const char* name, const QString& text, const QString& description) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(description);
+        b->setAccessibleDescription(description);
         return b;
     };
-    QPushButton* csv = button("cmd_csv", QString::fromUtf8("CSV…"));
-    QPushButton* pdf = button("cmd_pdf", QString::fromUtf8("PDF…"));
-    QPushButton* print = button("cmd_stampa", QString::fromUtf8("Stampa…"));
+    QPushButton* csv = button("cmd_csv", QString::fromUtf8("&CSV…"),
+                              QStringLiteral("Salva la tabella in un file CSV, per un foglio di calcolo"));
+    QPushButton* pdf = button("cmd_pdf", QString::fromUtf8("&PDF…"),
+                              QStringLiteral("Salva la tabella in un file PDF, pronto da stampare"));
+    QPushButton* print = button("cmd_stampa", QString::fromUtf8("&Stampa…"),
+                                QStringLiteral("Stampa la tabella"));
     connect(csv, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("CSV"), &TableWindow::write_csv); });
     connect(pdf, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf); });
     connect(print, &QPushButton::clicked, this, &TableWindow::print);
@@ -168,10 +140,15 @@ TableWindow::TableWindow(const Module1& module, MessagePresenter presenter, QWid
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->verticalHeader()->hide();
-    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab leaves the table for the next control instead of walking its cells.
+    view_->setTabKeyNavigation(false);
     view_->setAccessibleName(QStringLiteral("Tabella dell'anno"));
+    rows_area_ = view_->viewport();
+    rows_area_->installEventFilter(this);
 
     auto* tools = new QHBoxLayout;
+    tools->addWidget(basis_label_);
     tools->addWidget(basis_);
     tools->addStretch();
     for (QPushButton* b : {csv, pdf, print}) tools->addWidget(b);
@@ -179,45 +156,148 @@ TableWindow::TableWindow(const Module1& module, MessagePresenter presenter, QWid
     layout->addWidget(heading_);
     layout->addLayout(tools);
     layout->addWidget(view_);
-    resize(860, 640);
+
+    // Ctrl+C copies the selection whichever control has the focus; the basis box would take it
+    // for a search of its items, the table for a copy of one cell.
+    for (QWidget* w : std::initializer_list<QWidget*>{basis_, csv, pdf, print, view_}) w->installEventFilter(this);
+    auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close_key, &QShortcut::activated, this, &QWidget::close);
+    auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help_key, &QShortcut::activated, this, &TableWindow::help_requested);
 }
 
-void TableWindow::show_year(const QString& entry, const DatiPaese& place, int year, QDate today)
+void TableWindow::set_year(const QString& entry, const QString& full_name, const DatiPaese& place,
+                           CalendarDate date)
 {
-    entry_ = entry;
+    commune_ = full_name;
+    province_ = province_of(entry);
     place_ = place;
-    year_ = year;
-    today_ = today;
-    setWindowTitle(QString::fromUtf8("Tabella %1 – %2").arg(year).arg(entry));
+    date_ = date;
+    setWindowTitle(QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_));
     rebuild();
-    if (today.year() == year) {
-        const int row = today.dayOfYear() - 1;
+    const int row = model_->row_of(date);
+    if (row >= 0) {
         view_->selectRow(row);
         view_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
     } else {
+        view_->clearSelection();
         view_->scrollToTop();
     }
+}
+
+void TableWindow::show_year(const QString& entry, const QString& full_name, const DatiPaese& place,
+                            CalendarDate date)
+{
+    set_year(entry, full_name, place, date);
+    // The focus on the table, where the keys move through the days.
+    view_->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();
+    // Centred again now that the table has its real height.
+    if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 QString TableWindow::heading_text() const
 {
     return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\nOrari in %6")
-        .arg(entry_, province_of(entry_))
+        .arg(commune_, province_)
         .arg(double{place_.lat}, 0, 'f', 4)
         .arg(double{place_.long_}, 0, 'f', 4)
-        .arg(year_)
+        .arg(date_.year)
         .arg(model_->clock_time() ? QStringLiteral("ora dell'orologio (ora legale compresa)")
                                   : QStringLiteral("ora solare (UTC+1)"));
 }
 
 void TableWindow::rebuild()
 {
+    // The same days stay selected whatever the basis.
+    std::set<int> selected;
+    if (view_->selectionModel())
+        for (const QModelIndex& i : view_->selectionModel()->selectedRows()) selected.insert(i.row());
+    const int current = view_->currentIndex().row();
+
     const bool clock_time = clock_ && basis_->currentIndex() == 1;
-    model_->set_days(year_table(module_, place_, year_, clock_time ? &*clock_ : nullptr), clock_time);
+    model_->set_days(year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr), clock_time);
     heading_->setText(heading_text());
+
+    QItemSelection keep;
+    const int last_column = model_->columnCount() - 1;
+    for (const int r : selected)
+        if (r < model_->rowCount()) keep.select(model_->index(r, 0), model_->index(r, last_column));
+    if (current >= 0 && current < model_->rowCount())
+        view_->selectionModel()->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
+    view_->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
+    measure_columns();
+}
+
+void TableWindow::measure_columns()
+{
+    QHeaderView* header = view_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    view_->resizeColumnsToContents();
+    natural_.assign(static_cast<std::size_t>(model_->columnCount()), 0);
+    for (int c = 0; c < model_->columnCount(); ++c) natural_[static_cast<std::size_t>(c)] = header->sectionSize(c);
+
+    // Wide enough for every column as its contents need, the vertical scroll bar beside them;
+    // from the fonts, so a wider system font widens the window rather than cutting the texts.
+    const int frame = view_->frameWidth() * 2;
+    const int width = std::accumulate(natural_.begin(), natural_.end(), 0) + frame +
+                      view_->verticalScrollBar()->sizeHint().width();
+    const int row = view_->verticalHeader()->defaultSectionSize();
+    view_->setMinimumSize(width, header->sizeHint().height() + row * kLeastRows + frame);
+    layout()->activate();  // the window's own least size, now
+    if (!sized_) {
+        sized_ = true;
+        const QSize least = minimumSizeHint().expandedTo(minimumSize());
+        resize(least.grownBy(QMargins(0, 0, 0, row * (kOpeningRows - kLeastRows))));
+    }
+    fit_columns();
+}
+
+void TableWindow::fit_columns()
+{
+    // The columns share out the room the table has beyond what they need: no blank band at the
+    // right, and no column narrower than its texts.
+    if (natural_.empty()) return;
+    const int need = std::accumulate(natural_.begin(), natural_.end(), 0);
+    const int room = std::max(0, view_->viewport()->width() - need);
+    const int columns = static_cast<int>(natural_.size());
+    QHeaderView* header = view_->horizontalHeader();
+    for (int c = 0; c < columns; ++c)
+        header->resizeSection(c, natural_[static_cast<std::size_t>(c)] + room / columns + (c < room % columns ? 1 : 0));
+}
+
+void TableWindow::changeEvent(QEvent* event)
+{
+    // Another font (the system's, or the user's) asks for other widths. Measured once the
+    // children have theirs too, which they are given in no particular order.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && !remeasure_pending_ &&
+        !natural_.empty()) {
+        remeasure_pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                remeasure_pending_ = false;
+                measure_columns();
+            },
+            Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
+}
+
+bool TableWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Compared, never followed: the filter also sees the children's last events as they go.
+    if (watched == rows_area_) {
+        if (event->type() == QEvent::Resize) fit_columns();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        copy_selection();
+        return true;
+    }
+    return false;
 }
 
 QString TableWindow::selected_text() const
@@ -233,146 +313,107 @@ QString TableWindow::selected_text() const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+void TableWindow::copy_selection() { QApplication::clipboard()->setText(selected_text()); }
+
 void TableWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(selected_text());
+        copy_selection();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void TableWindow::refuse(const QString& path, const QString& why)
+void TableWindow::tell(const QString& prompt, MessageKind kind)
 {
     MessageRequest r;
-    r.prompt = QString::fromUtf8("Impossibile scrivere il file \"%1\": %2.\nNessun file è stato scritto.").arg(path, why);
+    r.prompt = prompt;
     r.title = QStringLiteral("Tabella");
-    r.kind = MessageKind::Warning;
+    r.kind = kind;
     r.parent = this;
     presenter_(r);
+}
+
+void TableWindow::refuse(const QString& path, const QString& why)
+{
+    tell(QString::fromUtf8("Impossibile scrivere il file \"%1\": %2.\nNessun file è stato scritto.").arg(path, why),
+         MessageKind::Warning);
 }
 
 void TableWindow::offer_save(const QString& kind, bool (TableWindow::*write)(const QString&))
 {
     const QString suffix = kind.toLower();
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva la tabella come %1").arg(kind),
-                                                      QStringLiteral("tabella-%1.%2").arg(year_).arg(suffix),
-                                                      QStringLiteral("%1 (*.%2)").arg(kind, suffix));
-    if (!path.isEmpty()) (this->*write)(path);
-}
-
-bool TableWindow::save(const QString& path, const std::function<bool(QIODevice&)>& write)
-{
-    // Into a temporary file beside it, then put in its place: whole or not at all.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit()) {
-        refuse(path, file.errorString());
-        return false;
-    }
-    return true;
+    SaveQuestion q;
+    q.title = QStringLiteral("Salva la tabella come %1").arg(kind);
+    q.proposed_path = QDir(save_folder()).filePath(file_name_for(commune_, date_.year, suffix));
+    q.filter = QStringLiteral("%1 (*.%2)").arg(kind, suffix);
+    q.suffix = suffix;
+    const QString path = with_suffix(choose_path_(this, q), suffix);
+    if (path.isEmpty()) return;
+    if ((this->*write)(path)) settings()->setValue(kSettingFolder, QFileInfo(path).absolutePath());
 }
 
 bool TableWindow::write_csv(const QString& path)
 {
     AlmanacHeading heading;
-    heading.commune = program_text(entry_.left(entry_.lastIndexOf(QLatin1Char('('))).trimmed());
-    heading.province = program_text(province_of(entry_));
+    heading.commune = program_text(commune_);
+    heading.province = program_text(province_);
     heading.latitude = place_.lat;
     heading.longitude = place_.long_;
-    heading.year = year_;
+    heading.year = date_.year;
     heading.clock_time = model_->clock_time();
-    const std::string bytes = almanac_csv(model_->days(), heading);
-    return save(path, [&](QIODevice& file) {
-        return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    });
+    const std::string csv = almanac_csv(model_->days(), heading);
+    const QString why = save_whole(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+    if (!why.isEmpty()) refuse(path, why);
+    return why.isEmpty();
 }
 
 bool TableWindow::write_pdf(const QString& path)
 {
-    return save(path, [&](QIODevice& file) {
-        QPdfWriter pdf(&file);  // writes the file as it ends
+    // Made whole in memory first: the writer has no word for a failure of its own device.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(300);
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("Solmira"));
-        paint_pages(pdf, pdf.resolution());
-        return true;
-    });
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+        painted = paint_almanac_pages(pdf, *model_, heading_text(), font());
+    }
+    if (!painted || buffer.data().isEmpty()) {
+        refuse(path, QStringLiteral("la tabella non si è potuta disegnare"));
+        return false;
+    }
+    const QString why = save_whole(path, buffer.data());
+    if (!why.isEmpty()) refuse(path, why);
+    return why.isEmpty();
+}
+
+bool TableWindow::print_to(QPrinter& printer)
+{
+    // The printer's page as the dialog left it: its paper, orientation and margins.
+    if (paint_almanac_pages(printer, *model_, heading_text(), font())) return true;
+    tell(QStringLiteral("La stampa non è riuscita."), MessageKind::Warning);
+    return false;
 }
 
 void TableWindow::print()
 {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        tell(QString::fromUtf8(
+                 "Nessuna stampante disponibile.\nLa tabella si può salvare come PDF e stampare da lì."),
+             MessageKind::Information);
+        offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Stampa la tabella"));
-    if (dialog.exec() == QDialog::Accepted) paint_pages(printer, printer.resolution());
-}
-
-void TableWindow::paint_pages(QPagedPaintDevice& device, int dpi)
-{
-    // A4, the heading on every page, whole months only, page numbers; rows at 7 pt, readable at
-    // 100 %. What is printed is what the window shows.
-    device.setPageSize(QPageSize(QPageSize::A4));
-    device.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-    QPainter p(&device);
-    const QRect area(QPoint(0, 0), device.pageLayout().paintRectPixels(dpi).size());
-    QFont body = font();
-    body.setPointSizeF(7.0);
-    QFont title = body;
-    title.setPointSizeF(9.0);
-    title.setBold(true);
-    QFont bold = body;
-    bold.setBold(true);
-    const int line = QFontMetrics(body, &device).height() * 11 / 10;
-    const int title_line = QFontMetrics(title, &device).height();
-    const QStringList heading = heading_text().split(QLatin1Char('\n'));
-    const int header_height = title_line * 2 + line * 3;
-    const int footer_height = line * 2;
-    const int rows_per_page = (area.height() - header_height - footer_height) / line;
-    const auto pages = pages_of_months(model_->days(), rows_per_page);
-
-    const int columns = model_->columnCount();
-    // The date column twice as wide as the others.
-    const int unit = area.width() / (columns + 1);
-    auto column_rect = [&](int c, int y) {
-        const int x = c == 0 ? 0 : unit * (c + 1);
-        return QRect(x, y, c == 0 ? unit * 2 : unit, line);
-    };
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        if (page > 0) device.newPage();
-        int y = 0;
-        p.setFont(title);
-        p.drawText(QRect(0, y, area.width(), title_line), Qt::AlignLeft, heading.value(0));
-        y += title_line;
-        p.setFont(body);
-        p.drawText(QRect(0, y, area.width(), title_line), Qt::AlignLeft, heading.value(1));
-        y += title_line + line / 2;
-        p.setFont(bold);
-        for (int c = 0; c < columns; ++c) {
-            QRect r = column_rect(c, y);
-            r.setHeight(line * 2);
-            p.drawText(r, Qt::AlignHCenter | Qt::AlignBottom,
-                       model_->headerData(c, Qt::Horizontal).toString());
-        }
-        y += line * 2;
-        p.drawLine(0, y, area.width(), y);
-        y += line / 2;
-        for (const int month : pages[page]) {
-            for (std::size_t i = 0; i < model_->days().size(); ++i) {
-                const AlmanacDay& d = model_->days()[i];
-                if (d.date.month != month) continue;
-                p.setFont(d.clock_change ? bold : body);
-                const QStringList& texts = model_->row_texts(static_cast<int>(i));
-                for (int c = 0; c < columns; ++c) p.drawText(column_rect(c, y), Qt::AlignCenter, texts.value(c));
-                y += line;
-            }
-            y += line;  // a gap between months
-        }
-        p.setFont(body);
-        p.drawText(QRect(0, area.height() - line, area.width(), line), Qt::AlignHCenter,
-                   QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(pages.size()));
-    }
+    if (dialog.exec() == QDialog::Accepted) print_to(printer);
 }
 
 }  // namespace solmira

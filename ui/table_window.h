@@ -4,14 +4,15 @@
 // standard time or in the time Italy's clocks showed (remembered between runs), copied with
 // Ctrl+C, written as CSV or PDF, printed.
 
+#include "data/loader.h"
 #include "data/module1.h"
+#include "engine/calendar.h"
 #include "engine/clock_offsets.h"
 #include "engine/year_table.h"
+#include "ui/almanac_model.h"
 #include "ui/message_box.h"
 
-#include <QAbstractTableModel>
-#include <QDate>
-#include <QStringList>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -19,73 +20,82 @@
 #include <vector>
 
 class QComboBox;
-class QIODevice;
 class QLabel;
-class QPagedPaintDevice;
+class QPrinter;
+class QPushButton;
 class QTableView;
 
 namespace solmira {
 
-class AlmanacModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit AlmanacModel(QObject* parent);
-    void set_days(std::vector<AlmanacDay> days, bool clock_time);
-    const std::vector<AlmanacDay>& days() const { return days_; }
-    bool clock_time() const { return clock_time_; }
-    QString basis() const;
-    // A row's texts as the table shows them.
-    const QStringList& row_texts(int row) const { return cells_[static_cast<std::size_t>(row)]; }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    std::vector<AlmanacDay> days_;
-    bool clock_time_ = false;
-    // Made once when the days are set: the view asks for each cell many times over.
-    QStringList headers_;
-    std::vector<QStringList> cells_;
+// What a save dialog is asked: its title, the folder and name it proposes, the filter ("CSV
+// (*.csv)") and the suffix a typed name without one gets. Returns the chosen path, empty when
+// cancelled.
+struct SaveQuestion {
+    QString title;
+    QString proposed_path;
+    QString filter;
+    QString suffix;
 };
+using SavePathChooser = std::function<QString(QWidget* parent, const SaveQuestion& question)>;
 
 class TableWindow : public QWidget {
     Q_OBJECT
 public:
-    TableWindow(const Module1& module, MessagePresenter presenter, QWidget* parent);
+    // ORE, for the clock time, comes from resources; without it only standard time is offered.
+    TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter, QWidget* parent);
 
-    // Shows the year of entry, a commune at place, replacing what the window showed.
-    void show_year(const QString& entry, const DatiPaese& place, int year, QDate today);
+    // The year of date for the commune of the list's entry ("CASTELLETTO SOPRA TIC(NO)"), named
+    // by its full name, at place; date's row selected and in view, replacing what the window
+    // showed. show_year also brings the window forward.
+    void set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date);
+    void show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date);
 
     // Writes the table, whole or not at all; false (and a message) on failure.
     bool write_csv(const QString& path);
     bool write_pdf(const QString& path);
+    // Paints the pages for printer's page as it is set; false (and a message) on failure.
+    bool print_to(QPrinter& printer);
     // The selected rows as tab-separated text with the header, as Ctrl+C copies them.
     QString selected_text() const;
+    // The save dialog; tests answer it.
+    void set_save_chooser(SavePathChooser chooser) { choose_path_ = std::move(chooser); }
+
+signals:
+    // F1: the program's help.
+    void help_requested();
 
 protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rebuild();
+    void copy_selection();
+    void fit_columns();
+    void measure_columns();
     void print();
-    void paint_pages(QPagedPaintDevice& device, int dpi);
     void offer_save(const QString& kind, bool (TableWindow::*write)(const QString&));
-    bool save(const QString& path, const std::function<bool(QIODevice&)>& write);
     void refuse(const QString& path, const QString& why);
+    void tell(const QString& prompt, MessageKind kind);
     QString heading_text() const;
 
     const Module1& module_;
     MessagePresenter presenter_;
+    SavePathChooser choose_path_;
     std::optional<ClockOffsets> clock_;
-    QString entry_;
+    QString commune_;
+    QString province_;
     DatiPaese place_;
-    int year_ = 0;
-    QDate today_;
+    CalendarDate date_;
+    bool sized_ = false;              // given its first size
+    bool remeasure_pending_ = false;  // the columns to be measured again
+    std::vector<int> natural_;   // each column's width for its contents
     QLabel* heading_ = nullptr;
+    QLabel* basis_label_ = nullptr;
     QComboBox* basis_ = nullptr;
     QTableView* view_ = nullptr;
+    QObject* rows_area_ = nullptr;  // the table's viewport, whose size the columns fill
     AlmanacModel* model_ = nullptr;
 };
 

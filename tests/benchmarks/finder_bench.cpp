@@ -7,6 +7,7 @@
 #include "fake_resources.h"
 #include "fake_toolkit.h"
 #include "ui/locality_finder.h"
+#include "catalogue/qt_resources.h"
 #include "ui/qt_toolkit.h"
 #include "ui/table_window.h"
 
@@ -88,8 +89,9 @@ void BM_OpenTable(benchmark::State& state)
         loaded = true;
     }
     for (auto _ : state) {
-        auto* table = new solmira::TableWindow(module, [](const solmira::MessageRequest&) {}, nullptr);
-        table->show_year(QStringLiteral("ROMA (RM)"), module.tab_paesi[5000], 2024, QDate(2024, 6, 21));
+        solmira::QtResources embedded;
+        auto* table = new solmira::TableWindow(module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
+        table->show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21});
         QApplication::processEvents();
         state.PauseTiming();
         delete table;
@@ -104,8 +106,9 @@ void BM_WritePdf(benchmark::State& state)
     solmira::testing::FakeResources resources = solmira::testing::committed_resources();
     solmira::testing::FakeToolkit sink;
     solmira::carica_dati(module, sink, resources);
-    solmira::TableWindow table(module, [](const solmira::MessageRequest&) {}, nullptr);
-    table.show_year(QStringLiteral("ROMA (RM)"), module.tab_paesi[5000], 2024, QDate(2024, 6, 21));
+    solmira::QtResources embedded;
+    solmira::TableWindow table(module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
+    table.show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21});
     const QString path = QDir::temp().filePath(QStringLiteral("solmira-bench.pdf"));
     for (auto _ : state) benchmark::DoNotOptimize(table.write_pdf(path));
     QFile::remove(path);

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The year's pages laid out without a window, and files saved whole: headings and cells measured
+// on the device that prints them, on pages of several sizes and resolutions.
+
+#include "data/loader.h"
+#include "engine/clock_offsets.h"
+#include "engine/year_table.h"
+#include "fake_resources.h"
+#include "fake_toolkit.h"
+#include "ui/almanac_pages.h"
+#include "ui/file_saving.h"
+#include "ui/italian.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+
+using namespace solmira;
+
+class AlmanacPagesTest : public QObject {
+    Q_OBJECT
+    Module1 module;
+    std::optional<ClockOffsets> clock;
+
+private slots:
+    void initTestCase()
+    {
+        testing::FakeResources resources = testing::committed_resources();
+        testing::FakeToolkit sink;
+        carica_dati(module, sink, resources);
+        clock.emplace(testing::read_committed("ORE"));
+    }
+
+    void every_text_fits_its_place_data()
+    {
+        QTest::addColumn<QPageSize::PageSizeId>("paper");
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::addColumn<double>("margin_mm");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("clock_time");
+        QTest::addColumn<int>("letter_spacing");  // percent: a wider face, as another system's
+        QTest::addColumn<bool>("full_size");       // the rows at their 7 points
+        QTest::newRow("A4, as the PDF") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << false << 100 << true;
+        QTest::newRow("A4, clock time") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100 << true;
+        QTest::newRow("A4 at screen resolution") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 72 << true << 100 << true;
+        QTest::newRow("A4 at 96 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 96 << true << 100 << true;
+        QTest::newRow("A4 at 1200 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 1200 << true << 100 << true;
+        QTest::newRow("A4, a wide face") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 140 << false;
+        QTest::newRow("Letter, wide margins") << QPageSize::Letter << QPageLayout::Portrait << 25.0 << 600 << true
+                                             << 100 << false;
+        QTest::newRow("A4 landscape") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << true << 100 << true;
+        QTest::newRow("A5") << QPageSize::A5 << QPageLayout::Portrait << 10.0 << 300 << true << 100 << false;
+        QTest::newRow("A6, a wide face") << QPageSize::A6 << QPageLayout::Portrait << 8.0 << 300 << true << 140 << false;
+    }
+    void every_text_fits_its_place()
+    {
+        QFETCH(QPageSize::PageSizeId, paper);
+        QFETCH(QPageLayout::Orientation, orientation);
+        QFETCH(double, margin_mm);
+        QFETCH(int, dpi);
+        QFETCH(bool, clock_time);
+        QFETCH(int, letter_spacing);
+        QFETCH(bool, full_size);
+
+        AlmanacModel model(nullptr);
+        model.set_days(year_table(module, module.tab_paesi[5000], 2024, clock_time ? &*clock : nullptr), clock_time);
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter device(&sink);
+        device.setResolution(dpi);
+        device.setPageLayout(QPageLayout(QPageSize(paper), orientation,
+                                         QMarginsF(margin_mm, margin_mm, margin_mm, margin_mm),
+                                         QPageLayout::Millimeter));
+        QFont base = QApplication::font();
+        base.setLetterSpacing(QFont::PercentageSpacing, letter_spacing);
+        const QString heading = QString::fromUtf8(
+            "Castelletto sopra Ticino, provincia NO – latitudine 45.7167 N, longitudine 8.6333 E – anno 2024\n"
+            "Orari in ora dell'orologio (ora legale compresa)");
+        const AlmanacPageLayout l = lay_out_almanac_pages(device, model, heading, base);
+
+        QCOMPARE(l.area.size(), device.pageLayout().paintRectPixels(dpi).size());
+        auto within = [&](const QRect& inner, const QRect& outer, const QString& what) {
+            QVERIFY2(outer.contains(inner), qPrintable(QStringLiteral("%1: (%2,%3 %4x%5) outside (%6,%7 %8x%9)")
+                                                           .arg(what)
+                                                           .arg(inner.x()).arg(inner.y())
+                                                           .arg(inner.width()).arg(inner.height())
+                                                           .arg(outer.x()).arg(outer.y())
+                                                           .arg(outer.width()).arg(outer.height())));
+        };
+        // The headings as the painter would set them, measured apart from the layout's own sums.
+        const QFontMetrics heading_metrics(l.column_heading, &device);
+        QCOMPARE(static_cast<int>(l.heading_rects.size()), model.columnCount());
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const QRect& r = l.heading_rects[static_cast<std::size_t>(c)];
+            const QString name = model.column_name(c);
+            within(heading_metrics.boundingRect(r, l.heading_flags, name), r, name);
+            // Words are never broken: each one fits the column on a line of its own.
+            for (const QString& word : name.split(QLatin1Char(' ')))
+                QVERIFY2(heading_metrics.horizontalAdvance(word) <= r.width(), qPrintable(word));
+            within(r, l.area, name);
+            QVERIFY2(r.bottom() < l.rule_y, qPrintable(name));
+        }
+        // The rows stay readable wherever a year's columns fit across the page (all three
+        // twilights and the clock column on A4 portrait: 6.25 pt).
+        if (full_size) QVERIFY2(l.body.pointSizeF() >= 6.0, qPrintable(QString::number(l.body.pointSizeF())));
+        const QStringList lines = heading.split(QLatin1Char('\n'));
+        within(QFontMetrics(l.title, &device).boundingRect(l.title_rect, Qt::AlignLeft | Qt::TextWordWrap, lines[0]),
+               l.title_rect, QStringLiteral("heading"));
+        within(QFontMetrics(l.body, &device).boundingRect(l.basis_rect, Qt::AlignLeft | Qt::TextWordWrap, lines[1]),
+               l.basis_rect, QStringLiteral("basis"));
+        QVERIFY(l.title_rect.bottom() < l.basis_rect.top());
+        QVERIFY(l.basis_rect.bottom() < l.heading_rects[0].top());
+
+        // Every cell, in bold as on a change day, within its column; the columns side by side.
+        const QFontMetrics bold(l.bold, &device);
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const QRect column = l.cell(c, l.rows_top);
+            within(column, l.area, model.column_name(c));
+            if (c > 0) QVERIFY(l.columns[static_cast<std::size_t>(c - 1)].right() < column.left());
+            for (int r = 0; r < model.rowCount(); ++r) {
+                const QString text = model.row_texts(r).value(c);
+                QVERIFY2(bold.horizontalAdvance(text) <= column.width(), qPrintable(text));
+            }
+        }
+
+        // The fullest page's rows end above the page number, and every month is on one page.
+        int months = 0;
+        for (const std::vector<int>& page : l.pages) {
+            int rows = 0;
+            for (const int month : page) {
+                rows += static_cast<int>(std::count_if(model.days().begin(), model.days().end(),
+                                                       [month](const AlmanacDay& d) { return d.date.month == month; }));
+                ++months;
+            }
+            QVERIFY2(l.rows_top + (rows + static_cast<int>(page.size()) - 1) * l.line <= l.footer_rect.top(),
+                     qPrintable(QStringLiteral("a page of %1 rows").arg(rows)));
+        }
+        QCOMPARE(months, 12);
+        within(l.footer_rect, l.area, QStringLiteral("page number"));
+    }
+
+    void whole_months_a_page_data()
+    {
+        QTest::addColumn<int>("rows_per_page");
+        QTest::addColumn<int>("pages");
+        // 366 days and a gap a month: the months' sizes are 32, 30, 32, 31, 32, 31, 32, 32, 31,
+        // 32, 31, 32 rows with their gaps.
+        QTest::newRow("one month a page") << 32 << 12;
+        QTest::newRow("two a page") << 64 << 6;
+        QTest::newRow("three a page") << 95 << 4;
+        QTest::newRow("one row short of three") << 94 << 5;
+        QTest::newRow("a page too short for any") << 10 << 12;
+        QTest::newRow("the whole year") << 1000 << 1;
+    }
+    void whole_months_a_page()
+    {
+        QFETCH(int, rows_per_page);
+        QFETCH(int, pages);
+        const std::vector<AlmanacDay> days = year_table(module, module.tab_paesi[5000], 2024);
+        const auto laid = pages_of_months(days, rows_per_page);
+        QCOMPARE(static_cast<int>(laid.size()), pages);
+        int next = 1;
+        for (const auto& page : laid)
+            for (const int month : page) QCOMPARE(month, next++);
+        QCOMPARE(next, 13);
+    }
+
+    void a_full_disk_is_named()
+    {
+        // Written data sits in a buffer until flushed: the failure has to be caught there, before
+        // closing forgets it.
+        QFile full(QStringLiteral("/dev/full"));
+        if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
+        const QString why = write_all(full, QByteArray(4096, 'x'));
+        QCOMPARE(why, QCoreApplication::translate("QIODevice", "No space left on device"));
+        QCOMPARE(why, QString::fromUtf8("Spazio esaurito sul dispositivo"));
+    }
+
+    void a_refused_save_keeps_the_old_file()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tabella.csv"));
+        QCOMPARE(save_whole(path, "old"), QString());
+        // A folder in the file's place: the temporary file cannot be put there.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("tabella.pdf")));
+        QVERIFY(!save_whole(dir.filePath(QStringLiteral("tabella.pdf")), "new").isEmpty());
+        QVERIFY(!save_whole(dir.filePath(QStringLiteral("nessuna/tabella.csv")), "new").isEmpty());
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tabella.csv")});
+    }
+
+    void file_names_data()
+    {
+        QTest::addColumn<QString>("commune");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks") << QStringLiteral("Castelletto sopra Ticino") << "castelletto-sopra-ticino-2026.csv";
+        QTest::newRow("apostrophe and accents") << QString::fromUtf8("Sant'Agata de' Goti") << "sant-agata-de-goti-2026.csv";
+        QTest::newRow("accented letters") << QString::fromUtf8("Forlì") << "forli-2026.csv";
+        QTest::newRow("two names") << QString::fromUtf8("Bolzano/Bozen") << "bolzano-bozen-2026.csv";
+        QTest::newRow("runs of signs") << QStringLiteral("  Roma -- ") << "roma-2026.csv";
+        QTest::newRow("no name") << QString() << "2026.csv";
+    }
+    void file_names()
+    {
+        QFETCH(QString, commune);
+        QFETCH(QString, expected);
+        QCOMPARE(file_name_for(commune, 2026, QStringLiteral("csv")), expected);
+    }
+
+    void suffixes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << "/tmp/tabella" << "/tmp/tabella.pdf";
+        QTest::newRow("its own") << "/tmp/tabella.pdf" << "/tmp/tabella.pdf";
+        QTest::newRow("another, kept") << "/tmp/tabella.txt" << "/tmp/tabella.txt";
+        QTest::newRow("a dot in the folder only") << "/tmp/a.b/tabella" << "/tmp/a.b/tabella.pdf";
+        QTest::newRow("cancelled") << "" << "";
+    }
+    void suffixes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QCOMPARE(with_suffix(typed, QStringLiteral("pdf")), expected);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    install_italian(app);
+    AlmanacPagesTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "almanac_pages_test.moc"

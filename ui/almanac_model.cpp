@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/almanac_model.h"
+
+#include "engine/almanac_text.h"
+#include "catalogue/text_conversion.h"
+
+#include <QFont>
+
+#include <algorithm>
+
+namespace solmira {
+
+AlmanacModel::AlmanacModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
+{
+    beginResetModel();
+    days_ = std::move(days);
+    clock_time_ = clock_time;
+    names_.clear();
+    // The basis is in the heading; the columns keep their short names.
+    for (const std::string& column : almanac_columns(program_text(basis()), clock_time_)) {
+        const QString name = qt_text(column);
+        names_.append(name.left(name.indexOf(QStringLiteral(" ("))));
+    }
+    cells_.clear();
+    cells_.reserve(days_.size());
+    for (const AlmanacDay& d : days_) {
+        QStringList& row = cells_.emplace_back();
+        for (const std::string& field : almanac_fields(d, clock_time_)) row.append(qt_text(field));
+    }
+    endResetModel();
+}
+
+QString AlmanacModel::basis() const
+{
+    return qt_text(almanac_basis(clock_time_));
+}
+
+int AlmanacModel::row_of(const CalendarDate& date) const
+{
+    const auto it = std::find_if(days_.begin(), days_.end(), [&](const AlmanacDay& d) { return d.date == date; });
+    return it == days_.end() ? -1 : static_cast<int>(it - days_.begin());
+}
+
+int AlmanacModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(days_.size());
+}
+
+int AlmanacModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+}
+
+QVariant AlmanacModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const AlmanacDay& d = days_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole) return row_texts(index.row()).value(index.column());
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    if (role == Qt::FontRole && d.clock_change) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    if (role == Qt::ToolTipRole && d.clock_change) return QStringLiteral("Giorno del cambio dell'ora");
+    return {};
+}
+
+QVariant AlmanacModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= names_.size()) return {};
+    // On screen the long names take two lines to keep their columns narrow; a screen reader
+    // hears them whole.
+    if (role == Qt::DisplayRole)
+        return QString(names_[section]).replace(QStringLiteral(" civile"), QStringLiteral("\ncivile"));
+    if (role == Qt::AccessibleTextRole) return names_[section];
+    return {};
+}
+
+}  // namespace solmira
