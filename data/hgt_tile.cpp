@@ -175,8 +175,10 @@ HgtTile HgtTile::from_bytes(std::string_view file_name, std::string_view bytes)
 
 bool HgtTile::covers(double latitude, double longitude) const
 {
-    return latitude >= corner_.latitude && latitude <= corner_.latitude + 1 && longitude >= corner_.longitude &&
-           longitude <= corner_.longitude + 1;
+    // A point computed onto the edge may miss it by a rounding: a ten-millionth of a post.
+    constexpr double slack = 1e-10;
+    return latitude >= corner_.latitude - slack && latitude <= corner_.latitude + 1 + slack &&
+           longitude >= corner_.longitude - slack && longitude <= corner_.longitude + 1 + slack;
 }
 
 double HgtTile::height_at(double latitude, double longitude) const

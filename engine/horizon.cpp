@@ -10,7 +10,6 @@ namespace solmira {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
-constexpr double kMetresPerDegree = kEarthRadiusM * kDegree;
 
 struct LatLon {
     double latitude;
@@ -54,46 +53,86 @@ struct RayPath {
     }
 };
 
-struct Sample {
-    double distance_m;
-    double inverse_distance;
-    double drop_m;  // how far the curved line of sight has fallen below the ground's curve
-};
-
-std::vector<Sample> sample_distances(double first_step_m, const HorizonSettings& settings)
-{
-    std::vector<Sample> samples;
-    const double curve = (1.0 - settings.refraction) / (2.0 * kEarthRadiusM);
-    const auto add = [&](double d) { samples.push_back({d, 1.0 / d, d * d * curve}); };
-    for (double d = first_step_m; d < settings.max_distance_m; d += std::max(first_step_m, d * settings.step_fraction))
-        add(d);
-    add(settings.max_distance_m);
-    return samples;
-}
-
 struct RayResult {
     double tangent = -std::numeric_limits<double>::infinity();
     double reach_m = 0.0;
 };
 
-RayResult cast_ray(const TileSet& tiles, const HgtTile* tile, const RayPath& path, const std::vector<Sample>& samples,
-                   double eye_m)
-{
-    RayResult result;
-    for (const Sample& s : samples) {
-        const LatLon p = path.at(s.distance_m);
-        if (!tile->covers(p.latitude, p.longitude)) {
-            tile = tiles.tile_for(p.latitude, p.longitude);
-            // The data end here: what lies beyond stays unknown, even if a farther tile has it.
-            if (!tile) break;
-        }
-        const double tangent = (tile->height_at(p.latitude, p.longitude) - eye_m) * s.inverse_distance -
-                               s.drop_m * s.inverse_distance;
-        result.tangent = std::max(result.tangent, tangent);
-        result.reach_m = s.distance_m;
+// Along a straight line the bilinear ground is a quadratic within each cell, highest almost
+// always where the line crosses a row or a column of posts: the ray is sampled at every such
+// crossing (of the grid of the point's own tile), so a crest between two samples is not cut.
+// The ray is followed in straight pieces short enough for the great circle's bend not to matter.
+class RayCaster {
+public:
+    RayCaster(const TileSet& tiles, const HgtTile& home, double eye_m, const HorizonSettings& settings)
+        : tiles_(tiles), home_(home), eye_m_(eye_m), grid_deg_(1.0 / (home.side() - 1)),
+          curve_((1.0 - settings.refraction) / (2.0 * kEarthRadiusM)), length_m_(settings.max_distance_m)
+    {
     }
-    return result;
-}
+
+    RayResult cast(LatLon from, double azimuth_deg) const
+    {
+        const RayPath path(from, azimuth_deg, length_m_);
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length_m_ / kPieceM)));
+        const double piece_m = length_m_ / pieces;
+        const HgtTile* tile = &home_;
+        RayResult result;
+        LatLon a = from;
+        for (int p = 0; p < pieces; ++p) {
+            const double d0 = p * piece_m;
+            const LatLon b = p + 1 == pieces ? path.at(length_m_) : path.at(d0 + piece_m);
+            const double dlat = b.latitude - a.latitude, dlon = b.longitude - a.longitude;
+            Crossings rows(a.latitude, dlat, grid_deg_), columns(a.longitude, dlon, grid_deg_);
+            for (;;) {
+                const double s = std::min({rows.next, columns.next, 1.0});
+                if (!sample(tile, {a.latitude + s * dlat, a.longitude + s * dlon}, d0 + s * piece_m, result))
+                    return result;
+                if (s >= 1.0) break;
+                if (rows.next == s) rows.advance();
+                if (columns.next == s) columns.advance();
+            }
+            a = b;
+        }
+        return result;
+    }
+
+private:
+    static constexpr double kPieceM = 2000.0;
+
+    // The fractions of a piece at which it crosses the lines value = k * grid, in order.
+    struct Crossings {
+        double next, step;
+        Crossings(double start, double change, double grid)
+        {
+            if (change == 0.0) {
+                next = step = std::numeric_limits<double>::infinity();
+                return;
+            }
+            const double k = change > 0 ? std::floor(start / grid) + 1 : std::ceil(start / grid) - 1;
+            next = (k * grid - start) / change;
+            step = grid / std::fabs(change);
+        }
+        void advance() { next += step; }
+    };
+
+    // False where the data end: what lies beyond stays unknown, even if a farther tile has it.
+    bool sample(const HgtTile*& tile, LatLon p, double distance_m, RayResult& result) const
+    {
+        if (!tile->covers(p.latitude, p.longitude)) {
+            tile = tiles_.tile_for(p.latitude, p.longitude);
+            if (!tile) return false;
+        }
+        if (distance_m < 1.0) return true;  // the eye's own post
+        const double rise = tile->height_at(p.latitude, p.longitude) - eye_m_ - distance_m * distance_m * curve_;
+        result.tangent = std::max(result.tangent, rise / distance_m);
+        result.reach_m = distance_m;
+        return true;
+    }
+
+    const TileSet& tiles_;
+    const HgtTile& home_;
+    double eye_m_, grid_deg_, curve_, length_m_;
+};
 
 }  // namespace
 
@@ -119,8 +158,7 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
     if (!home) return horizon;
     horizon.ground_m = home->height_at(latitude, longitude);
     const double eye_m = horizon.ground_m + settings.eye_height_m;
-    const double post_m = kMetresPerDegree / (home->side() - 1);
-    const std::vector<Sample> samples = sample_distances(post_m / 2, settings);
+    const RayCaster caster(tiles, *home, eye_m, settings);
 
     const int n = settings.directions, m = settings.rays_per_direction;
     const double sector = 360.0 / n;
@@ -131,8 +169,7 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
         RayResult sector_result{-std::numeric_limits<double>::infinity(), settings.max_distance_m};
         for (int j = 0; j < m; ++j) {
             const double azimuth = i * sector + ((j + 0.5) / m - 0.5) * sector;
-            const RayResult ray =
-                cast_ray(tiles, home, RayPath({latitude, longitude}, azimuth, settings.max_distance_m), samples, eye_m);
+            const RayResult ray = caster.cast({latitude, longitude}, azimuth);
             sector_result.tangent = std::max(sector_result.tangent, ray.tangent);
             sector_result.reach_m = std::min(sector_result.reach_m, ray.reach_m);
         }

@@ -23,9 +23,6 @@ struct HorizonSettings {
     double eye_height_m = 1.6;
     // Standard terrestrial refraction: the line of sight curves with a radius of R / k.
     double refraction = 0.13;
-    // Sampling along a ray: half a post to start with, then never coarser than this fraction of
-    // the distance.
-    double step_fraction = 0.004;
 };
 
 enum class HorizonKind {
