@@ -170,6 +170,7 @@ HgtTile HgtTile::from_bytes(std::string_view file_name, std::string_view bytes)
     } catch (const Failure& failure) {
         not_a_tile(file_name, failure.description());
     }
+    tile.highest_ = *std::max_element(tile.heights_.begin(), tile.heights_.end());
     return tile;
 }
 
@@ -227,6 +228,13 @@ const HgtTile* TileSet::tile_for(double latitude, double longitude) const
         if (!found && tile.covers(latitude, longitude)) found = &tile;
     }
     return found;
+}
+
+double TileSet::highest() const
+{
+    double h = 0;
+    for (const HgtTile& tile : tiles_) h = std::max(h, static_cast<double>(tile.highest()));
+    return h;
 }
 
 std::optional<double> TileSet::height_at(double latitude, double longitude) const

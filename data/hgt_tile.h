@@ -43,6 +43,7 @@ public:
     TileCorner corner() const { return corner_; }
     int side() const { return side_; }  // posts on a side: 1201 or 3601
     std::size_t filled_voids() const { return filled_voids_; }
+    std::int16_t highest() const { return highest_; }  // of all posts, voids filled
 
     // Post (row from the north, column from the west), 0 <= row, column < side().
     std::int16_t post(int row, int column) const
@@ -58,6 +59,7 @@ private:
     TileCorner corner_;
     int side_ = 0;
     std::size_t filled_voids_ = 0;
+    std::int16_t highest_ = 0;
     std::vector<std::int16_t> heights_;
 };
 
@@ -76,6 +78,7 @@ public:
     const HgtTile* tile_for(double latitude, double longitude) const;
     std::optional<double> height_at(double latitude, double longitude) const;
     std::size_t size() const { return tiles_.size(); }
+    double highest() const;  // of every tile; 0 with none
     bool empty() const { return tiles_.empty(); }
 
 private:

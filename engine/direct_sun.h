@@ -23,12 +23,19 @@ public:
 };
 
 struct DirectSunOptions {
-    double step_s = 60.0;      // the finest look while the sun is among the horizon's heights
+    // The sun is looked at this often while it is among the horizon's heights; in between its
+    // path is taken as a parabola, which over half an hour strays by less than a hundredth of a
+    // degree (the cube of the Earth's turn in a step, 7.5 degrees, over 9 sqrt 3).
+    double step_s = 1800.0;
     double precision_s = 1.0;  // how closely each beginning and end is found
     // No faster than this may the sun's altitude change: the Earth turns 15.04 degrees an hour,
     // so its altitude changes by at most that much. It lets the search leap over the night and
     // over the hours when the sun stands clear above every ridge.
     double max_altitude_rate_deg_s = 15.5 / 3600.0;
+
+    // At a latitude the altitude changes by at most 15.04 cos(latitude) degrees an hour: longer
+    // leaps, fewer looks at the sun.
+    static DirectSunOptions at_latitude(double latitude_deg);
 };
 
 struct SunInterval {
@@ -37,7 +44,8 @@ struct SunInterval {
 };
 
 // The intervals of direct sun within [from_s, to_s], in order; one that is under way at from_s
-// or at to_s is cut there. Sunshine shorter than the step may be missed.
+// or at to_s is cut there. A notch or a peak of the horizon is found however narrow; a glimpse that
+// the sun's parabola misses by less than its straying may not be.
 std::vector<SunInterval> direct_sun_intervals(const Horizon& horizon, const SunTrack& sun, double from_s, double to_s,
                                               const DirectSunOptions& options = {});
 

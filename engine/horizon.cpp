@@ -61,12 +61,14 @@ struct RayResult {
 // Along a straight line the bilinear ground is a quadratic within each cell, highest almost
 // always where the line crosses a row or a column of posts: the ray is sampled at every such
 // crossing (of the grid of the point's own tile), so a crest between two samples is not cut.
-// The ray is followed in straight pieces short enough for the great circle's bend not to matter.
+// There only the two posts of that row or column count. The ray is followed in straight pieces
+// short enough for the great circle's bend not to matter.
 class RayCaster {
 public:
     RayCaster(const TileSet& tiles, const HgtTile& home, double eye_m, const HorizonSettings& settings)
-        : tiles_(tiles), home_(home), eye_m_(eye_m), grid_deg_(1.0 / (home.side() - 1)),
-          curve_((1.0 - settings.refraction) / (2.0 * kEarthRadiusM)), length_m_(settings.max_distance_m)
+        : tiles_(tiles), home_(home), eye_m_(eye_m), cells_(home.side() - 1), grid_deg_(1.0 / cells_),
+          curve_((1.0 - settings.refraction) / (2.0 * kEarthRadiusM)), length_m_(settings.max_distance_m),
+          highest_rise_m_(tiles.highest() - eye_m)
     {
     }
 
@@ -75,29 +77,57 @@ public:
         const RayPath path(from, azimuth_deg, length_m_);
         const int pieces = std::max(1, static_cast<int>(std::ceil(length_m_ / kPieceM)));
         const double piece_m = length_m_ / pieces;
-        const HgtTile* tile = &home_;
-        RayResult result;
+        Walk walk{&home_, -std::numeric_limits<double>::infinity(), 0.0};
         LatLon a = from;
         for (int p = 0; p < pieces; ++p) {
             const double d0 = p * piece_m;
             const LatLon b = p + 1 == pieces ? path.at(length_m_) : path.at(d0 + piece_m);
-            const double dlat = b.latitude - a.latitude, dlon = b.longitude - a.longitude;
-            Crossings rows(a.latitude, dlat, grid_deg_), columns(a.longitude, dlon, grid_deg_);
-            for (;;) {
-                const double s = std::min({rows.next, columns.next, 1.0});
-                if (!sample(tile, {a.latitude + s * dlat, a.longitude + s * dlon}, d0 + s * piece_m, result))
-                    return result;
-                if (s >= 1.0) break;
-                if (rows.next == s) rows.advance();
-                if (columns.next == s) columns.advance();
+            if (!follow_piece(walk, a, b, d0, piece_m)) break;
+            if (walk.decided) {
+                walk.reach_m = reach_beyond(walk.tile, path, walk.reach_m);
+                break;
             }
             a = b;
         }
-        return result;
+        return {walk.best_tangent, walk.reach_m};
     }
 
 private:
     static constexpr double kPieceM = 2000.0;
+
+    struct Walk {
+        const HgtTile* tile;
+        double best_tangent;
+        double reach_m;
+        bool decided = false;  // nothing farther can rise above what was seen
+    };
+
+    // How far the tiles go on along the path from a distance already reached, looked at every
+    // 100 m (a tile is a degree wide: none is missed).
+    double reach_beyond(const HgtTile* tile, const RayPath& path, double from_m) const
+    {
+        constexpr double step = 100.0;
+        double reached = from_m;
+        for (double d = std::min(from_m + step, length_m_);; d = std::min(d + step, length_m_)) {
+            const LatLon p = path.at(d);
+            if (!tile->covers(p.latitude, p.longitude)) {
+                const HgtTile* next = tiles_.tile_for(p.latitude, p.longitude);
+                if (!next) {
+                    // The edge to the metre, as the samples would have found it.
+                    double out = d;
+                    while (out - reached > 1.0) {
+                        const double mid = 0.5 * (reached + out);
+                        const LatLon q = path.at(mid);
+                        (tiles_.tile_for(q.latitude, q.longitude) ? reached : out) = mid;
+                    }
+                    return reached;
+                }
+                tile = next;
+            }
+            reached = d;
+            if (d >= length_m_) return reached;
+        }
+    }
 
     // The fractions of a piece at which it crosses the lines value = k * grid, in order.
     struct Crossings {
@@ -116,22 +146,86 @@ private:
     };
 
     // False where the data end: what lies beyond stays unknown, even if a farther tile has it.
-    bool sample(const HgtTile*& tile, LatLon p, double distance_m, RayResult& result) const
+    bool follow_piece(Walk& walk, LatLon a, LatLon b, double d0, double length) const
     {
-        if (!tile->covers(p.latitude, p.longitude)) {
-            tile = tiles_.tile_for(p.latitude, p.longitude);
-            if (!tile) return false;
+        const double dlat = b.latitude - a.latitude, dlon = b.longitude - a.longitude;
+        Crossings rows(a.latitude, dlat, grid_deg_), columns(a.longitude, dlon, grid_deg_);
+        // Grid coordinates in the current tile, rows from its north edge.
+        double row0 = 0, column0 = 0, drow = 0, dcolumn = 0;
+        bool same_grid = false;
+        const auto frame = [&] {
+            const HgtTile& t = *walk.tile;
+            same_grid = t.side() == home_.side();
+            row0 = (t.corner().latitude + 1 - a.latitude) * cells_;
+            column0 = (a.longitude - t.corner().longitude) * cells_;
+            drow = -dlat * cells_;
+            dcolumn = dlon * cells_;
+        };
+        frame();
+        for (;;) {
+            const double s = std::min({rows.next, columns.next, 1.0});
+            const bool on_row = rows.next == s && s < 1.0, on_column = columns.next == s && s < 1.0;
+            const double distance = d0 + s * length;
+            double row = row0 + s * drow, column = column0 + s * dcolumn;
+            if (!(row >= -kSlack && row <= cells_ + kSlack && column >= -kSlack && column <= cells_ + kSlack)) {
+                walk.tile = tiles_.tile_for(a.latitude + s * dlat, a.longitude + s * dlon);
+                if (!walk.tile) return false;
+                frame();
+                row = row0 + s * drow;
+                column = column0 + s * dcolumn;
+            }
+            if (distance >= 1.0) {  // not the eye's own post
+                double height;
+                if (same_grid && on_row && !on_column)
+                    height = along_row(*walk.tile, std::nearbyint(row), column);
+                else if (same_grid && on_column && !on_row)
+                    height = along_column(*walk.tile, row, std::nearbyint(column));
+                else
+                    height = walk.tile->height_at(a.latitude + s * dlat, a.longitude + s * dlon);
+                const double rise = height - eye_m_ - distance * distance * curve_;
+                // rise / distance > best, without dividing at every sample
+                if (rise > walk.best_tangent * distance) walk.best_tangent = rise / distance;
+                walk.reach_m = distance;
+                // Not even the highest post of all, farther on, would rise above the best: the
+                // bound (highest - eye) / d - d (1 - k) / 2R only falls with the distance once
+                // d^2 (1 - k) / 2R exceeds eye - highest (at once when some post is above the eye).
+                const double drop = distance * distance * curve_;
+                if (drop >= -highest_rise_m_ && highest_rise_m_ - drop < walk.best_tangent * distance) {
+                    walk.decided = true;
+                    return true;
+                }
+            }
+            if (s >= 1.0) return true;
+            if (on_row) rows.advance();
+            if (on_column) columns.advance();
         }
-        if (distance_m < 1.0) return true;  // the eye's own post
-        const double rise = tile->height_at(p.latitude, p.longitude) - eye_m_ - distance_m * distance_m * curve_;
-        result.tangent = std::max(result.tangent, rise / distance_m);
-        result.reach_m = distance_m;
-        return true;
     }
+
+    double along_row(const HgtTile& t, double row, double column) const
+    {
+        const int r = std::clamp(static_cast<int>(row), 0, cells_);
+        const int c = std::clamp(static_cast<int>(std::floor(column)), 0, cells_ - 1);
+        const double f = column - c;
+        const double west = t.post(r, c);
+        return west + (t.post(r, c + 1) - west) * f;
+    }
+
+    double along_column(const HgtTile& t, double row, double column) const
+    {
+        const int r = std::clamp(static_cast<int>(std::floor(row)), 0, cells_ - 1);
+        const int c = std::clamp(static_cast<int>(column), 0, cells_);
+        const double f = row - r;
+        const double north = t.post(r, c);
+        return north + (t.post(r + 1, c) - north) * f;
+    }
+
+    static constexpr double kSlack = 1e-7;  // of a post: a point computed onto a tile's edge
 
     const TileSet& tiles_;
     const HgtTile& home_;
-    double eye_m_, grid_deg_, curve_, length_m_;
+    double eye_m_;
+    int cells_;
+    double grid_deg_, curve_, length_m_, highest_rise_m_;
 };
 
 }  // namespace
@@ -139,15 +233,18 @@ private:
 double Horizon::altitude_at(double azimuth_deg) const
 {
     if (!std::isfinite(azimuth_deg)) return altitude_deg.front();
-    const double position = std::fmod(azimuth_deg, 360.0) / sector_deg();
-    const double whole = std::floor(position);
-    const double fraction = position - whole;
     const int n = directions();
-    const int first = ((static_cast<int>(whole) % n) + n) % n;
-    const int second = (first + 1) % n;
+    double position = azimuth_deg * (n / 360.0);
+    if (!(position >= 0.0 && position < n)) {
+        position = std::fmod(position, static_cast<double>(n));
+        if (position < 0.0) position += n;
+        if (position >= n) position = 0.0;  // -1e-20 + n rounds to n
+    }
+    const int first = static_cast<int>(position);
+    const int second = first + 1 == n ? 0 : first + 1;
     const double a = altitude_deg[static_cast<std::size_t>(first)];
     const double b = altitude_deg[static_cast<std::size_t>(second)];
-    return a + (b - a) * fraction;
+    return a + (b - a) * (position - first);
 }
 
 Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude, const HorizonSettings& settings)

@@ -31,24 +31,32 @@ Horizon level_horizon(float altitude)
     return h;
 }
 
-// A wall at 10 degrees with a notch down to 0 across the sectors 175 to 185. Between sector
-// centres the horizon is linear, so it passes 5 degrees at azimuths 174.5 and 185.5.
-Horizon notched_wall()
-{
-    Horizon h = level_horizon(10.0f);
-    for (int i = 175; i <= 185; ++i) h.altitude_deg[static_cast<std::size_t>(i)] = 0.0f;
-    return h;
-}
-
+// A wall at 10 degrees with a notch down to 0; between sector centres the horizon is linear. A
+// sun held at 5 degrees, turning 15 degrees an hour from the east at t = 0, is at azimuth A after
+// (A - 90) / 15 h.
 TEST(DirectSun, ThroughANotch)
 {
-    // A sun held at 5 degrees, turning 15 degrees an hour from the east at t = 0: it is at
-    // azimuth 174.5 after 84.5 / 15 h = 20280 s and at 185.5 after 95.5 / 15 h = 22920 s.
+    struct Row {
+        const char* why;
+        int first, last;            // sectors at 0
+        double start_s, end_s;      // where the horizon passes 5 degrees
+    };
+    const Row rows[] = {
+        // 174.5 and 185.5: 84.5 / 15 h and 95.5 / 15 h
+        {"eleven sectors wide", 175, 185, 20280, 22920},
+        // 179.5 and 180.5: 4 minutes, far less than a step between looks
+        {"one sector wide", 180, 180, 21480, 21720},
+    };
     const FunctionSun sun([](double t) { return SunDirection{90.0 + 15.0 * t / kHour, 5.0}; });
-    const auto intervals = direct_sun_intervals(notched_wall(), sun, 0, 12 * kHour);
-    ASSERT_EQ(intervals.size(), 1u);
-    EXPECT_NEAR(intervals[0].start_s, 20280, 1.0);
-    EXPECT_NEAR(intervals[0].end_s, 22920, 1.0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        Horizon h = level_horizon(10.0f);
+        for (int i = row.first; i <= row.last; ++i) h.altitude_deg[static_cast<std::size_t>(i)] = 0.0f;
+        const auto intervals = direct_sun_intervals(h, sun, 0, 12 * kHour);
+        ASSERT_EQ(intervals.size(), 1u);
+        EXPECT_NEAR(intervals[0].start_s, row.start_s, 1.0);
+        EXPECT_NEAR(intervals[0].end_s, row.end_s, 1.0);
+    }
 }
 
 // A day's arc: up at 6 h in the east, 30 degrees at noon in the south, down at 18 h in the west,
@@ -90,18 +98,26 @@ TEST(DirectSun, NoneBehindAWallHigherThanTheSun)
 }
 
 // While the sun is far below the horizon the search leaps ahead by what the sun could climb at
-// most; a short glimpse right after such a leap must still be found. Here the sun sinks to -60
-// degrees and climbs back at the fastest rate the options allow, peeking 1 degree over a level
-// horizon for twice 232 s.
+// most; a glimpse right after such a leap must still be found. Here the sun's altitude swings as
+// 61 cos(w (t - T)) - 60, as fast as the options allow at its fastest (61 w), from -118 degrees
+// up to 1 degree over a level horizon at T: above it while cos(w (t - T)) > 60 / 61.
 TEST(DirectSun, AGlimpseAfterALongNightIsFound)
 {
-    const double rate = DirectSunOptions{}.max_altitude_rate_deg_s;
-    const double peak_t = 61.0 / rate;
-    const FunctionSun sun([=](double t) { return SunDirection{180.0, 1.0 - std::fabs(t - peak_t) * rate}; });
-    const auto intervals = direct_sun_intervals(level_horizon(0.0f), sun, 0, 2 * peak_t);
-    ASSERT_EQ(intervals.size(), 1u);
-    EXPECT_NEAR(intervals[0].start_s, peak_t - 1.0 / rate, 1.0);
-    EXPECT_NEAR(intervals[0].end_s, peak_t + 1.0 / rate, 1.0);
+    for (const DirectSunOptions& options : {DirectSunOptions{}, DirectSunOptions::at_latitude(46.0)}) {
+        const double rate = options.max_altitude_rate_deg_s;
+        SCOPED_TRACE(rate * 3600);
+        const double w = rate / 61.0 * std::numbers::pi / 180.0;
+        const double peak_t = 0.9 * std::numbers::pi / w;
+        const FunctionSun sun([=](double t) { return SunDirection{180.0, 61.0 * std::cos(w * (t - peak_t)) - 60.0}; });
+        const double half = std::acos(60.0 / 61.0) / w;
+        const auto intervals = direct_sun_intervals(level_horizon(0.0f), sun, 0, 2 * peak_t, options);
+        ASSERT_EQ(intervals.size(), 1u);
+        EXPECT_NEAR(intervals[0].start_s, peak_t - half, 1.0);
+        EXPECT_NEAR(intervals[0].end_s, peak_t + half, 1.0);
+    }
+    // At 46 N the sun's altitude changes by at most 15.04 cos 46 = 10.45 degrees an hour.
+    EXPECT_GE(DirectSunOptions::at_latitude(46.0).max_altitude_rate_deg_s * 3600, 10.45);
+    EXPECT_LE(DirectSunOptions::at_latitude(46.0).max_altitude_rate_deg_s * 3600, 11.5);
 }
 
 TEST(DirectSun, IntervalsUnderWayAtTheEndsAreCut)
