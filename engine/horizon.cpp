@@ -232,6 +232,7 @@ private:
 
 double Horizon::altitude_at(double azimuth_deg) const
 {
+    if (altitude_deg.empty()) return 0.0;
     if (!std::isfinite(azimuth_deg)) return altitude_deg.front();
     const int n = directions();
     double position = azimuth_deg * (n / 360.0);
@@ -257,7 +258,7 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
     const double eye_m = horizon.ground_m + settings.eye_height_m;
     const RayCaster caster(tiles, *home, eye_m, settings);
 
-    const int n = settings.directions, m = settings.rays_per_direction;
+    const int n = std::max(1, settings.directions), m = std::max(1, settings.rays_per_direction);
     const double sector = 360.0 / n;
     horizon.altitude_deg.resize(static_cast<std::size_t>(n));
     horizon.reach_m.resize(static_cast<std::size_t>(n));

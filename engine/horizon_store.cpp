@@ -137,7 +137,14 @@ std::string encode_horizons(const std::vector<StoredHorizon>& horizons)
     w.word(directions);
     w.word(static_cast<int>(std::lround(full_m / 100.0)));
     int count = 0;
-    for (const StoredHorizon& s : horizons) count += s.horizon.kind != HorizonKind::none;
+    for (const StoredHorizon& s : horizons) {
+        if (s.horizon.kind == HorizonKind::none) continue;
+        ++count;
+        if (s.horizon.directions() != directions || s.horizon.reach_m.size() != s.horizon.altitude_deg.size() ||
+            s.horizon.max_distance_m != full_m || s.record < 1 || s.record > 0xFFFF)
+            throw Failure(kFailureInvalidOperation, "Orizzonti di forma diversa nella stessa risorsa (record " +
+                                                        std::to_string(s.record) + ")");
+    }
     w.word(count);
     for (const StoredHorizon& s : horizons) {
         const Horizon& h = s.horizon;

@@ -32,7 +32,8 @@ constexpr double kStoredAltitudeStepDeg = 0.25;
 constexpr double kStoredAltitudeLowestDeg = -4.0;
 constexpr double kStoredReachStepM = 250.0;
 
-// Only terrain and partial horizons are stored, in the order given.
+// Only terrain and partial horizons are stored, in the order given; they must share their number
+// of directions and full distance, and record numbers fit 16 bits.
 std::string encode_horizons(const std::vector<StoredHorizon>& horizons);
 
 // Every record, or a failure describing where the bytes stop making sense.

@@ -117,5 +117,19 @@ TEST(HorizonStore, ChangesLeavingTheCodesRangeAreRefused)
     }
 }
 
+// One resource holds one shape of horizon: a record of fewer directions would be read past its end.
+TEST(HorizonStore, HorizonsOfDifferentShapesAreNotWrittenTogether)
+{
+    Horizon coarse = sample_horizon(HorizonKind::terrain);
+    coarse.altitude_deg.resize(90);
+    coarse.reach_m.resize(90);
+    Horizon shorter = sample_horizon(HorizonKind::terrain);
+    shorter.max_distance_m = 20000;
+    for (const Horizon& odd : {coarse, shorter}) {
+        EXPECT_THROW(encode_horizons({{1, sample_horizon(HorizonKind::terrain)}, {2, odd}}), Failure);
+    }
+    EXPECT_THROW(encode_horizons({{70000, sample_horizon(HorizonKind::terrain)}}), Failure);
+}
+
 }  // namespace
 }  // namespace solmira

@@ -4,6 +4,13 @@
 //   gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report]
 // Every .hgt file of the folder is read, whatever tiles there are. --report lists each commune on
 // standard error, with how much of its horizon lies within a few km of it.
+//
+// The minimum reach of 5 km: over the 12,215 directions of today's 87 communes that reach the full
+// 40 km, the horizon seen within 5 km is already within 0.25 degrees (the stored rounding's
+// double) of the full one in 79 % of them and within 1 degree in 83 % (2 km: 51 % and 60 %; 10 km:
+// 90 % and 94 %). In a valley the nearby ridges decide; what lies farther only ever raises the
+// horizon, which a partial horizon says. Asking for 10 km would drop Borgomezzavalle (its tile
+// ends 6.4 km south) and 19 of the other 59 communes kept today.
 
 #include "data/hgt_tile.h"
 #include "data/reading.h"
