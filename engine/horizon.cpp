@@ -80,9 +80,11 @@ public:
         Walk walk{&home_, -std::numeric_limits<double>::infinity(), 0.0};
         LatLon a = from;
         for (int p = 0; p < pieces; ++p) {
-            const double d0 = p * piece_m;
-            const LatLon b = p + 1 == pieces ? path.at(length_m_) : path.at(d0 + piece_m);
-            if (!follow_piece(walk, a, b, d0, piece_m)) break;
+            // The last piece ends exactly at the full distance, so that a ray that gets there
+            // counts as complete.
+            const double d0 = p * piece_m, d1 = p + 1 == pieces ? length_m_ : d0 + piece_m;
+            const LatLon b = path.at(d1);
+            if (!follow_piece(walk, a, b, d0, d1)) break;
             if (walk.decided) {
                 walk.reach_m = reach_beyond(walk.tile, path, walk.reach_m);
                 break;
@@ -146,7 +148,7 @@ private:
     };
 
     // False where the data end: what lies beyond stays unknown, even if a farther tile has it.
-    bool follow_piece(Walk& walk, LatLon a, LatLon b, double d0, double length) const
+    bool follow_piece(Walk& walk, LatLon a, LatLon b, double d0, double d1) const
     {
         const double dlat = b.latitude - a.latitude, dlon = b.longitude - a.longitude;
         Crossings rows(a.latitude, dlat, grid_deg_), columns(a.longitude, dlon, grid_deg_);
@@ -165,7 +167,7 @@ private:
         for (;;) {
             const double s = std::min({rows.next, columns.next, 1.0});
             const bool on_row = rows.next == s && s < 1.0, on_column = columns.next == s && s < 1.0;
-            const double distance = d0 + s * length;
+            const double distance = s >= 1.0 ? d1 : d0 + s * (d1 - d0);
             double row = row0 + s * drow, column = column0 + s * dcolumn;
             if (!(row >= -kSlack && row <= cells_ + kSlack && column >= -kSlack && column <= cells_ + kSlack)) {
                 walk.tile = tiles_.tile_for(a.latitude + s * dlat, a.longitude + s * dlon);
