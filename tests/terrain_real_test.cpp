@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real tile of the Ossola valleys and the shipped horizons, against values found apart from
-// the program: the tile's description, a ray traced by hand through its posts, and the sun of an
-// outside ephemeris (tests/data/borgomezzavalle_sun.csv says how it was made).
+// the program: the tile's description, a ray traced through its posts by a separate script, and
+// the sun of an outside ephemeris (tests/data/borgomezzavalle_sun.csv says how it was made).
 
 #include "data/hgt_tile.h"
 #include "engine/direct_sun.h"
@@ -49,15 +49,37 @@ TEST(RealTerrain, TheOssolaTileAndBorgomezzavallesHorizon)
     EXPECT_LE(h.altitude_deg[190], 21.92 + 0.3);
     EXPECT_NEAR(h.reach_m[180], 6480, 15);
 
-    // The shipped resource holds the same horizon within its rounding.
+    // The shipped resource holds it within its rounding, or more of it where more tiles have
+    // come: further data can only raise a horizon and lengthen its reach.
     const std::vector<StoredHorizon> stored = decode_horizons(testing::read_committed("ORIZZONTI"));
     const auto it = std::find_if(stored.begin(), stored.end(), [](const StoredHorizon& s) { return s.record == kRecord; });
     ASSERT_NE(it, stored.end());
     for (int i = 0; i < 360; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        EXPECT_NEAR(it->horizon.altitude_deg[k], h.altitude_deg[k], 0.125) << i;
-        EXPECT_LE(it->horizon.reach_m[k], h.reach_m[k]) << i;
+        EXPECT_GE(it->horizon.altitude_deg[k], h.altitude_deg[k] - 0.125) << i;
+        EXPECT_GT(it->horizon.reach_m[k], h.reach_m[k] - 250) << i;
     }
+}
+
+// The rows of a reference file, its comment lines skipped, each cut at its commas.
+std::vector<std::vector<std::string>> reference_rows(const std::string& name)
+{
+    std::ifstream in(std::string(SOLMIRA_SOURCE_ROOT_TESTS) + "/data/" + name);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::istringstream s(line);
+        for (std::string field; std::getline(s, field, ',');) fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
 }
 
 struct SunDay {
@@ -68,23 +90,9 @@ struct SunDay {
 
 std::vector<SunDay> reference_days()
 {
-    std::ifstream in(std::string(SOLMIRA_SOURCE_ROOT_TESTS) + "/data/borgomezzavalle_sun.csv");
     std::vector<SunDay> days;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("date", 0) == 0) continue;
-        std::istringstream s(line);
-        SunDay d;
-        std::string field;
-        std::getline(s, d.date, ',');
-        std::getline(s, field, ',');
-        d.declination_deg = std::stod(field);
-        std::getline(s, field, ',');
-        d.hour_angle_h = std::stod(field);
-        std::getline(s, field, ',');
-        d.direct_minutes = std::stoi(field);
-        days.push_back(d);
-    }
+    for (const auto& f : reference_rows("borgomezzavalle_sun.csv"))
+        days.push_back({f.at(0), std::stod(f.at(1)), std::stod(f.at(2)), std::stoi(f.at(3))});
     return days;
 }
 
@@ -116,9 +124,11 @@ private:
 
 TEST(RealTerrain, BorgomezzavallesWeeksWithoutDirectSun)
 {
-    const std::vector<StoredHorizon> stored = decode_horizons(testing::read_committed("ORIZZONTI"));
-    const auto it = std::find_if(stored.begin(), stored.end(), [](const StoredHorizon& s) { return s.record == kRecord; });
-    ASSERT_NE(it, stored.end());
+    // The horizon the ephemeris' minutes were counted over, kept with them.
+    Horizon horizon;
+    horizon.kind = HorizonKind::partial;
+    for (const auto& f : reference_rows("borgomezzavalle_horizon.csv")) horizon.altitude_deg.push_back(std::stof(f.at(1)));
+    ASSERT_EQ(horizon.directions(), 360);
     const std::vector<SunDay> days = reference_days();
     ASSERT_GT(days.size(), 190u);
     std::string first_dark, last_dark;
@@ -128,7 +138,7 @@ TEST(RealTerrain, BorgomezzavallesWeeksWithoutDirectSun)
         const double change =
             i + 1 < days.size() ? days[i + 1].declination_deg - d.declination_deg : d.declination_deg - days[i - 1].declination_deg;
         const ReferenceSun sun(d, std::fabs(change) < 1 ? change : 0.0);
-        const DirectSunDay day = direct_sun_day(direct_sun_intervals(it->horizon, sun, 0, 86400), 0, 86400);
+        const DirectSunDay day = direct_sun_day(direct_sun_intervals(horizon, sun, 0, 86400), 0, 86400);
         const double minutes = day.total_s / 60.0;
         // Counting whole minutes on the ephemeris' side is good to a minute an interval.
         EXPECT_NEAR(minutes, d.direct_minutes, 3.0 + 0.01 * d.direct_minutes);
