@@ -217,7 +217,7 @@ void TileSet::add(HgtTile tile)
 
 const HgtTile* TileSet::tile_for(double latitude, double longitude) const
 {
-    // The tile whose corner is the point's whole degrees first, so that a point on a shared edge
+    // The tile whose corner is the point's whole degrees first, so that a point on an edge of two tiles
     // takes the tile it starts; any tile that reaches the point otherwise.
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90 || std::fabs(longitude) > 180)
         return nullptr;

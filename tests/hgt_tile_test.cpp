@@ -239,7 +239,7 @@ TEST(TileSet, APointFindsTheTileThatCoversIt)
     };
     const double none = std::nan("");
     const Row rows[] = {
-        {46.5, 8.5, 300}, {45.5, 8.5, 200}, {46.0, 8.5, 300},  // the shared edge: the tile it starts
+        {46.5, 8.5, 300}, {45.5, 8.5, 200}, {46.0, 8.5, 300},  // on the edge of two: the tile it starts
         {47.0, 9.0, 300}, {44.99, 8.5, none}, {46.5, 9.01, none}, {none, 8.5, none}, {46.5, -200, none},
     };
     for (const Row& row : rows) {
