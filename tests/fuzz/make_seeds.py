@@ -44,3 +44,19 @@ loader = {
 }
 for name, texts in loader.items():
     write("fuzz_loader", name, SEP.join(texts))
+
+# Tiles: the body's first byte odd repeats the rest to a whole tile.
+hgt_seeds = {
+    "plain": (b"N46E008.hgt", b"\x01\x01\xf4"),
+    "voids": (b"N46E008.hgt", b"\x01\x80\x00\x80\x00\x02\x00\x80\x00\x05\x00"),
+    "all_void": (b"S01W001.HGT", b"\x01\x80\x00"),
+    "extremes": (b"N00E000.hgt", b"\x01\x7f\xff\x80\x01\x00\x00"),
+    "wrong_size": (b"N46E008.hgt", b"\x00" + b"\x00\x10" * 100),
+    "bad_name": (b"N46E008.tif", b"\x01\x00\x10"),
+}
+for name, (tile_name, body) in hgt_seeds.items():
+    write("fuzz_hgt", name, tile_name + SEP + body)
+
+horizons = read("ORIZZONTI")
+write("fuzz_horizon_store", "embedded", horizons)
+write("fuzz_horizon_store", "cut", horizons[:700])

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The horizon of a point from elevation tiles: in every direction, the highest altitude at which
+// the ground is seen from a person's eye, with the Earth's curvature and the bending of the line
+// of sight near the ground, and how far the data reached that way.
+
+#include "data/hgt_tile.h"
+
+#include <vector>
+
+namespace solmira {
+
+struct HorizonSettings {
+    // Directions are sectors of equal width, the first centred on north, clockwise.
+    int directions = 360;
+    // Rays cast evenly across each sector; the sector's altitude is the highest they meet, so a
+    // peak narrower than a sector still counts.
+    int rays_per_direction = 4;
+    double max_distance_m = 40000.0;
+    // The least reach in every direction for a horizon at all: the ridges within a few km decide
+    // the horizon of a valley (see the generator's notes for the figures behind 5 km).
+    double min_covered_m = 5000.0;
+    double eye_height_m = 1.6;
+    // Standard terrestrial refraction: the line of sight curves with a radius of R / k.
+    double refraction = 0.13;
+};
+
+enum class HorizonKind {
+    none,     // no ground height at the point, or a direction reached less than the minimum
+    partial,  // every direction reached the minimum, some not the full distance
+    terrain,  // every direction reached the full distance
+};
+
+struct Horizon {
+    HorizonKind kind = HorizonKind::none;
+    double ground_m = 0.0;               // the ground's height at the point
+    std::vector<float> altitude_deg;     // per direction; only a lower bound where reach_m is short
+    std::vector<float> reach_m;          // how far the data reached, per direction
+    double max_distance_m = 0.0;
+
+    int directions() const { return static_cast<int>(altitude_deg.size()); }
+    double sector_deg() const { return 360.0 / directions(); }
+    // The horizon's altitude toward an azimuth (degrees from north, clockwise), linear between the
+    // centres of the sectors.
+    double altitude_at(double azimuth_deg) const;
+    bool complete(int direction) const { return reach_m[static_cast<std::size_t>(direction)] >= max_distance_m; }
+};
+
+Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude, const HorizonSettings& settings = {});
+
+constexpr double kEarthRadiusM = 6371000.0;
+
+}  // namespace solmira

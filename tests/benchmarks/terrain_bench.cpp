@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Timings of the terrain: reading a tile, a commune's horizon, a year of direct sun over it.
+
+#include "data/hgt_tile.h"
+#include "engine/direct_sun.h"
+#include "engine/horizon.h"
+#include "engine/horizon_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace {
+
+using namespace solmira;
+
+constexpr double kLatitude = 46.05828, kLongitude = 8.21661;  // Borgomezzavalle
+
+std::string read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string& ossola_bytes()
+{
+    static const std::string bytes = read_bytes(std::string(SOLMIRA_DEM_SOURCE) + "/N46E008.hgt");
+    return bytes;
+}
+
+void BM_ReadTile(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(HgtTile::from_bytes("N46E008.hgt", ossola_bytes()));
+}
+BENCHMARK(BM_ReadTile)->Unit(benchmark::kMillisecond);
+
+// The commune on the shipped tile: its rays end where the tile does, 6.4 km south.
+void BM_HorizonOnTheTile(benchmark::State& state)
+{
+    TileSet tiles;
+    tiles.add(HgtTile::from_bytes("N46E008.hgt", ossola_bytes()));
+    for (auto _ : state) benchmark::DoNotOptimize(compute_horizon(tiles, kLatitude, kLongitude));
+}
+BENCHMARK(BM_HorizonOnTheTile)->Unit(benchmark::kMillisecond);
+
+// The most a horizon costs: nine tiles around the point (the same Alpine heights under nine
+// names), every ray out to the full 40 km.
+void BM_HorizonFullReach(benchmark::State& state)
+{
+    TileSet tiles;
+    for (const char* name : {"N45E007.hgt", "N45E008.hgt", "N45E009.hgt", "N46E007.hgt", "N46E008.hgt", "N46E009.hgt",
+                             "N47E007.hgt", "N47E008.hgt", "N47E009.hgt"})
+        tiles.add(HgtTile::from_bytes(name, ossola_bytes()));
+    Horizon h;
+    for (auto _ : state) {
+        h = compute_horizon(tiles, kLatitude, kLongitude);
+        benchmark::DoNotOptimize(h);
+    }
+    if (h.kind != HorizonKind::terrain) state.SkipWithError("not every ray reached the full distance");
+}
+BENCHMARK(BM_HorizonFullReach)->Unit(benchmark::kMillisecond);
+
+// A cheap stand-in for the sun's position: a declination on a cosine of the year and a day of
+// exactly 24 hours, with the spherical triangle solved at every call.
+class CheapSun : public SunTrack {
+public:
+    mutable std::size_t looks = 0;
+    SunDirection at(double seconds) const override
+    {
+        ++looks;
+        const double days = seconds / 86400.0;
+        const double dec = -23.44 * kDeg * std::cos(2 * std::numbers::pi * (days + 10) / 365.25);
+        const double hour_angle = (days - std::floor(days) - 0.5) * 2 * std::numbers::pi;
+        const double sin_dec = std::sin(dec), cos_dec = std::cos(dec);
+        const double sin_h = std::sin(hour_angle), cos_h = std::cos(hour_angle);
+        const double alt = std::asin(sin_phi_ * sin_dec + cos_phi_ * cos_dec * cos_h);
+        const double az = std::atan2(sin_h, cos_h * sin_phi_ - sin_dec / cos_dec * cos_phi_) + std::numbers::pi;
+        return {az / kDeg, alt / kDeg};
+    }
+
+private:
+    static constexpr double kDeg = std::numbers::pi / 180.0;
+    const double sin_phi_ = std::sin(kLatitude * kDeg), cos_phi_ = std::cos(kLatitude * kDeg);
+};
+
+void BM_DirectSunYear(benchmark::State& state)
+{
+    const std::vector<StoredHorizon> stored = decode_horizons(read_bytes(std::string(SOLMIRA_RESOURCE_DIR) + "/ORIZZONTI"));
+    const Horizon* h = nullptr;
+    for (const StoredHorizon& s : stored)
+        if (s.record == 818) h = &s.horizon;
+    if (!h) {
+        state.SkipWithError("no horizon for Borgomezzavalle");
+        return;
+    }
+    const CheapSun sun;
+    const DirectSunOptions options = DirectSunOptions::at_latitude(kLatitude);
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const auto intervals = direct_sun_intervals(*h, sun, 0, 366 * 86400.0, options);
+        count = intervals.size();
+        benchmark::DoNotOptimize(intervals.data());
+    }
+    state.counters["intervals"] = static_cast<double>(count);
+    state.counters["looks"] = static_cast<double>(sun.looks) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DirectSunYear)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

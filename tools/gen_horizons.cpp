@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Computes the horizon of every commune of the catalogue that the given elevation tiles cover and
+// writes them into one resource.
+//   gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report]
+// Every .hgt file of the folder is read, whatever tiles there are. --report lists each commune on
+// standard error, with how much of its horizon lies within a few km of it.
+//
+// The minimum reach of 5 km: over the 12,215 directions of today's 87 communes that reach the full
+// 40 km, the horizon seen within 5 km is already within 0.25 degrees (the stored rounding's
+// double) of the full one in 79 % of them and within 1 degree in 83 % (2 km: 51 % and 60 %; 10 km:
+// 90 % and 94 %). In a valley the nearby ridges decide; what lies farther only ever raises the
+// horizon, which a partial horizon says. Asking for 10 km would drop Borgomezzavalle (its tile
+// ends 6.4 km south) and 19 of the other 59 communes kept today.
+
+#include "data/hgt_tile.h"
+#include "data/reading.h"
+#include "engine/horizon.h"
+#include "engine/horizon_store.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace solmira;
+
+struct Commune {
+    int record;
+    std::string name;
+    double latitude, longitude;
+};
+
+std::string read_all(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The catalogue's records "NAME, longitude, latitude" between '|', the tail after the last one
+// not a record.
+std::vector<Commune> read_catalogue(const std::string& text)
+{
+    std::vector<Commune> out;
+    const std::vector<std::string_view> records = cut_views(text, '|');
+    for (std::size_t k = 0; k + 1 < records.size(); ++k) {
+        const std::vector<std::string_view> fields = cut_views(records[k], ',');
+        if (fields.size() != 3) throw std::runtime_error("bad catalogue record " + std::to_string(k + 1));
+        out.push_back({static_cast<int>(k + 1), std::string(trim_blanks(fields[0])), lenient_number(fields[2]),
+                       lenient_number(fields[1])});
+    }
+    return out;
+}
+
+TileSet read_tiles(const std::string& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (entry.is_regular_file() && ext == ".hgt") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    TileSet tiles;
+    for (const auto& f : files) {
+        HgtTile tile = read_hgt_file(f.string());
+        std::fprintf(stderr, "%s: %d x %d posts, %zu voids filled\n", f.filename().string().c_str(), tile.side(),
+                     tile.side(), tile.filled_voids());
+        tiles.add(std::move(tile));
+    }
+    return tiles;
+}
+
+// How much the horizon seen to the full distance would differ if only the nearest km were
+// looked at, over the directions that reach the full distance: the figures behind the minimum.
+void report_near_share(const TileSet& tiles, const Commune& c, const Horizon& full, std::vector<double>& worst_by_limit)
+{
+    static const double limits[] = {2000, 3000, 5000, 10000, 20000};
+    for (std::size_t k = 0; k < std::size(limits); ++k) {
+        HorizonSettings near;
+        near.max_distance_m = limits[k];
+        near.min_covered_m = 0;
+        const Horizon h = compute_horizon(tiles, c.latitude, c.longitude, near);
+        for (int i = 0; i < full.directions(); ++i) {
+            if (!full.complete(i)) continue;
+            const double miss = full.altitude_deg[static_cast<std::size_t>(i)] - h.altitude_deg[static_cast<std::size_t>(i)];
+            worst_by_limit.push_back(static_cast<double>(k));
+            worst_by_limit.push_back(miss);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report]\n");
+        return 2;
+    }
+    const bool report = argc > 4 && std::string(argv[4]) == "--report";
+    try {
+        const auto started = std::chrono::steady_clock::now();
+        const std::vector<Commune> communes = read_catalogue(read_all(argv[1]));
+        const TileSet tiles = read_tiles(argv[2]);
+        const auto read_done = std::chrono::steady_clock::now();
+        std::vector<StoredHorizon> stored;
+        std::vector<double> near_share;
+        int partial = 0, full = 0, refused = 0;
+        for (const Commune& c : communes) {
+            if (!tiles.tile_for(c.latitude, c.longitude)) continue;
+            Horizon h = compute_horizon(tiles, c.latitude, c.longitude);
+            if (report) {
+                const float least = *std::min_element(h.reach_m.begin(), h.reach_m.end());
+                float south = -90;
+                for (int az = 135; az <= 225; ++az) south = std::max(south, h.altitude_deg[static_cast<std::size_t>(az)]);
+                std::fprintf(stderr, "%5d %-40s %-8s ground %6.0f m  least reach %5.1f km  highest SE-SW %5.1f deg\n",
+                             c.record, c.name.c_str(),
+                             h.kind == HorizonKind::terrain ? "terrain" : h.kind == HorizonKind::partial ? "partial" : "none",
+                             h.ground_m, least / 1000.0, south);
+                report_near_share(tiles, c, h, near_share);
+            }
+            if (h.kind == HorizonKind::none) {
+                ++refused;
+                continue;
+            }
+            (h.kind == HorizonKind::terrain ? full : partial)++;
+            stored.push_back({c.record, std::move(h)});
+        }
+        const std::string bytes = encode_horizons(stored);
+        std::ofstream out(argv[3], std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+        const auto done = std::chrono::steady_clock::now();
+        using ms = std::chrono::duration<double, std::milli>;
+        std::fprintf(stderr, "%zu tiles read in %.0f ms; %zu horizons (%d full, %d partial, %d too short) in %.0f ms; %zu bytes\n",
+                     tiles.size(), ms(read_done - started).count(), stored.size(), full, partial, refused,
+                     ms(done - read_done).count(), bytes.size());
+        if (report && !near_share.empty()) {
+            static const char* names[] = {"2 km", "3 km", "5 km", "10 km", "20 km"};
+            for (int k = 0; k < 5; ++k) {
+                std::vector<double> misses;
+                for (std::size_t i = 0; i + 1 < near_share.size(); i += 2)
+                    if (static_cast<int>(near_share[i]) == k) misses.push_back(near_share[i + 1]);
+                std::sort(misses.begin(), misses.end());
+                const auto share_within = [&](double deg) {
+                    return 100.0 * static_cast<double>(std::upper_bound(misses.begin(), misses.end(), deg) - misses.begin()) /
+                           static_cast<double>(misses.size());
+                };
+                std::fprintf(stderr, "looking only %-5s: of %zu full directions %.1f %% within 0.25 deg, %.1f %% within 1 deg, "
+                             "median miss %.2f deg, worst %.1f deg\n", names[k], misses.size(), share_within(0.25),
+                             share_within(1.0), misses[misses.size() / 2], misses.back());
+            }
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gen_horizons: %s\n", e.what());
+        return 1;
+    }
+}
