@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace solmira {
 namespace {
@@ -79,20 +80,17 @@ Ephemeris evaluate(double jd_ut)
 }
 
 struct Site {
-    double sin_lat, cos_lat, longitude;
+    double sin_lat, cos_lat, sin_lon, cos_lon, longitude;
     explicit Site(const Observer& o)
-        : sin_lat(std::sin(o.latitude * kDegree)), cos_lat(std::cos(o.latitude * kDegree)), longitude(o.longitude)
+        : sin_lat(std::sin(o.latitude * kDegree)), cos_lat(std::cos(o.latitude * kDegree)),
+          sin_lon(std::sin(o.longitude * kDegree)), cos_lon(std::cos(o.longitude * kDegree)), longitude(o.longitude)
     {
     }
 };
 
-SunPosition locate(const Site& site, double declination, double greenwich_hour_angle, double parallax)
+// From the sines and cosines of the declination and the local hour angle.
+SunPosition locate(const Site& site, double sin_dec, double cos_dec, double sin_h, double cos_h, double parallax)
 {
-    const double dec = declination * kDegree;
-    const double hour_angle = (greenwich_hour_angle + site.longitude) * kDegree;
-    const double sin_dec = std::sin(dec), cos_dec = std::cos(dec);
-    const double sin_h = std::sin(hour_angle), cos_h = std::cos(hour_angle);
-
     const double sin_alt = std::clamp(site.sin_lat * sin_dec + site.cos_lat * cos_dec * cos_h, -1.0, 1.0);
     // Seen from the surface rather than the earth's centre, the sun stands lower by the parallax
     // times the cosine of its altitude.
@@ -141,16 +139,35 @@ double julian_day_ut(const CalendarDate& date, double hours, double zone_offset_
 
 double apparent_altitude(double altitude)
 {
-    constexpr double kFadeStart = -1.0;
-    if (altitude >= kFadeStart) return refracted(altitude);
-    static const double refraction_at_fade = refracted(kFadeStart) - kFadeStart;
-    return altitude + refraction_at_fade * (altitude + 90.0) / (kFadeStart + 90.0);
+    // The refraction over airless altitudes from -1 to 90 degrees, made once from libnova's
+    // formula: solving it at every point of a day's path would cost several times the rest.
+    // Between points 0.05 degree apart a straight line is within 0.0001 degree of it.
+    constexpr double kFadeStart = -1.0, kStep = 0.05;
+    constexpr int kPoints = static_cast<int>((90.0 - kFadeStart) / kStep) + 1;
+    static const std::vector<double> refraction = [] {
+        std::vector<double> r(kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            const double h = kFadeStart + kStep * i;
+            r[static_cast<std::size_t>(i)] = refracted(h) - h;
+        }
+        return r;
+    }();
+    if (!(altitude >= kFadeStart)) {
+        if (std::isnan(altitude)) return altitude;
+        // Below the line, where refraction has no meaning, it fades out towards the nadir.
+        return altitude + refraction.front() * (altitude + 90.0) / (kFadeStart + 90.0);
+    }
+    const double x = std::min((altitude - kFadeStart) / kStep, kPoints - 1.0);
+    const auto i = std::min(static_cast<std::size_t>(x), static_cast<std::size_t>(kPoints - 2));
+    const double f = x - static_cast<double>(i);
+    return altitude + refraction[i] + f * (refraction[i + 1] - refraction[i]);
 }
 
 SunPosition sun_position(const Observer& observer, double jd_ut)
 {
     const Ephemeris e = evaluate(jd_ut);
-    return locate(Site(observer), e.declination, e.greenwich_hour_angle, e.parallax);
+    const double dec = e.declination * kDegree, hour_angle = (e.greenwich_hour_angle + observer.longitude) * kDegree;
+    return locate(Site(observer), std::sin(dec), std::cos(dec), std::sin(hour_angle), std::cos(hour_angle), e.parallax);
 }
 
 SunDay::SunDay(const CalendarDate& date, double zone_offset_hours)
@@ -187,6 +204,12 @@ void SunDay::fit()
     declination_ = quadratic(nodes_[0].declination, nodes_[1].declination, nodes_[2].declination);
     drift_ = quadratic(nodes_[0].hour_angle_drift, nodes_[1].hour_angle_drift, nodes_[2].hour_angle_drift);
     parallax_ = quadratic(nodes_[0].parallax, nodes_[1].parallax, nodes_[2].parallax);
+    // A day's path takes the sines and cosines, which move as slowly, from quadratics too.
+    const auto fit_of = [this](auto f) { return quadratic(f(nodes_[0]), f(nodes_[1]), f(nodes_[2])); };
+    sin_declination_ = fit_of([](const Node& n) { return std::sin(n.declination * kDegree); });
+    cos_declination_ = fit_of([](const Node& n) { return std::cos(n.declination * kDegree); });
+    sin_drift_ = fit_of([](const Node& n) { return std::sin(n.hour_angle_drift * kDegree); });
+    cos_drift_ = fit_of([](const Node& n) { return std::cos(n.hour_angle_drift * kDegree); });
 }
 
 SunDay SunDay::following() const
@@ -236,17 +259,36 @@ double SunDay::parallax(double hours) const
 
 SunPosition SunDay::at(const Observer& observer, double hours) const
 {
-    const double u = hours / kNodeSpacingHours - 1.0;
-    return locate(Site(observer), value(declination_, u), 15.0 * hours + value(drift_, u), value(parallax_, u));
+    SunPosition p;
+    track(observer, hours, 0.0, std::span(&p, 1));
+    return p;
 }
 
 void SunDay::track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const
 {
     const Site site(observer);
+    // The hour angle is the earth's turning, 15 degrees an hour, plus the drift and the
+    // longitude; the turning advances by the same step each time, so its sine and cosine go by
+    // a rotation, started afresh now and then so that no rounding builds up.
+    const double step = 15.0 * step_hours * kDegree, sin_step = std::sin(step), cos_step = std::cos(step);
+    double sin_turn = 0.0, cos_turn = 1.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double hours = first_hours + static_cast<double>(i) * step_hours;
+        if (i % 64 == 0) {
+            const double turn = std::remainder(15.0 * hours, 360.0) * kDegree;
+            sin_turn = std::sin(turn);
+            cos_turn = std::cos(turn);
+        }
         const double u = hours / kNodeSpacingHours - 1.0;
-        out[i] = locate(site, value(declination_, u), 15.0 * hours + value(drift_, u), value(parallax_, u));
+        const double sin_drift = value(sin_drift_, u), cos_drift = value(cos_drift_, u);
+        const double sin_rest = sin_drift * site.cos_lon + cos_drift * site.sin_lon;
+        const double cos_rest = cos_drift * site.cos_lon - sin_drift * site.sin_lon;
+        out[i] = locate(site, value(sin_declination_, u), value(cos_declination_, u),
+                        sin_turn * cos_rest + cos_turn * sin_rest, cos_turn * cos_rest - sin_turn * sin_rest,
+                        value(parallax_, u));
+        const double s = sin_turn * cos_step + cos_turn * sin_step;
+        cos_turn = cos_turn * cos_step - sin_turn * sin_step;
+        sin_turn = s;
     }
 }
 

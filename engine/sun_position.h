@@ -84,6 +84,7 @@ private:
     std::array<Node, 3> nodes_{};
     // Quadratics in u = hours / 12 - 1: c[0] + c[1] u + c[2] u^2.
     std::array<double, 3> declination_{}, drift_{}, parallax_{};
+    std::array<double, 3> sin_declination_{}, cos_declination_{}, sin_drift_{}, cos_drift_{};
 };
 
 // A day's rising and setting (the centre crossing kRiseSetAltitude) and upper transit, in hours

@@ -157,15 +157,23 @@ TEST(SunDay, InterpolationFollowsTheEphemeris)
         const SunDay fresh(chained.date(), 1.0);
         for (const SunDay* day : {static_cast<const SunDay*>(&chained), &fresh}) {
             for (const Observer& o : observers) {
-                for (double hours = -12.0; hours <= 36.0; hours += 1.75) {
-                    const SunPosition a = day->at(o, hours);
-                    const SunPosition b = sun_position(o, day->julian_day_ut(hours));
-                    worst = std::max({worst, std::fabs(angle_difference(a.azimuth, b.azimuth)),
-                                      std::fabs(a.altitude - b.altitude)});
+                // A path at one-minute steps from 12 hours before the day to 12 hours after it.
+                std::vector<SunPosition> path(48 * 60 + 1);
+                day->track(o, -12.0, 1.0 / 60.0, path);
+                for (std::size_t k = 0; k < path.size(); k += 103) {
+                    const double hours = -12.0 + static_cast<double>(k) / 60.0;
+                    const SunPosition direct = sun_position(o, day->julian_day_ut(hours));
+                    const SunPosition single = day->at(o, hours);
+                    for (const SunPosition& p : {path[k], single}) {
+                        worst = std::max({worst, std::fabs(angle_difference(p.azimuth, direct.azimuth)),
+                                          std::fabs(p.altitude - direct.altitude),
+                                          std::fabs(p.apparent_altitude - direct.apparent_altitude)});
+                    }
                 }
             }
         }
     }
+    std::cout << "interpolated minus full evaluation: max " << worst << " deg\n";
     EXPECT_LT(worst, 0.0005);
 }
 
