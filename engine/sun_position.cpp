@@ -170,28 +170,21 @@ SunPosition sun_position(const Observer& observer, double jd_ut)
     return locate(Site(observer), std::sin(dec), std::cos(dec), std::sin(hour_angle), std::cos(hour_angle), e.parallax);
 }
 
-SunDay::SunDay(const CalendarDate& date, double zone_offset_hours)
+SunDay::SunDay(const CalendarDate& date, double zone_offset_hours) : SunDay(date, zone_offset_hours, nullptr) {}
+
+SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const Node* first)
     : date_(date), zone_offset_hours_(zone_offset_hours),
       midnight_jd_(solmira::julian_day_ut(date, 0.0, zone_offset_hours))
 {
     for (std::size_t k = 0; k < nodes_.size(); ++k) {
         const double hours = kNodeSpacingHours * static_cast<double>(k);
+        if (k == 0 && first) {
+            nodes_[0] = *first;
+            nodes_[0].hour_angle_drift = wrap_degrees(first->hour_angle_drift);
+            continue;
+        }
         const Ephemeris e = evaluate(julian_day_ut(hours));
-        nodes_[k] = {e.declination, e.greenwich_hour_angle - 15.0 * hours, e.parallax};
-    }
-    fit();
-}
-
-SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const Node& first)
-    : date_(date), zone_offset_hours_(zone_offset_hours),
-      midnight_jd_(solmira::julian_day_ut(date, 0.0, zone_offset_hours))
-{
-    nodes_[0] = first;
-    nodes_[0].hour_angle_drift = wrap_degrees(first.hour_angle_drift);
-    for (std::size_t k = 1; k < nodes_.size(); ++k) {
-        const double hours = kNodeSpacingHours * static_cast<double>(k);
-        const Ephemeris e = evaluate(julian_day_ut(hours));
-        nodes_[k] = {e.declination, e.greenwich_hour_angle - 15.0 * hours, e.parallax};
+        nodes_[k] = {e.declination, wrap_degrees(e.greenwich_hour_angle - 15.0 * hours), e.parallax};
     }
     fit();
 }
@@ -224,11 +217,8 @@ SunDay SunDay::following() const
             ++next.year;
         }
     }
-    // This day's 24:00 is the next day's 0:00, where the drift restarts from a 15-degree
-    // multiple less.
-    Node first = nodes_[2];
-    first.hour_angle_drift += 15.0 * 2.0 * kNodeSpacingHours;
-    return SunDay(next, zone_offset_hours_, first);
+    // This day's 24:00 is the next day's 0:00.
+    return SunDay(next, zone_offset_hours_, &nodes_[2]);
 }
 
 double SunDay::julian_day_ut(double hours) const

@@ -75,7 +75,7 @@ private:
         double hour_angle_drift = 0.0;  // Greenwich hour angle minus 15 degrees an hour
         double parallax = 0.0;          // horizontal parallax, degrees
     };
-    SunDay(const CalendarDate& date, double zone_offset_hours, const Node& first);
+    SunDay(const CalendarDate& date, double zone_offset_hours, const Node* first);
     void fit();
 
     CalendarDate date_;
@@ -91,7 +91,7 @@ private:
 // of the day's zone after its midnight.
 struct SunEvents {
     double transit_hours = 0.0;
-    SunPosition transit;    // where the sun is then: its altitude is the day's highest
+    SunPosition transit;    // the sun then: the centre's altitude at upper transit
     bool rises = false;     // false: the centre stays above or below the line all day
     double rise_hours = 0.0;
     SunPosition rise;
