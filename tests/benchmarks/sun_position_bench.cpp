@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the sun's position: one full evaluation of the ephemeris, a day's path at one-minute
-// steps (the day made beforehand, afresh, or from the day before) and a day's events.
+// steps (the day made beforehand, afresh, or from the day before), a day's events and a year's.
 
 #include "engine/sun_position.h"
 
@@ -68,6 +68,16 @@ void BM_DayEvents(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(solmira::sun_events(day, kRome));
 }
 BENCHMARK(BM_DayEvents)->Unit(benchmark::kMicrosecond);
+
+// The events of every day of a leap year, as the year's table needs them.
+void BM_YearOfEvents(benchmark::State& state)
+{
+    for (auto _ : state) {
+        solmira::SunDay day({2024, 1, 1}, 1.0);
+        for (int i = 0; i < 366; ++i, day = day.following()) benchmark::DoNotOptimize(solmira::sun_events(day, kRome));
+    }
+}
+BENCHMARK(BM_YearOfEvents)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
