@@ -5,13 +5,13 @@
 #   setup-debian.sh test     build and run every test (includes run)
 #   setup-debian.sh windows  cross-build the Windows program, test it under Wine, package it
 set -eu
-run="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-dejavu
-  fonts-liberation"
-test="$run pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libnova-dev clang
+run="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libnova-dev
+  fonts-dejavu fonts-liberation"
+test="$run pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev clang
   libclang-rt-14-dev dpkg-dev file desktop-file-utils imagemagick xvfb xauth locales poppler-utils"
 windows="cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n g++-mingw-w64-x86-64-posix mingw-w64-tools
   googletest wine wine64 nsis zip unzip xz-utils xvfb xauth imagemagick fonts-dejavu fonts-liberation
-  xdotool tesseract-ocr tesseract-ocr-eng"
+  xdotool tesseract-ocr tesseract-ocr-eng dpkg-dev"
 case "${1:-}" in
   run) packages=$run ;;
   test) packages=$test ;;

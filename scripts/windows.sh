@@ -5,7 +5,8 @@
 #   sh scripts/windows.sh [--qt QT]
 # QT (or the environment's SOLMIRA_WINDOWS_QT) is a Qt for Windows built with MinGW-w64: its
 # folder, or its .tar.xz. Without one, scripts/build-qt-windows.sh builds it from Debian's source
-# once and keeps it in build/windows-qt.
+# once and keeps it in build/windows-qt. libnova is always built here from Debian's source, by
+# scripts/build-libnova-windows.sh, once, and kept in build/windows/libnova.
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -35,6 +36,8 @@ elif [ -f "$qt" ]; then
   qt=$out/qt/qt6-mingw-w64
 fi
 [ -x "$qt/bin/qt-cmake" ] || { echo "no Qt for Windows at $qt" >&2; exit 1; }
+sh scripts/build-libnova-windows.sh "$out/libnova"
+nova=$out/libnova/libnova-mingw-w64
 
 # Wine: a prefix of our own, the Qt and compiler DLLs on its search path, Qt's plugins.
 export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -43,7 +46,7 @@ wineserver -w
 wine_path() { winepath -w "$1" 2>/dev/null; }
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
-WINEPATH="$(wine_path "$qt/bin");$(wine_path "$gcc_dir");$(wine_path "$pthread_dir")"
+WINEPATH="$(wine_path "$qt/bin");$(wine_path "$nova/bin");$(wine_path "$gcc_dir");$(wine_path "$pthread_dir")"
 QT_PLUGIN_PATH=$(wine_path "$qt/plugins")
 export WINEPATH QT_PLUGIN_PATH
 # The tests run on the platform's own window system.
@@ -51,7 +54,9 @@ unset QT_QPA_PLATFORM
 
 build=$out/build
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLMIRA_WERROR=ON \
-  -DSOLMIRA_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+  -DSOLMIRA_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+  -DLIBNOVA_INCLUDE_DIR="$nova/include" -DLIBNOVA_LIBRARY="$nova/lib/liblibnova.dll.a" \
+  -DLIBNOVA_DLL="$nova/bin/liblibnova.dll" -DLIBNOVA_LICENSE="$nova/COPYING"
 cmake --build "$build"
 
 # The windows platform needs a display. One Wine server, started before the tests: programs that

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What solmira.exe loads, installed beside it: the Qt libraries, the plugins it uses (the
-# Windows platform, the picture formats it reads, the style) and the compiler's runtime.
+# Windows platform, the picture formats it reads, the style), libnova and the compiler's runtime.
 foreach(module Core Gui Widgets PrintSupport)
   install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
 endforeach()
@@ -8,6 +8,9 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QJpegPlugin> $<TARGET_FILE:Qt6::QGifPlugin> $<TARGET_FILE:Qt6::QICOPlugin>
         DESTINATION imageformats)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# libnova, linked dynamically so that it can be replaced, with its licence.
+install(FILES $<TARGET_FILE:Libnova::nova> DESTINATION .)
+install(FILES ${LIBNOVA_LICENSE} DESTINATION licenses RENAME libnova-COPYING.txt)
 
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}

@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/sun_position.h"
+
+#include <libnova/dynamical_time.h>
+#include <libnova/julian_day.h>
+#include <libnova/nutation.h>
+#include <libnova/precession.h>
+#include <libnova/refraction.h>
+#include <libnova/sidereal_time.h>
+#include <libnova/solar.h>
+#include <libnova/transform.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace solmira {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kUnixEpochJd = 2440587.5;
+constexpr double kAberrationArcsec = 20.4898;  // annual aberration at 1 AU
+constexpr double kParallaxArcsec = 8.794;      // the sun's horizontal parallax at 1 AU
+constexpr double kPressureMbar = 1010.0;
+constexpr double kTemperatureC = 10.0;
+constexpr double kNodeSpacingHours = 12.0;
+
+// What a single evaluation of the ephemeris gives: the sun's true place of date.
+struct Ephemeris {
+    double declination = 0.0;           // degrees
+    double greenwich_hour_angle = 0.0;  // degrees, 0 <= value < 360
+    double parallax = 0.0;              // degrees
+};
+
+double wrap_degrees(double degrees)
+{
+    const double r = std::fmod(degrees, 360.0);
+    return r < 0.0 ? r + 360.0 : r;
+}
+
+// libnova's solar coordinates are VSOP87 referred to the ecliptic and equinox of J2000, and its
+// own apparent place adds the nutation of the date to those and turns them with the obliquity
+// of the date. Here the J2000 place is precessed to the date first and the nutation applied
+// after, as a rotation, so that none of the frames is mixed.
+Ephemeris evaluate(double jd_ut)
+{
+    const double jde = ln_get_jde(jd_ut);
+    ln_helio_posn sun{};
+    ln_get_solar_geom_coords(jde, &sun);
+    sun.L -= kAberrationArcsec / 3600.0 / sun.R;
+    ln_rect_posn r{};
+    ln_get_rect_from_helio(&sun, &r);  // the J2000 equator
+    ln_equ_posn j2000{std::atan2(r.Y, r.X) / kDegree, std::atan2(r.Z, std::hypot(r.X, r.Y)) / kDegree};
+    ln_equ_posn mean{};
+    ln_get_equ_prec2(&j2000, JD2000, jde, &mean);
+
+    // libnova gives the mean obliquity of the date with the two nutations.
+    ln_nutation nutation{};
+    ln_get_nutation(jd_ut, &nutation);
+    const double mean_obliquity = nutation.ecliptic * kDegree;
+    const double true_obliquity = (nutation.ecliptic + nutation.obliquity) * kDegree;
+    const double dpsi = nutation.longitude * kDegree;
+
+    // Mean equator of date -> mean ecliptic -> longitude advanced by the nutation -> true equator.
+    const double ra = mean.ra * kDegree, dec = mean.dec * kDegree;
+    const double x = std::cos(dec) * std::cos(ra), y = std::cos(dec) * std::sin(ra), z = std::sin(dec);
+    const double ye = y * std::cos(mean_obliquity) + z * std::sin(mean_obliquity);
+    const double ze = -y * std::sin(mean_obliquity) + z * std::cos(mean_obliquity);
+    const double xn = x * std::cos(dpsi) - ye * std::sin(dpsi);
+    const double yn = x * std::sin(dpsi) + ye * std::cos(dpsi);
+    const double yt = yn * std::cos(true_obliquity) - ze * std::sin(true_obliquity);
+    const double zt = yn * std::sin(true_obliquity) + ze * std::cos(true_obliquity);
+    const double true_ra = std::atan2(yt, xn) / kDegree;
+    const double true_dec = std::atan2(zt, std::hypot(xn, yt)) / kDegree;
+
+    // Apparent sidereal time: the equation of the equinoxes with the true obliquity.
+    const double gast = ln_get_mean_sidereal_time(jd_ut) * 15.0 + nutation.longitude * std::cos(true_obliquity);
+    return {true_dec, wrap_degrees(gast - true_ra), kParallaxArcsec / 3600.0 / sun.R};
+}
+
+struct Site {
+    double sin_lat, cos_lat, sin_lon, cos_lon, longitude;
+    explicit Site(const Observer& o)
+        : sin_lat(std::sin(o.latitude * kDegree)), cos_lat(std::cos(o.latitude * kDegree)),
+          sin_lon(std::sin(o.longitude * kDegree)), cos_lon(std::cos(o.longitude * kDegree)), longitude(o.longitude)
+    {
+    }
+};
+
+// From the sines and cosines of the declination and the local hour angle.
+SunPosition locate(const Site& site, double sin_dec, double cos_dec, double sin_h, double cos_h, double parallax)
+{
+    const double sin_alt = std::clamp(site.sin_lat * sin_dec + site.cos_lat * cos_dec * cos_h, -1.0, 1.0);
+    // Seen from the surface rather than the earth's centre, the sun stands lower by the parallax
+    // times the cosine of its altitude.
+    const double altitude = (std::asin(sin_alt) - parallax * kDegree * std::sqrt(1.0 - sin_alt * sin_alt)) / kDegree;
+    // atan2 measures from the south towards the west.
+    double azimuth = std::atan2(cos_dec * sin_h, cos_dec * cos_h * site.sin_lat - sin_dec * site.cos_lat) / kDegree + 180.0;
+    if (azimuth >= 360.0) azimuth -= 360.0;
+    return {azimuth, altitude, apparent_altitude(altitude)};
+}
+
+// libnova's refraction (Bennett's) takes the apparent altitude; the apparent altitude a of an
+// airless altitude h solves a = h + R(a), found by secant steps.
+double refracted(double altitude)
+{
+    auto residual = [altitude](double a) { return altitude + ln_get_refraction_adj(a, kPressureMbar, kTemperatureC) - a; };
+    double a0 = altitude, g0 = residual(a0);
+    double a1 = altitude + g0, g1 = residual(a1);
+    for (int i = 0; i < 8 && std::fabs(g1) > 1e-7; ++i) {
+        const double a2 = a1 - g1 * (a1 - a0) / (g1 - g0);
+        a0 = a1;
+        g0 = g1;
+        a1 = a2;
+        g1 = residual(a1);
+    }
+    // Bennett's fit turns slightly negative near the zenith (under 1"); the air never lowers a body.
+    return std::max(a1, altitude);
+}
+
+// A quadratic through the values at u = -1, 0, 1.
+std::array<double, 3> quadratic(double before, double middle, double after)
+{
+    return {middle, (after - before) / 2.0, (after + before) / 2.0 - middle};
+}
+
+double value(const std::array<double, 3>& c, double u)
+{
+    return c[0] + u * (c[1] + u * c[2]);
+}
+
+}  // namespace
+
+double julian_day_ut(const CalendarDate& date, double hours, double zone_offset_hours)
+{
+    return kUnixEpochJd + static_cast<double>(days_since_epoch(date)) + (hours - zone_offset_hours) / 24.0;
+}
+
+double apparent_altitude(double altitude)
+{
+    // The refraction over airless altitudes from -1 to 90 degrees, made once from libnova's
+    // formula: solving it at every point of a day's path would cost several times the rest.
+    // Between points 0.05 degree apart a straight line is within 0.0001 degree of it.
+    constexpr double kFadeStart = -1.0, kStep = 0.05;
+    constexpr int kPoints = static_cast<int>((90.0 - kFadeStart) / kStep) + 1;
+    static const std::vector<double> refraction = [] {
+        std::vector<double> r(kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            const double h = kFadeStart + kStep * i;
+            r[static_cast<std::size_t>(i)] = refracted(h) - h;
+        }
+        return r;
+    }();
+    if (!(altitude >= kFadeStart)) {
+        if (std::isnan(altitude)) return altitude;
+        // Below the line, where refraction has no meaning, it fades out towards the nadir.
+        return altitude + refraction.front() * (altitude + 90.0) / (kFadeStart + 90.0);
+    }
+    const double x = std::min((altitude - kFadeStart) / kStep, kPoints - 1.0);
+    const auto i = std::min(static_cast<std::size_t>(x), static_cast<std::size_t>(kPoints - 2));
+    const double f = x - static_cast<double>(i);
+    return altitude + refraction[i] + f * (refraction[i + 1] - refraction[i]);
+}
+
+SunPosition sun_position(const Observer& observer, double jd_ut)
+{
+    const Ephemeris e = evaluate(jd_ut);
+    const double dec = e.declination * kDegree, hour_angle = (e.greenwich_hour_angle + observer.longitude) * kDegree;
+    return locate(Site(observer), std::sin(dec), std::cos(dec), std::sin(hour_angle), std::cos(hour_angle), e.parallax);
+}
+
+SunDay::SunDay(const CalendarDate& date, double zone_offset_hours) : SunDay(date, zone_offset_hours, nullptr) {}
+
+SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const Node* first)
+    : date_(date), zone_offset_hours_(zone_offset_hours),
+      midnight_jd_(solmira::julian_day_ut(date, 0.0, zone_offset_hours))
+{
+    for (std::size_t k = 0; k < nodes_.size(); ++k) {
+        const double hours = kNodeSpacingHours * static_cast<double>(k);
+        if (k == 0 && first) {
+            nodes_[0] = *first;
+            nodes_[0].hour_angle_drift = wrap_degrees(first->hour_angle_drift);
+            continue;
+        }
+        const Ephemeris e = evaluate(julian_day_ut(hours));
+        nodes_[k] = {e.declination, wrap_degrees(e.greenwich_hour_angle - 15.0 * hours), e.parallax};
+    }
+    fit();
+}
+
+void SunDay::fit()
+{
+    // The drift moves by well under a degree a day; taken near the first node's, it is continuous.
+    const double first = nodes_[0].hour_angle_drift;
+    for (Node& n : nodes_) n.hour_angle_drift = first + std::remainder(n.hour_angle_drift - first, 360.0);
+    declination_ = quadratic(nodes_[0].declination, nodes_[1].declination, nodes_[2].declination);
+    drift_ = quadratic(nodes_[0].hour_angle_drift, nodes_[1].hour_angle_drift, nodes_[2].hour_angle_drift);
+    parallax_ = quadratic(nodes_[0].parallax, nodes_[1].parallax, nodes_[2].parallax);
+    // A day's path takes the sines and cosines, which move as slowly, from quadratics too.
+    const auto fit_of = [this](auto f) { return quadratic(f(nodes_[0]), f(nodes_[1]), f(nodes_[2])); };
+    sin_declination_ = fit_of([](const Node& n) { return std::sin(n.declination * kDegree); });
+    cos_declination_ = fit_of([](const Node& n) { return std::cos(n.declination * kDegree); });
+    sin_drift_ = fit_of([](const Node& n) { return std::sin(n.hour_angle_drift * kDegree); });
+    cos_drift_ = fit_of([](const Node& n) { return std::cos(n.hour_angle_drift * kDegree); });
+}
+
+SunDay SunDay::following() const
+{
+    CalendarDate next = date_;
+    if (next.day < days_in_month(next.year, next.month)) {
+        ++next.day;
+    } else {
+        next.day = 1;
+        if (++next.month > 12) {
+            next.month = 1;
+            ++next.year;
+        }
+    }
+    // This day's 24:00 is the next day's 0:00.
+    return SunDay(next, zone_offset_hours_, &nodes_[2]);
+}
+
+double SunDay::julian_day_ut(double hours) const
+{
+    return midnight_jd_ + hours / 24.0;
+}
+
+double SunDay::declination(double hours) const
+{
+    return value(declination_, hours / kNodeSpacingHours - 1.0);
+}
+
+double SunDay::greenwich_hour_angle(double hours) const
+{
+    return 15.0 * hours + value(drift_, hours / kNodeSpacingHours - 1.0);
+}
+
+double SunDay::hour_angle_rate(double hours) const
+{
+    const double u = hours / kNodeSpacingHours - 1.0;
+    return 15.0 + (drift_[1] + 2.0 * drift_[2] * u) / kNodeSpacingHours;
+}
+
+double SunDay::parallax(double hours) const
+{
+    return value(parallax_, hours / kNodeSpacingHours - 1.0);
+}
+
+SunPosition SunDay::at(const Observer& observer, double hours) const
+{
+    SunPosition p;
+    track(observer, hours, 0.0, std::span(&p, 1));
+    return p;
+}
+
+void SunDay::track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const
+{
+    const Site site(observer);
+    // The hour angle is the earth's turning, 15 degrees an hour, plus the drift and the
+    // longitude; the turning advances by the same step each time, so its sine and cosine go by
+    // a rotation, started afresh now and then so that no rounding builds up.
+    const double step = 15.0 * step_hours * kDegree, sin_step = std::sin(step), cos_step = std::cos(step);
+    double sin_turn = 0.0, cos_turn = 1.0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double hours = first_hours + static_cast<double>(i) * step_hours;
+        if (i % 64 == 0) {
+            const double turn = std::remainder(15.0 * hours, 360.0) * kDegree;
+            sin_turn = std::sin(turn);
+            cos_turn = std::cos(turn);
+        }
+        const double u = hours / kNodeSpacingHours - 1.0;
+        const double sin_drift = value(sin_drift_, u), cos_drift = value(cos_drift_, u);
+        const double sin_rest = sin_drift * site.cos_lon + cos_drift * site.sin_lon;
+        const double cos_rest = cos_drift * site.cos_lon - sin_drift * site.sin_lon;
+        out[i] = locate(site, value(sin_declination_, u), value(cos_declination_, u),
+                        sin_turn * cos_rest + cos_turn * sin_rest, cos_turn * cos_rest - sin_turn * sin_rest,
+                        value(parallax_, u));
+        const double s = sin_turn * cos_step + cos_turn * sin_step;
+        cos_turn = cos_turn * cos_step - sin_turn * sin_step;
+        sin_turn = s;
+    }
+}
+
+namespace {
+
+// The hour when the local hour angle is the one target gives (degrees) for that hour, from the
+// guess in hours; false when target finds none (the centre never reaches the line).
+template <typename Target>
+bool solve_hour_angle(const SunDay& day, double longitude, double& hours, Target target)
+{
+    for (int i = 0; i < 20; ++i) {
+        double wanted = 0.0;
+        if (!target(hours, wanted)) return false;
+        const double miss = std::remainder(day.greenwich_hour_angle(hours) + longitude - wanted, 360.0);
+        const double step = miss / day.hour_angle_rate(hours);
+        hours -= step;
+        if (std::fabs(step) < 1e-9) break;
+    }
+    return true;
+}
+
+}  // namespace
+
+SunEvents sun_events(const SunDay& day, const Observer& observer)
+{
+    SunEvents events;
+    const Site site(observer);
+
+    double transit = 12.0;
+    solve_hour_angle(day, observer.longitude, transit, [](double, double& wanted) {
+        wanted = 0.0;
+        return true;
+    });
+    events.transit_hours = transit;
+    events.transit = day.at(observer, transit);
+
+    // The half arc from the line at the declination of the hour. The surface sees the sun lower
+    // by its parallax, so there the centre stands that much higher above the earth's centre.
+    const auto half_arc = [&](double hours, double& arc) {
+        const double dec = day.declination(hours) * kDegree;
+        const double altitude = (kRiseSetAltitude + day.parallax(hours) * std::cos(kRiseSetAltitude * kDegree)) * kDegree;
+        const double c = (std::sin(altitude) - site.sin_lat * std::sin(dec)) / (site.cos_lat * std::cos(dec));
+        if (!(c >= -1.0 && c <= 1.0)) return false;
+        arc = std::acos(c) / kDegree;
+        return true;
+    };
+
+    double arc = 0.0;
+    if (!half_arc(transit, arc)) return events;
+    for (const double side : {-1.0, 1.0}) {
+        double hours = transit + side * arc / 15.0;
+        const bool found = solve_hour_angle(day, observer.longitude, hours, [&](double h, double& wanted) {
+            double a = 0.0;
+            if (!half_arc(h, a)) return false;
+            wanted = side * a;
+            return true;
+        });
+        if (!found) continue;
+        if (side < 0) {
+            events.rises = true;
+            events.rise_hours = hours;
+            events.rise = day.at(observer, hours);
+        } else {
+            events.sets = true;
+            events.set_hours = hours;
+            events.set = day.at(observer, hours);
+        }
+    }
+    return events;
+}
+
+}  // namespace solmira

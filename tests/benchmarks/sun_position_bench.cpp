@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Timings of the sun's position: one full evaluation of the ephemeris, a day's path at one-minute
+// steps (the day made beforehand, afresh, or from the day before), a day's events and a year's.
+
+#include "engine/sun_position.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+const solmira::Observer kRome{41.89193, 12.51133};
+constexpr int kMinutes = 24 * 60;
+
+void BM_SunPositionOneInstant(benchmark::State& state)
+{
+    double jd = 2460676.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(solmira::sun_position(kRome, jd));
+        jd += 0.37;
+    }
+}
+BENCHMARK(BM_SunPositionOneInstant)->Unit(benchmark::kMicrosecond);
+
+// What a picture redrawn for the same day costs.
+void BM_DayPathOfMadeDay(benchmark::State& state)
+{
+    const solmira::SunDay day({2024, 6, 21}, 1.0);
+    std::vector<solmira::SunPosition> path(kMinutes);
+    for (auto _ : state) {
+        day.track(kRome, 0.0, 1.0 / 60.0, path);
+        benchmark::DoNotOptimize(path.data());
+    }
+}
+BENCHMARK(BM_DayPathOfMadeDay)->Unit(benchmark::kMicrosecond);
+
+// A day never seen before: three evaluations of the ephemeris and the path.
+void BM_DayPathFromNothing(benchmark::State& state)
+{
+    std::vector<solmira::SunPosition> path(kMinutes);
+    int d = 1;
+    for (auto _ : state) {
+        const solmira::SunDay day({2024, 3, d}, 1.0);
+        day.track(kRome, 0.0, 1.0 / 60.0, path);
+        benchmark::DoNotOptimize(path.data());
+        d = d % 28 + 1;
+    }
+}
+BENCHMARK(BM_DayPathFromNothing)->Unit(benchmark::kMicrosecond);
+
+// Day after day, as a year is gone through: two new evaluations a day.
+void BM_DayPathOfFollowingDay(benchmark::State& state)
+{
+    std::vector<solmira::SunPosition> path(kMinutes);
+    solmira::SunDay day({2024, 1, 1}, 1.0);
+    for (auto _ : state) {
+        day = day.following();
+        day.track(kRome, 0.0, 1.0 / 60.0, path);
+        benchmark::DoNotOptimize(path.data());
+    }
+}
+BENCHMARK(BM_DayPathOfFollowingDay)->Unit(benchmark::kMicrosecond);
+
+void BM_DayEvents(benchmark::State& state)
+{
+    const solmira::SunDay day({2024, 6, 21}, 1.0);
+    for (auto _ : state) benchmark::DoNotOptimize(solmira::sun_events(day, kRome));
+}
+BENCHMARK(BM_DayEvents)->Unit(benchmark::kMicrosecond);
+
+// The events of every day of a leap year, as the year's table needs them.
+void BM_YearOfEvents(benchmark::State& state)
+{
+    for (auto _ : state) {
+        solmira::SunDay day({2024, 1, 1}, 1.0);
+        for (int i = 0; i < 366; ++i, day = day.following()) benchmark::DoNotOptimize(solmira::sun_events(day, kRome));
+    }
+}
+BENCHMARK(BM_YearOfEvents)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/sun_position.h"
+
+#include "data/loader.h"
+#include "engine/calendar.h"
+#include "engine/solar.h"
+#include "fake_resources.h"
+#include "fake_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace solmira {
+namespace {
+
+// Largest and root-mean-square error of one quantity, printed so that a drift shows before it
+// fails.
+class ErrorSummary {
+public:
+    explicit ErrorSummary(std::string name) : name_(std::move(name)) {}
+    void add(double error)
+    {
+        max_ = std::max(max_, std::fabs(error));
+        sum_squares_ += error * error;
+        ++count_;
+    }
+    double max() const { return max_; }
+    ~ErrorSummary()
+    {
+        std::cout << name_ << ": max " << max_ << ", rms " << std::sqrt(sum_squares_ / std::max(count_, 1)) << " over "
+                  << count_ << "\n";
+    }
+
+private:
+    std::string name_;
+    double max_ = 0.0, sum_squares_ = 0.0;
+    int count_ = 0;
+};
+
+double angle_difference(double a, double b)
+{
+    return std::remainder(a - b, 360.0);
+}
+
+CalendarDate read_iso_date(const std::string& text)
+{
+    return {std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2))};
+}
+
+CalendarDate date_of_day(std::int64_t days_since_1970)
+{
+    CalendarDate date{year_of_day(days_since_1970), 1, 1};
+    std::int64_t left = days_since_1970 - days_since_epoch(date);
+    while (left >= days_in_month(date.year, date.month)) left -= days_in_month(date.year, date.month++);
+    date.day = static_cast<int>(left) + 1;
+    return date;
+}
+
+// The rows of the file written by tools/gen_sun_reference.mjs from an independent ephemeris.
+std::vector<std::vector<std::string>> reference_rows(const std::string& kind)
+{
+    std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/sun_reference.csv");
+    if (!in) throw std::runtime_error("cannot read sun_reference.csv");
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream s(line);
+        for (std::string field; std::getline(s, field, ';');) fields.push_back(field);
+        if (fields[0] == kind) rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST(SunPosition, DailyEventsAgreeWithAnIndependentEphemeris)
+{
+    const auto rows = reference_rows("day");
+    ASSERT_GT(rows.size(), 100u);
+    ErrorSummary rise_az("rise azimuth (deg)"), set_az("set azimuth (deg)"), noon_alt("noon altitude (deg)");
+    ErrorSummary times("event times (s)");
+    for (const auto& r : rows) {
+        const Observer observer{std::stod(r[2]), std::stod(r[3])};
+        const SunEvents e = sun_events(SunDay(read_iso_date(r[4]), 1.0), observer);
+        const std::string where = r[1] + " " + r[4];
+        ASSERT_TRUE(e.rises && e.sets) << where;
+        rise_az.add(angle_difference(e.rise.azimuth, std::stod(r[6])));
+        noon_alt.add(e.transit.altitude - std::stod(r[8]));
+        set_az.add(angle_difference(e.set.azimuth, std::stod(r[10])));
+        for (const auto& [ours, theirs] : {std::pair{e.rise_hours, r[5]}, {e.transit_hours, r[7]}, {e.set_hours, r[9]}})
+            times.add((ours - std::stod(theirs)) * 3600.0);
+        EXPECT_NEAR(e.rise.azimuth, std::stod(r[6]), 0.05) << where;
+        EXPECT_NEAR(e.transit.altitude, std::stod(r[8]), 0.05) << where;
+        EXPECT_NEAR(e.set.azimuth, std::stod(r[10]), 0.05) << where;
+        EXPECT_NEAR(e.rise_hours, std::stod(r[5]), 5.0 / 3600.0) << where;
+        EXPECT_NEAR(e.transit_hours, std::stod(r[7]), 5.0 / 3600.0) << where;
+        EXPECT_NEAR(e.set_hours, std::stod(r[9]), 5.0 / 3600.0) << where;
+    }
+}
+
+// Each instant both straight from the ephemeris and from the interpolated day it falls in.
+TEST(SunPosition, InstantsAgreeWithAnIndependentEphemeris)
+{
+    const auto rows = reference_rows("instant");
+    ASSERT_GT(rows.size(), 100u);
+    ErrorSummary azimuth("azimuth (deg)"), altitude("altitude (deg)"), apparent("apparent altitude (deg)");
+    for (const auto& r : rows) {
+        const Observer observer{std::stod(r[2]), std::stod(r[3])};
+        const double jd = std::stod(r[4]);
+        const double local_days = jd - 2440587.5 + 1.0 / 24.0;
+        const double midnight = std::floor(local_days);
+        const SunDay day(date_of_day(static_cast<std::int64_t>(midnight)), 1.0);
+        const double hours = (local_days - midnight) * 24.0;
+        const double az = std::stod(r[5]), alt = std::stod(r[6]), app = std::stod(r[7]);
+        for (const SunPosition& p : {sun_position(observer, jd), day.at(observer, hours)}) {
+            const std::string where = r[1] + " JD " + r[4];
+            // Near the horizon the two refraction formulas part; above it they agree to 0.1'.
+            azimuth.add(angle_difference(p.azimuth, az));
+            altitude.add(p.altitude - alt);
+            EXPECT_NEAR(angle_difference(p.azimuth, az), 0.0, 0.02) << where;
+            EXPECT_NEAR(p.altitude, alt, 0.02) << where;
+            if (alt > 0.5) {
+                apparent.add(p.apparent_altitude - app);
+                EXPECT_NEAR(p.apparent_altitude, app, 0.02) << where;
+            }
+        }
+    }
+}
+
+// Worked by hand from published values: the sun's apparent declination of 1992 October 13.0 TD
+// (-7 47' 01.74", J. Meeus, Astronomical Algorithms, 2nd ed., example 25.b, from VSOP87) and
+// the apparent sidereal time of 1987 April 10, 0h UT (13h 10m 46.1351s, example 12.a). The
+// sun's hour angle at Greenwich is that time minus its right ascension, so only the
+// declination is compared here, 59 s of delta T before 0h TD.
+TEST(SunPosition, DeclinationOfAPublishedExample)
+{
+    const SunDay day({1992, 10, 13}, 0.0);
+    EXPECT_NEAR(day.declination(-59.0 / 3600.0), -(7.0 + 47.0 / 60.0 + 1.74 / 3600.0), 0.0005);
+}
+
+// The interpolated day against the full evaluation, over the hours it is meant for and the
+// chained days: a wrong node, a lost turn of the hour angle or a bad quadratic shows here.
+TEST(SunDay, InterpolationFollowsTheEphemeris)
+{
+    const Observer observers[] = {{47.04031, 12.10663}, {35.50142, 12.60964}, {-33.87, 151.21}, {64.0, -21.9}};
+    SunDay chained({2023, 12, 30}, 1.0);
+    double worst = 0.0;
+    for (int i = 0; i < 70; ++i, chained = chained.following()) {
+        // Each day chained from the one before and made afresh.
+        const SunDay fresh(chained.date(), 1.0);
+        for (const SunDay* day : {static_cast<const SunDay*>(&chained), &fresh}) {
+            for (const Observer& o : observers) {
+                // A path at one-minute steps from 12 hours before the day to 12 hours after it.
+                std::vector<SunPosition> path(48 * 60 + 1);
+                day->track(o, -12.0, 1.0 / 60.0, path);
+                for (std::size_t k = 0; k < path.size(); k += 103) {
+                    const double hours = -12.0 + static_cast<double>(k) / 60.0;
+                    const SunPosition direct = sun_position(o, day->julian_day_ut(hours));
+                    const SunPosition single = day->at(o, hours);
+                    for (const SunPosition& p : {path[k], single}) {
+                        worst = std::max({worst, std::fabs(angle_difference(p.azimuth, direct.azimuth)),
+                                          std::fabs(p.altitude - direct.altitude),
+                                          std::fabs(p.apparent_altitude - direct.apparent_altitude)});
+                    }
+                }
+            }
+        }
+    }
+    std::cout << "interpolated minus full evaluation: max " << worst << " deg\n";
+    EXPECT_LT(worst, 0.0005);
+}
+
+TEST(SunDay, FollowingCrossesMonthsAndYears)
+{
+    struct Case {
+        CalendarDate day, next;
+    };
+    const Case cases[] = {
+        {{2024, 2, 28}, {2024, 2, 29}},  {{2024, 2, 29}, {2024, 3, 1}}, {{2025, 2, 28}, {2025, 3, 1}},
+        {{2100, 2, 28}, {2100, 3, 1}},   {{2000, 2, 28}, {2000, 2, 29}}, {{2024, 4, 30}, {2024, 5, 1}},
+        {{2024, 12, 31}, {2025, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const SunDay next = SunDay(c.day, 1.0).following();
+        EXPECT_EQ(next.date(), c.next);
+        const SunDay fresh(c.next, 1.0);
+        for (double hours : {-6.0, 0.0, 9.5, 24.0, 30.0}) {
+            EXPECT_NEAR(next.greenwich_hour_angle(hours), fresh.greenwich_hour_angle(hours), 1e-9);
+            EXPECT_NEAR(next.declination(hours), fresh.declination(hours), 1e-9);
+        }
+    }
+}
+
+// Places where the answer follows from the geometry alone.
+TEST(SunEvents, GeometryOfPlacesAndSeasons)
+{
+    struct Case {
+        const char* why;
+        Observer observer;
+        CalendarDate date;
+        bool rises, sets;
+        double transit_azimuth;  // where the sun stands at noon
+    };
+    const Case cases[] = {
+        {"north of the tropic the noon sun is due south", {45.0, 9.0}, {2025, 6, 21}, true, true, 180.0},
+        {"south of the tropic it is due north", {-33.87, 151.21}, {2025, 6, 21}, true, true, 0.0},
+        {"between the tropic and the sun it is due north", {10.0, 15.0}, {2025, 6, 21}, true, true, 0.0},
+        {"the midnight sun never sets", {80.0, 15.0}, {2025, 6, 21}, false, false, 180.0},
+        {"the polar night never rises", {80.0, 15.0}, {2025, 12, 21}, false, false, 180.0},
+        {"one degree beyond the circle the winter noon stays low", {67.5, 15.0}, {2025, 12, 21}, false, false, 180.0},
+    };
+    for (const Case& c : cases) {
+        const SunEvents e = sun_events(SunDay(c.date, 1.0), c.observer);
+        EXPECT_EQ(e.rises, c.rises) << c.why;
+        EXPECT_EQ(e.sets, c.sets) << c.why;
+        EXPECT_NEAR(angle_difference(e.transit.azimuth, c.transit_azimuth), 0.0, 0.01) << c.why;
+        // At upper transit the hour angle is zero: the transit is 12 hours from the 0:00 of
+        // true solar time at the place, whatever the equation of time.
+        const SunDay day(c.date, 1.0);
+        EXPECT_NEAR(std::remainder(day.greenwich_hour_angle(e.transit_hours) + c.observer.longitude, 360.0), 0.0, 1e-6)
+            << c.why;
+        if (e.rises) {
+            EXPECT_NEAR(e.rise.altitude, kRiseSetAltitude, 1e-6) << c.why;
+            EXPECT_LT(e.rise_hours, e.transit_hours) << c.why;
+            EXPECT_NEAR(e.set.altitude, kRiseSetAltitude, 1e-6) << c.why;
+            EXPECT_GT(e.set_hours, e.transit_hours) << c.why;
+            // Rising and setting mirror each other about the meridian.
+            EXPECT_NEAR(e.rise.azimuth + e.set.azimuth, 360.0, 0.2) << c.why;
+        }
+    }
+}
+
+TEST(SunPosition, AltitudeAtThePoleIsTheDeclination)
+{
+    const SunDay day({2025, 3, 1}, 0.0);
+    for (double hours : {0.0, 7.0, 13.0, 23.5}) {
+        const SunPosition p = day.at({90.0, 0.0}, hours);
+        // The surface sees it lower by the parallax, under 9".
+        EXPECT_NEAR(p.altitude, day.declination(hours), 0.003) << hours;
+        EXPECT_LT(p.altitude, day.declination(hours)) << hours;
+    }
+}
+
+TEST(ApparentAltitude, StandardRefraction)
+{
+    struct Case {
+        const char* why;
+        double airless, apparent, tolerance;
+    };
+    const Case cases[] = {
+        // J. Meeus, Astronomical Algorithms, 2nd ed., example 16.a: seen at 0 30', the lower limb
+        // is airless at 0 01.246' (Bennett's formula).
+        {"seen at half a degree", 1.246 / 60.0, 0.5, 0.0005},
+        // Bennett's formula at the horizon: 34.5' (Meeus, chapter 16).
+        {"seen on the horizon", -34.5 / 60.0, 0.0, 0.002},
+        {"at 45 degrees under one minute", 45.0, 45.0 + 0.97 / 60.0, 0.03 / 60.0},
+        {"none at the zenith", 90.0, 90.0, 0.0001},
+        {"none at the nadir", -90.0, -90.0, 1e-12},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(apparent_altitude(c.airless), c.apparent, c.tolerance) << c.why;
+
+    // Rising with the true altitude everywhere, the fade below -1 degree included, and never
+    // below the horizon line by more than it.
+    double previous = apparent_altitude(-90.0);
+    for (double h = -89.9; h <= 90.0; h += 0.01) {
+        const double a = apparent_altitude(h);
+        ASSERT_GT(a, previous) << h;
+        ASSERT_GE(a, h) << h;
+        ASSERT_LT(a - h, 0.75) << h;
+        previous = a;
+    }
+}
+
+// The day's times come from the table's arithmetic (one common year's declinations, the
+// longitude correction, the 50' line). Where does the real sun stand at those times, every day of
+// a leap-year cycle?
+TEST(SunPosition, AtTheTableTimesTheSunIsNearTheLine)
+{
+    testing::FakeResources resources = testing::committed_resources();
+    testing::FakeToolkit toolkit;
+    Module1 module;
+    carica_dati(module, toolkit, resources);
+    const char* names[] = {"PREDOI (BZ)", "LAMPEDUSA E LINOSA (AG)", "BARDONECCHIA (TO)", "OTRANTO (LE)",
+                           "ROMA (RM)", "CAGLIARI (CA)"};
+    std::vector<const DatiPaese*> places;
+    for (const char* name : names) {
+        const auto entry = std::find_if(toolkit.entries.begin(), toolkit.entries.end(),
+                                        [name](const std::string& e) { return e.rfind(name, 0) == 0; });
+        ASSERT_NE(entry, toolkit.entries.end()) << name;
+        places.push_back(&module.tab_paesi[static_cast<std::int32_t>(entry - toolkit.entries.begin()) + 1]);
+    }
+    ErrorSummary rise_set("altitude at the table's sunrise and sunset minus -50' (deg)");
+    ErrorSummary rise_set_time("table's sunrise and sunset minus the real ones (s)");
+    ErrorSummary noon("table's true noon minus the real transit (s)");
+    for (SunDay day({2024, 1, 1}, 1.0); day.date().year < 2028; day = day.following()) {
+        const CalendarDate& date = day.date();
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const DatiPaese& place = *places[i];
+            const Observer observer{place.lat, place.long_};
+            const SolarDay times = solar_day(place, module.tab_giorni[day_number(date)], 15.0f);
+            const SunEvents real = sun_events(day, observer);
+            const std::string where = std::string(names[i]) + " " + std::to_string(date.year) + "-" +
+                                      std::to_string(date.month) + "-" + std::to_string(date.day);
+            // The table's declinations are one common year's: near the equinoxes other years'
+            // dates find the sun up to about a third of a degree away from them, and the
+            // altitude at the table's times follows.
+            for (float hours : {times.sunrise, times.sunset}) {
+                const double miss = day.at(observer, hours).altitude - kRiseSetAltitude;
+                rise_set.add(miss);
+                EXPECT_NEAR(miss, 0.0, 0.4) << where;
+            }
+            rise_set_time.add((times.sunrise - real.rise_hours) * 3600.0);
+            rise_set_time.add((times.sunset - real.set_hours) * 3600.0);
+            noon.add((times.true_noon - real.transit_hours) * 3600.0);
+            EXPECT_NEAR(times.true_noon, real.transit_hours, 60.0 / 3600.0) << where;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace solmira
