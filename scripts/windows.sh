@@ -49,17 +49,20 @@ export WINEPATH QT_PLUGIN_PATH
 # The tests run on the platform's own window system.
 unset QT_QPA_PLATFORM
 
+# The windows preset of CMakePresets.json: build/windows/build, Qt's toolchain file from
+# SOLMIRA_WINDOWS_QT.
 build=$out/build
-"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLMIRA_WERROR=ON \
-  -DSOLMIRA_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR=wine
-cmake --build "$build"
+SOLMIRA_WINDOWS_QT=$(cd "$qt" && pwd)
+export SOLMIRA_WINDOWS_QT
+cmake --preset windows
+cmake --build --preset windows
 
 # The windows platform needs a display. One Wine server, started before the tests: programs that
 # start under Wine by the dozen at the same moment now and then end with a wrong status (seen
 # twice, on tests that had passed), so the short unit tests run one after another and only the
 # few slow window tests side by side.
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-  "wineserver -p && wine cmd /c exit && cd '$build' && ctest --output-on-failure --timeout 900 -L unit -j 1 && ctest --output-on-failure --timeout 900 -LE unit -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
+  "wineserver -p && wine cmd /c exit && ctest --preset windows-unit && ctest --preset windows-slow -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
 
 (cd "$build" && cpack -B "$out/cpack" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log"; exit 1; }
 version=$(sed -n 's/^project(solmira VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
