@@ -20,6 +20,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -65,6 +69,10 @@ private:
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // The output is made with its own line ends; text mode would turn each LF into CR LF again.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     bool csv = false;
     bool clock_time = false;

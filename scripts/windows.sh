@@ -36,8 +36,9 @@ elif [ -f "$qt" ]; then
 fi
 [ -x "$qt/bin/qt-cmake" ] || { echo "no Qt for Windows at $qt" >&2; exit 1; }
 
-# Wine: a prefix of our own, the Qt and compiler DLLs on its search path, Qt's plugins.
-export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine: a prefix of our own, the Qt and compiler DLLs on its search path, Qt's plugins; no menu
+# entries on the host's desktop for what is installed in the prefix.
+export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 wineserver -w
 wine_path() { winepath -w "$1" 2>/dev/null; }
@@ -69,9 +70,15 @@ version=$(sed -n 's/^project(solmira VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mv "$out/cpack/solmira-$version-win64.zip" "$out/cpack/solmira-$version-win64-setup.exe" "$out/"
 rm -rf "$out/cpack"
 
+# The Linux console tool, built from the same tree, whose bytes the Windows one must write.
+(
+  unset WINEPATH QT_PLUGIN_PATH
+  cmake --preset release >"$out/linux.log" 2>&1 && cmake --build --preset release --target solmira-tabella >>"$out/linux.log" 2>&1
+) || { cat "$out/linux.log"; exit 1; }
+
 # The installer installs, the installed program starts and calculates, the uninstaller removes
 # it all.
 map_base=$(sed -n 's/^SOLMIRA_MAP_BASE_ADDRESS:STRING=//p' "$build/CMakeCache.txt")
 xvfb-run -a -s "-screen 0 1280x1024x24" sh tests/windows_package_test.sh "$out/solmira-$version-win64-setup.exe" \
-  "$out/solmira-$version-win64.zip" "$map_base"
+  "$out/solmira-$version-win64.zip" "$map_base" "$top/build/release/console/solmira-tabella"
 ls -l "$out/solmira-$version-win64.zip" "$out/solmira-$version-win64-setup.exe"
