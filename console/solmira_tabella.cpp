@@ -25,6 +25,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -227,6 +231,10 @@ int run()
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // The output is made with its own line ends; text mode would turn each LF into CR LF again.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     try {
         return run();

@@ -4,6 +4,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup-debian.sh run
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLMIRA_TESTS=OFF
-cmake --build build/release --target solmira
+cmake --preset release
+cmake --build --preset release --target solmira
 exec build/release/ui/solmira

@@ -9,17 +9,9 @@ sh scripts/setup-debian.sh test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSOLMIRA_TOOLS=ON -DSOLMIRA_BENCHMARKS=ON -DSOLMIRA_WERROR=ON
-cmake --build build/test
-(cd build/test && ctest --output-on-failure --timeout 300 -j "$jobs")
-
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLMIRA_SANITIZE=ON -DSOLMIRA_WERROR=ON
-cmake --build build/sanitize
-(cd build/sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure --timeout 600 -j "$jobs")
-
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DSOLMIRA_FUZZ=ON -DSOLMIRA_GUI=OFF -DSOLMIRA_TESTS=OFF
-cmake --build build/fuzz
-(cd build/fuzz && ctest --output-on-failure --timeout 900 -j "$jobs")
+# The configurations are the presets of CMakePresets.json, each in build/<preset>.
+for preset in test sanitize fuzz; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  ctest --preset "$preset" -j "$jobs"
+done

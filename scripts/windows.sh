@@ -39,8 +39,9 @@ fi
 sh scripts/build-libnova-windows.sh "$out/libnova"
 nova=$out/libnova/libnova-mingw-w64
 
-# Wine: a prefix of our own, the Qt and compiler DLLs on its search path, Qt's plugins.
-export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine: a prefix of our own, the Qt and compiler DLLs on its search path, Qt's plugins; no menu
+# entries on the host's desktop for what is installed in the prefix.
+export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 wineserver -w
 wine_path() { winepath -w "$1" 2>/dev/null; }
@@ -52,28 +53,37 @@ export WINEPATH QT_PLUGIN_PATH
 # The tests run on the platform's own window system.
 unset QT_QPA_PLATFORM
 
+# The windows preset of CMakePresets.json: build/windows/build, Qt's toolchain file from
+# SOLMIRA_WINDOWS_QT.
 build=$out/build
-"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLMIRA_WERROR=ON \
-  -DSOLMIRA_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+SOLMIRA_WINDOWS_QT=$(cd "$qt" && pwd)
+export SOLMIRA_WINDOWS_QT
+cmake --preset windows \
   -DLIBNOVA_INCLUDE_DIR="$nova/include" -DLIBNOVA_LIBRARY="$nova/lib/liblibnova.dll.a" \
   -DLIBNOVA_DLL="$nova/bin/liblibnova.dll" -DLIBNOVA_LICENSE="$nova/COPYING"
-cmake --build "$build"
+cmake --build --preset windows
 
 # The windows platform needs a display. One Wine server, started before the tests: programs that
 # start under Wine by the dozen at the same moment now and then end with a wrong status (seen
 # twice, on tests that had passed), so the short unit tests run one after another and only the
 # few slow window tests side by side.
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-  "wineserver -p && wine cmd /c exit && cd '$build' && ctest --output-on-failure --timeout 900 -L unit -j 1 && ctest --output-on-failure --timeout 900 -LE unit -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
+  "wineserver -p && wine cmd /c exit && ctest --preset windows-unit && ctest --preset windows-slow -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
 
 (cd "$build" && cpack -B "$out/cpack" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log"; exit 1; }
 version=$(sed -n 's/^project(solmira VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mv "$out/cpack/solmira-$version-win64.zip" "$out/cpack/solmira-$version-win64-setup.exe" "$out/"
 rm -rf "$out/cpack"
 
+# The Linux console tool, built from the same tree, whose bytes the Windows one must write.
+(
+  unset WINEPATH QT_PLUGIN_PATH
+  cmake --preset release >"$out/linux.log" 2>&1 && cmake --build --preset release --target solmira-tabella >>"$out/linux.log" 2>&1
+) || { cat "$out/linux.log"; exit 1; }
+
 # The installer installs, the installed program starts and calculates, the uninstaller removes
 # it all.
 map_base=$(sed -n 's/^SOLMIRA_MAP_BASE_ADDRESS:STRING=//p' "$build/CMakeCache.txt")
 xvfb-run -a -s "-screen 0 1280x1024x24" sh tests/windows_package_test.sh "$out/solmira-$version-win64-setup.exe" \
-  "$out/solmira-$version-win64.zip" "$map_base"
+  "$out/solmira-$version-win64.zip" "$map_base" "$top/build/release/console/solmira-tabella"
 ls -l "$out/solmira-$version-win64.zip" "$out/solmira-$version-win64-setup.exe"

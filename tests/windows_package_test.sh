@@ -2,43 +2,65 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # On the X server of DISPLAY, in a Wine prefix of its own: the installer installs silently into
 # Program Files\Solmira with a Start-menu entry and an uninstaller in the list of programs; the
-# installed program and the unpacked portable archive each start on their own (no Qt or compiler
-# on Wine's search path) and reach the ready state; the installed one, driven with the mouse and
-# the keyboard, shows the Linux program's times and hands the map address to the browser; the
-# uninstaller removes everything.
-#   windows_package_test.sh SETUP.exe ARCHIVE.zip MAP_BASE_ADDRESS
+# program started from its Start-menu entry, from its file and from the unpacked portable archive
+# (no Qt or compiler on Wine's search path) reaches the ready state; the one started from the
+# Start menu, driven with the mouse and the keyboard, shows the Linux program's times and hands
+# the map address to the browser; the installed console tool writes into a file the same bytes
+# as the Linux one; the uninstaller removes everything, and of the user's profile what the program
+# wrote there and nothing of anyone else's.
+#   windows_package_test.sh SETUP.exe ARCHIVE.zip MAP_BASE_ADDRESS LINUX_CONSOLE_TOOL
 set -eu
 setup=$1
 archive=$2
 map_base=$3
+linux_tool=$4
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu entries on the host's desktop for what is installed in the prefix.
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
 wineboot -i >/dev/null 2>&1
 fail() { echo "$*"; exit 1; }
 
-wine "$setup" /S
-wineserver -w
 dir="$WINEPREFIX/drive_c/Program Files/Solmira"
+install() {
+  wine "$setup" /S
+  wineserver -w
+}
+# The uninstaller copies itself away and goes on from there.
+uninstall() {
+  wine "$dir/Uninstall.exe" /S
+  wineserver -w
+  sleep 2
+  wineserver -w
+}
+
+install
 for f in solmira.exe solmira-tabella.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll platforms/qwindows.dll imageformats/qjpeg.dll \
          imageformats/qgif.dll styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll \
          libwinpthread-1.dll liblibnova.dll LICENSE.txt NOTICE.txt licenses/Qt.txt licenses/libnova-COPYING.txt \
          DATA-ATTRIBUTION.md Uninstall.exe; do
   [ -f "$dir/$f" ] || fail "not installed: $f"
 done
-find "$WINEPREFIX/drive_c" -iname '*.lnk' -path '*Solmira*' | grep -q . || fail "no Start-menu entry"
+entry=$(find "$WINEPREFIX/drive_c" -name 'Solmira - Orari del sole.lnk' -path '*Start Menu*')
+[ -n "$entry" ] || fail "no Start-menu entry"
 grep -q 'Uninstall\\\\Solmira' "$WINEPREFIX/system.reg" || fail "no uninstaller in the list of programs"
 echo "installed: $(ls "$dir" | tr '\n' ' ')"
 
-# Starts a program and reads the screen until its window shows the ready state.
+# Starts a program by the command given and reads the screen until its window shows the ready
+# state.
 start() {
-  (cd "$(dirname "$1")" && wine "$(basename "$1")") >"$work/run.log" 2>&1 &
+  what=$1
+  shift
+  "$@" >"$work/run.log" 2>&1 </dev/null &
   if ! sh "$here/window_ready.sh" "$work" 400; then
-    cat "$work/run.log"; fail "$1 did not reach its ready state"
+    cat "$work/run.log"; fail "$what did not reach its ready state"
   fi
+  echo "$what reaches its ready state"
 }
+# A program started from its own folder, as from the file manager.
+in_folder() { cd "$(dirname "$1")" && wine "$(basename "$1")"; }
 stop() {
   wineserver -k 2>/dev/null || true
   sleep 1
@@ -67,8 +89,8 @@ read_time() {
   tesseract "$work/time.png" - --psm 7 -c tessedit_char_whitelist=0123456789: 2>/dev/null | tr -d ' \n'
 }
 
-start "$dir/solmira.exe"
-echo "the installed program reaches its ready state"
+# As the Start menu starts it: the shortcut, resolved by the system's shell.
+start "the program started from its Start-menu entry" wine start /unix "$entry"
 field Txt_giorno 21
 field Txt_mese 06
 field txt_anno 2025
@@ -90,17 +112,93 @@ want="$map_base/viamichelin/ita/dyn/controller/mapPerformPage?expressMap=false&a
 echo "the map address reaches the browser"
 stop
 
+start "the installed program started from its file" in_folder "$dir/solmira.exe"
+stop
 mkdir "$work/portable"
 (cd "$work/portable" && unzip -q "$archive")
-start "$(ls "$work"/portable/*/solmira.exe)"
-echo "the portable program reaches its ready state"
+start "the portable program" in_folder "$(ls "$work"/portable/*/solmira.exe)"
 stop
 
-wine "$dir/Uninstall.exe" /S
-wineserver -w
-sleep 2
-wineserver -w
-[ ! -e "$dir" ] || fail "left after uninstalling: $(cd "$dir" && find . | head)"
-! find "$WINEPREFIX/drive_c" -iname '*.lnk' -path '*Solmira*' | grep -q . || fail "Start-menu entry left"
-! grep -q 'Uninstall\\\\Solmira' "$WINEPREFIX/system.reg" || fail "uninstaller entry left"
+# The console tool with its output in a file, as a user redirects it: the same bytes and exit
+# status as the Linux tool built from the same tree, and the same messages whatever line ends
+# the system's console takes. One invocation a line, its arguments parted by "|".
+cat >"$work/invocations" <<'END'
+--csv|ROMA (RM)|2025
+--csv|--orologio|bolzano|1979
+roma|2025
+--orologio|castelletto sopra ticino|1916
+--help
+xyzzy|2025
+castro|2025
+roma|20251
+END
+set -f
+while IFS= read -r invocation; do
+  IFS='|'
+  # shellcheck disable=SC2086
+  set -- $invocation
+  unset IFS
+  status=0
+  "$linux_tool" "$@" >"$work/linux.out" 2>"$work/linux.err" </dev/null || status=$?
+  linux_status=$status
+  status=0
+  wine "$dir/solmira-tabella.exe" "$@" >"$work/windows.out" 2>"$work/windows.err" </dev/null || status=$?
+  [ "$status" = "$linux_status" ] || fail "solmira-tabella $*: status $status on Windows, $linux_status on Linux"
+  if ! cmp -s "$work/linux.out" "$work/windows.out"; then
+    at=$(cmp "$work/linux.out" "$work/windows.out" 2>&1 | sed 's/.*byte \([0-9]*\).*/\1/')
+    around() { od -An -c -j $((at > 8 ? at - 8 : 0)) -N 16 "$1" | tr -s ' '; }
+    fail "solmira-tabella $*: other bytes on Windows from byte $at: $(around "$work/windows.out") (Linux: $(around "$work/linux.out"))"
+  fi
+  tr -d '\r' <"$work/windows.err" | cmp -s "$work/linux.err" - \
+    || fail "solmira-tabella $*: other messages on Windows: $(cat "$work/windows.err")"
+  echo "solmira-tabella $*: status $status, $(wc -c <"$work/windows.out") bytes, as on Linux"
+done <"$work/invocations"
+set +f
+
+# The user's profile after uninstalling. What the program writes there: the instance lock, its
+# settings; Qt's file dialog keeps its state in a registry key that every Qt program shares.
+# Two rounds on a fresh installation each: with nothing of anyone else's there, nothing is left;
+# beside a file of the user's and another program's dialog state, those stay as they were.
+windows_folder() { winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"; }
+profile=$(windows_folder APPDATA)
+temp=$(windows_folder TEMP)
+[ -f "$temp/solmira.lock" ] || fail "no instance lock in the user's temporary folder $temp"
+# A registry key and its values as Wine keeps them, without the times of writing.
+key_text() { wineserver -w; sed -n "/^\[$1\]/,/^\$/p" "$WINEPREFIX/user.reg" | grep -v '^#time' | sed 's/] [0-9]*$/]/'; }
+dialog_key='Software\\\\QtProject\\\\OrganizationDefaults\\\\FileDialog'
+for others in none some; do
+  [ "$others" = none ] || install
+  mkdir -p "$profile/Solmira"
+  printf '[tabella]\r\nora_orologio=true\r\n' >"$profile/Solmira/solmira.ini"
+  touch "$temp/solmira.lock"
+  if [ "$others" = some ]; then
+    echo mine >"$profile/Solmira/notes.txt"
+    wine reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v lastVisited /d file:///C:/Other /f >/dev/null
+    wine reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v viewMode /d Detail /f >/dev/null
+    before=$(key_text "$dialog_key")
+    [ -n "$before" ] || fail "the other program's dialog state was not written"
+  else
+    # What Qt's dialog leaves once the program has put back the state it found: empty keys
+    # (imported: reg add would give the key a default value).
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\QtProject\\OrganizationDefaults]\r\n' >"$work/empty.reg"
+    wine regedit /S "$(winepath -w "$work/empty.reg")"
+    [ -n "$(key_text 'Software\\\\QtProject\\\\OrganizationDefaults')" ] || fail "the empty key was not made"
+  fi
+  uninstall
+  [ ! -e "$dir" ] || fail "left after uninstalling: $(cd "$dir" && find . | head)"
+  ! find "$WINEPREFIX/drive_c" -iname '*.lnk' -path '*Solmira*' | grep -q . || fail "Start-menu entry left"
+  ! grep -q 'Uninstall\\\\Solmira' "$WINEPREFIX/system.reg" || fail "uninstaller entry left"
+  ! grep -qi '^\[Software\\\\Solmira' "$WINEPREFIX/system.reg" || fail "key left: HKLM\\Software\\Solmira"
+  [ ! -e "$profile/Solmira/solmira.ini" ] || fail "settings left: $profile/Solmira/solmira.ini"
+  [ ! -e "$temp/solmira.lock" ] || fail "instance lock left"
+  if [ "$others" = some ]; then
+    [ "$(cat "$profile/Solmira/notes.txt" 2>/dev/null)" = mine ] || fail "a file of the user's was removed"
+    [ "$(key_text "$dialog_key")" = "$before" ] || fail "another program's dialog state changed: $(key_text "$dialog_key")"
+    echo "uninstalled beside others' things: the user's file and another program's dialog state kept"
+  else
+    [ ! -e "$profile/Solmira" ] || fail "settings folder left: $(ls -A "$profile/Solmira")"
+    ! grep -qi '^\[Software\\\\QtProject' "$WINEPREFIX/user.reg" || fail "empty key left: HKCU\\Software\\QtProject"
+    echo "uninstalled: nothing of the program's left"
+  fi
+done
 echo "windows packages ok"
