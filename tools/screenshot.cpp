@@ -1,9 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the window after a calculation into a PNG, for the README.
 //   screenshot OUT.png [TABLE.png]
+//   screenshot --pictures PATH.png YEAR.png
+// The second form draws the sun's path and the year chart for the same commune, on Italy's clocks.
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
+#include "core/toolkit.h"
+#include "data/loader.h"
+#include "engine/clock_offsets.h"
+#include "engine/sky_scene.h"
+#include "engine/year_table.h"
 #include "ui/frm_solmira.h"
+#include "ui/qt_resources.h"
+#include "ui/sky_views.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,12 +21,63 @@
 
 #include <cstdio>
 
+namespace {
+
+class SilentToolkit : public solmira::Toolkit {
+public:
+    std::int16_t selection_index() override { return -1; }
+    void append_locality(std::string_view) override {}
+    void message_box(std::string_view, int, std::optional<std::string_view>) override {}
+};
+
+int pictures(const QString& path_png, const QString& year_png)
+{
+    using namespace solmira;
+    // ROMA (RM), by its place in the window's list.
+    WindowServices s = default_services();
+    frm_solmira window(s);
+    window.Form_Load();
+    const int index = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"))->findText(QStringLiteral("ROMA (RM)"));
+    if (index < 0) return 1;
+    static Module1 module;
+    SilentToolkit quiet;
+    QtResources resources;
+    carica_dati(module, quiet, resources);
+    const DatiPaese& place = module.tab_paesi[index + 1];
+    const ClockOffsets clock(QtResources().fetch("ore", "stringa"));
+    const CalendarDate day{2026, 4, 20};
+    const std::vector<AlmanacDay> standard = year_table(module, place, day.year);
+    const AlmanacDay& chosen = standard[static_cast<std::size_t>(day_number(day) - 1)];
+    SkyScene scene = sky_scene({place.lat, place.long_}, day, day_times(chosen),
+                               [&clock](std::int64_t t) { return clock.offset_at(t); });
+    scene.caption = "ROMA (RM), ora dell'orologio";
+    YearChart chart = year_chart(chart_days(year_table(module, place, day.year, &clock)), day);
+    chart.caption = "ROMA (RM), anno 2026, ora dell'orologio";
+
+    SkyPathView path;
+    path.set_scene(scene);
+    path.resize(path.sizeHint());
+    YearChartView year;
+    year.set_chart(chart);
+    year.resize(year.sizeHint());
+    QString error;
+    if (!path.save_image(path_png, &error) || !year.save_image(year_png, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solmira"));
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--pictures"))
+        return pictures(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: screenshot OUT.png [TABLE.png]\n");
+        std::fprintf(stderr, "usage: screenshot OUT.png [TABLE.png] | --pictures PATH.png YEAR.png\n");
         return 2;
     }
     solmira::WindowServices s = solmira::default_services();
