@@ -81,13 +81,15 @@ SkyEvent event_at(const SunDay& day, const Observer& observer, const ClockBasis&
 template <typename Better>
 CalendarDate best_day(int year, int month, Better better)
 {
-    CalendarDate best{year, month, 17};
-    double best_value = SunDay(best).declination(12.0);
+    // Consecutive days share their midnight evaluations.
+    SunDay day(CalendarDate{year, month, 17});
+    CalendarDate best = day.date();
+    double best_value = day.declination(12.0);
     for (int d = 18; d <= 25; ++d) {
-        const CalendarDate date{year, month, d};
-        const double v = SunDay(date).declination(12.0);
+        day = day.following();
+        const double v = day.declination(12.0);
         if (better(v, best_value)) {
-            best = date;
+            best = day.date();
             best_value = v;
         }
     }
