@@ -178,7 +178,7 @@ void SkyPathView::mouseMoveEvent(QMouseEvent* event)
         if (dd < best) best = dd, nearest = static_cast<int>(i);
     }
     // Only near the path: elsewhere the pointer is over the sky, not over a moment.
-    if (best > 4.0 * axes.unit * axes.unit * 4.0) nearest = -1;
+    if (best > 4.0 * axes.unit * axes.unit) nearest = -1;
     select(nearest);
     if (nearest >= 0)
         QToolTip::showText(event->globalPosition().toPoint(), readout(), this);
