@@ -10,6 +10,7 @@
 #include "ui/qt_resources.h"
 #include "ui/sky_views.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -39,6 +40,7 @@ public:
     std::vector<QRectF> ellipses;
     std::vector<QPolygonF> polygons;
     std::vector<std::pair<QPointF, QString>> texts;
+    std::vector<QLineF> lines;
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -51,6 +53,7 @@ public:
         polygons.emplace_back(QList<QPointF>(points, points + count));
     }
     void drawPath(const QPainterPath&) override {}
+    void drawLines(const QLineF* l, int count) override { lines.insert(lines.end(), l, l + count); }
     void drawTextItem(const QPointF& p, const QTextItem& item) override { texts.emplace_back(p, item.text()); }
 };
 
@@ -249,6 +252,97 @@ private slots:
         QTest::keyClick(&view, Qt::Key_End);
         const SkyRun& run = view.scene().day_path.back();
         QVERIFY(view.readout().startsWith(clock_text(run.back().clock_hours)));
+        QVERIFY(view.accessibleName().endsWith(view.readout()));
+    }
+
+    void year_chart_marks_its_days()
+    {
+        const auto shown = year_table(module_, place("BARDONECCHIA (TO)"), 2024, &*clock_);
+        const YearChart chart = year_chart(chart_days(shown), CalendarDate{2024, 2, 29});
+        RecordingDevice device;
+        const QRectF area(0, 0, 900, 520);
+        {
+            QPainter p(&device);
+            draw_year_chart(p, area, chart);
+        }
+        const YearAxes axes = year_axes(area, chart);
+        const auto& rec = device.engine;
+        // A vertical line from sunrise to sunset at the middle of the day's column, and its words.
+        struct Case {
+            const char* why;
+            int index;
+            const char* words;
+        };
+        const Case cases[] = {
+            {"shortest", chart.shortest, "Giorno più corto"},
+            {"longest", chart.longest, "Giorno più lungo"},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(c.index >= 0, c.why);
+            const ChartDay& d = chart.days[static_cast<std::size_t>(c.index)];
+            const double x = axes.x(c.index + 0.5);
+            const bool line = std::any_of(rec.lines.begin(), rec.lines.end(), [&](const QLineF& l) {
+                return std::fabs(l.x1() - x) < 0.01 && std::fabs(l.x2() - x) < 0.01 &&
+                       std::fabs(l.y1() - axes.y(d.sunrise)) < 0.01 && std::fabs(l.y2() - axes.y(d.sunset)) < 0.01;
+            });
+            QVERIFY2(line, c.why);
+            const QString second = date_text(d.date).left(5) + QStringLiteral(", ") +
+                                   QString::fromStdString(time_text(d.day_length)) + QStringLiteral(" di luce");
+            for (const QString& t : {QString::fromUtf8(c.words), second})
+                QVERIFY2(std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& item) { return item.second == t; }),
+                         qPrintable(t));
+        }
+        // Today: a line across the whole chart in its column.
+        const double today = axes.x(59 + 0.5);
+        QVERIFY(std::any_of(rec.lines.begin(), rec.lines.end(), [&](const QLineF& l) {
+            return std::fabs(l.x1() - today) < 0.01 && std::fabs(l.y1() - axes.plot.top()) < 0.01 &&
+                   std::fabs(l.y2() - axes.plot.bottom()) < 0.01;
+        }));
+        // Leap year: 366 columns, 31 December ends at the right edge.
+        QCOMPARE(axes.days, 366);
+        QCOMPARE(axes.day_at(axes.plot.right() - 0.01), 365);
+        QCOMPARE(axes.day_at(axes.plot.left() - 1.0), -1);
+    }
+
+    void year_view_reads_out_a_day()
+    {
+        const auto shown = year_table(module_, place("ROMA (RM)"), 2026, &*clock_);
+        YearChartView view;
+        view.set_chart(year_chart(chart_days(shown), CalendarDate{2026, 3, 29}));
+        view.resize(900, 520);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        struct Step {
+            Qt::Key key;
+            int day;  // index the readout then shows
+        };
+        // The first arrow shows today; paging moves a month; the ends stop.
+        const Step steps[] = {{Qt::Key_Right, 87}, {Qt::Key_Right, 88}, {Qt::Key_PageDown, 118},
+                              {Qt::Key_End, 364},  {Qt::Key_Right, 364}, {Qt::Key_Home, 0}, {Qt::Key_Left, 0}};
+        for (const Step& s : steps) {
+            QTest::keyClick(&view, s.key);
+            QCOMPARE(view.current(), s.day);
+        }
+        QTest::keyClick(&view, Qt::Key_End);
+        QTest::keyClick(&view, Qt::Key_Home);
+        const AlmanacDay& first = shown.front();
+        const QString expected = QStringLiteral("01/01/2026 · crepuscolo dalle %1 · alba %2 · tramonto %3 · %4 di luce")
+                                     .arg(QString::fromStdString(time_text(first.twilight_start)),
+                                          QString::fromStdString(time_text(first.sunrise)),
+                                          QString::fromStdString(time_text(first.sunset)),
+                                          QString::fromStdString(time_text(first.day_length)));
+        QVERIFY2(view.readout().startsWith(expected), qPrintable(view.readout()));
+        // The screen reader is given the same words.
+        QVERIFY(view.accessibleName().endsWith(view.readout()));
+
+        // Hover: the column under the pointer.
+        const YearAxes axes = year_axes(QRectF(view.rect()), view.chart());
+        QTest::mouseMove(&view, QPoint(static_cast<int>(axes.x(171.5)), static_cast<int>(axes.y(12.0))));
+        QCOMPARE(view.current(), 171);
+        QVERIFY(view.readout().startsWith(QStringLiteral("21/06/2026")));
+        QTest::mouseMove(&view, QPoint(2, 2));
+        QCOMPARE(view.current(), -1);
     }
 
     void png_is_written_whole_or_not_at_all()

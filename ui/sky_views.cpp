@@ -3,6 +3,7 @@
 
 #include "engine/clock_text.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -58,6 +59,17 @@ int stepped(int current, int count, int page, int key)
     default: return -2;
     }
 }
+
+// A screen reader follows the readout through the view's name, which it reads again when told.
+void announce(QWidget& view, const QString& base, const QString& readout)
+{
+    view.setAccessibleName(readout.isEmpty() ? base : base + QStringLiteral(": ") + readout);
+    QAccessibleEvent event(&view, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+const QString kSkyName = QStringLiteral("Percorso del sole");
+const QString kYearName = QStringLiteral("L'anno in un colpo d'occhio");
 
 }  // namespace
 
@@ -116,7 +128,7 @@ bool save_png(const QImage& image, const QString& path, QString* error)
 SkyPathView::SkyPathView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sky_path"));
-    setAccessibleName(QStringLiteral("Percorso del sole"));
+    setAccessibleName(kSkyName);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
@@ -127,6 +139,7 @@ void SkyPathView::set_scene(SkyScene scene)
     points_.clear();
     for (const SkyRun& run : scene_.day_path) points_.insert(points_.end(), run.begin(), run.end());
     current_ = -1;
+    announce(*this, kSkyName, {});
     setAccessibleDescription(sky_description(scene_));
     update();
 }
@@ -149,6 +162,7 @@ void SkyPathView::select(int index)
     if (index == current_) return;
     current_ = index;
     update();
+    announce(*this, kSkyName, readout());
     emit readout_changed(readout());
 }
 
@@ -199,7 +213,7 @@ void SkyPathView::keyPressEvent(QKeyEvent* event)
 YearChartView::YearChartView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("year_chart"));
-    setAccessibleName(QStringLiteral("L'anno in un colpo d'occhio"));
+    setAccessibleName(kYearName);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
@@ -208,6 +222,7 @@ void YearChartView::set_chart(YearChart chart)
 {
     chart_ = std::move(chart);
     current_ = -1;
+    announce(*this, kYearName, {});
     setAccessibleDescription(year_description(chart_));
     update();
 }
@@ -237,6 +252,7 @@ void YearChartView::select(int index)
     if (index == current_) return;
     current_ = index;
     update();
+    announce(*this, kYearName, readout());
     emit readout_changed(readout());
 }
 
@@ -270,12 +286,12 @@ void YearChartView::leaveEvent(QEvent*) { select(-1); }
 void YearChartView::keyPressEvent(QKeyEvent* event)
 {
     const int count = static_cast<int>(chart_.days.size());
-    const int from = current_ < 0 && chart_.today >= 0 ? chart_.today : current_;
-    const int next = stepped(from, count, 30, event->key());
+    const int key = event->key();
+    // The first arrow press shows today, when the year has it.
+    if (current_ < 0 && chart_.today >= 0 && (key == Qt::Key_Left || key == Qt::Key_Right)) return select(chart_.today);
+    const int next = stepped(current_, count, 30, key);
     if (next == -2) return QWidget::keyPressEvent(event);
-    select(current_ < 0 && chart_.today >= 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
-               ? chart_.today
-               : next);
+    select(next);
 }
 
 }  // namespace solmira
