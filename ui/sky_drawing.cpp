@@ -25,7 +25,8 @@ const QColor kTwilight(0x8f, 0x9c, 0xc0);
 const QColor kDay(0xff, 0xf3, 0xc4);
 const QColor kLabelBack(255, 255, 255, 225);
 
-double unit_of(const QRectF& area) { return std::max(4.0, std::min(area.width() / 72.0, area.height() / 40.0)); }
+// Below about 9 pixels a line the labels stop being legible, even if they crowd.
+double unit_of(const QRectF& area) { return std::max(9.0, std::min(area.width() / 72.0, area.height() / 40.0)); }
 
 void set_font(QPainter& p, double unit, double scale = 1.0, bool bold = false)
 {
@@ -250,7 +251,22 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     p.setBrush(QBrush(QColor(0xa8, 0x9c, 0x88), Qt::BDiagPattern));
     p.drawPath(ground);
     p.setBrush(Qt::NoBrush);
-    p.setPen(pen(kInk, 0.14 * u));
+    if (profile) {
+        // The skyline is the ground line; the true horizon stays as a thin reference.
+        QPainterPath skyline;
+        for (int az = static_cast<int>(axes.azimuth_min); az <= static_cast<int>(axes.azimuth_max); ++az) {
+            const QPointF q(axes.x(az), axes.y(scene.horizon_profile[static_cast<std::size_t>(az % 360)]));
+            if (skyline.isEmpty())
+                skyline.moveTo(q);
+            else
+                skyline.lineTo(q);
+        }
+        p.setPen(pen(kInk, 0.14 * u));
+        p.drawPath(skyline);
+        p.setPen(pen(kInk, 0.06 * u, Qt::DashLine));
+    } else {
+        p.setPen(pen(kInk, 0.14 * u));
+    }
     p.drawLine(QPointF(plot.left(), axes.y(0.0)), QPointF(plot.right(), axes.y(0.0)));
     p.setClipRect(plot);
 

@@ -35,7 +35,7 @@ public:
     int current() const { return current_; }
     QString readout() const;
     QSize sizeHint() const override { return {900, 520}; }
-    QSize minimumSizeHint() const override { return {420, 260}; }
+    QSize minimumSizeHint() const override { return {560, 340}; }
 
 signals:
     void readout_changed(const QString& text);
@@ -68,7 +68,7 @@ public:
     int current() const { return current_; }
     QString readout() const;
     QSize sizeHint() const override { return {900, 520}; }
-    QSize minimumSizeHint() const override { return {420, 260}; }
+    QSize minimumSizeHint() const override { return {560, 340}; }
 
 signals:
     void readout_changed(const QString& text);
