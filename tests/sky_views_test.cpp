@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(view.current(), 0);
         QTest::keyClick(&view, Qt::Key_End);
         const SkyRun& run = view.scene().day_path.back();
-        QVERIFY(view.readout().startsWith(clock_text(run.back().clock_hours)));
+        QVERIFY(view.readout().startsWith(hours_text(run.back().clock_hours)));
         QVERIFY(view.accessibleName().endsWith(view.readout()));
     }
 

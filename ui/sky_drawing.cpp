@@ -141,7 +141,7 @@ QString azimuth_text(double azimuth)
     return degrees_text(azimuth) + QLatin1Char(' ') + QString::fromLatin1(compass_point(azimuth));
 }
 
-QString clock_text(double hours) { return QString::fromStdString(time_text(static_cast<float>(hours))); }
+QString hours_text(double hours) { return QString::fromStdString(time_text(static_cast<float>(hours))); }
 
 QString date_text(const CalendarDate& d)
 {
@@ -306,7 +306,7 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setPen(kInk);
         label_inside(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, ground_box.top()),
                      (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop,
-                     name + QLatin1Char(' ') + clock_text(e.point.clock_hours) + QLatin1Char('\n') +
+                     name + QLatin1Char(' ') + hours_text(e.point.clock_hours) + QLatin1Char('\n') +
                          QStringLiteral("azimut ") + azimuth_text(e.point.sun.azimuth),
                      ground_box);
     };
@@ -319,7 +319,7 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.drawEllipse(c, 0.5 * u, 0.5 * u);
         p.setPen(kInk);
         label_inside(p, QPointF(c.x(), c.y() - 1.7 * u), Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("Mezzogiorno vero ") + clock_text(scene.noon.point.clock_hours) +
+                     QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.point.clock_hours) +
                          QStringLiteral(", altezza ") + degrees_text(scene.noon.point.sun.altitude),
                      plot);
     }

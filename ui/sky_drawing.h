@@ -46,7 +46,7 @@ void draw_year_chart(QPainter& painter, const QRectF& area, const YearChart& cha
 // The texts the pictures use.
 QString degrees_text(double degrees);           // "121,4°"
 QString azimuth_text(double azimuth);           // "121,4° ESE"
-QString clock_text(double hours);               // "06:34", rounded as the table's times
+QString hours_text(double hours);               // "06:34", rounded as the table's times
 QString date_text(const CalendarDate& date);    // "21/06/2026"
 
 }  // namespace solmira
