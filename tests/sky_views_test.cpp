@@ -76,11 +76,6 @@ protected:
     }
 };
 
-struct Place {
-    Observer observer;
-    const DatiPaese* place = nullptr;
-};
-
 class SkyViewsTest : public QObject {
     Q_OBJECT
     Module1 module_;

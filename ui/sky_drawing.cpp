@@ -210,8 +210,6 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     p.fillRect(plot, kSky);
 
     // Grid: every 10 degrees up, every compass point across.
-    p.setPen(pen(kGrid, 0.06 * u));
-    p.setPen(kInk);
     for (double alt = 10.0; alt < axes.altitude_max; alt += 10.0) {
         p.setPen(pen(kGrid, 0.06 * u));
         p.drawLine(QPointF(plot.left(), axes.y(alt)), QPointF(plot.right(), axes.y(alt)));
