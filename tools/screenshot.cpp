@@ -2,9 +2,18 @@
 // Renders the window after a calculation into a PNG, for the README; with TABLE.png, the year's
 // table of that calculation too, and with TABLE.pdf its pages.
 //   screenshot OUT.png [TABLE.png [TABLE.pdf]]
+//   screenshot --pictures PATH.png YEAR.png
+// The second form draws the sun's path and the year chart for the same commune, on Italy's clocks.
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
+#include "core/toolkit.h"
+#include "data/loader.h"
+#include "engine/clock_offsets.h"
+#include "engine/sky_scene.h"
+#include "engine/year_table.h"
 #include "ui/frm_solmira.h"
+#include "catalogue/qt_resources.h"
+#include "ui/sky_views.h"
 #include "ui/table_window.h"
 
 #include <QApplication>
@@ -14,12 +23,62 @@
 
 #include <cstdio>
 
+namespace {
+
+// The window has the list; the pictures need only the tables.
+class NoList : public solmira::EntrySink {
+public:
+    void append_entry(std::string_view) override {}
+};
+
+int pictures(const QString& path_png, const QString& year_png)
+{
+    using namespace solmira;
+    // ROMA (RM), by its place in the window's list.
+    WindowServices s = default_services();
+    frm_solmira window(s);
+    window.Form_Load();
+    const int index = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"))->findText(QStringLiteral("ROMA (RM)"));
+    if (index < 0) return 1;
+    static Module1 module;
+    NoList quiet;
+    QtResources resources;
+    carica_dati(module, quiet, resources);
+    const DatiPaese& place = module.tab_paesi[index + 1];
+    const ClockOffsets clock(QtResources().fetch("ore", "stringa"));
+    const CalendarDate day{2026, 4, 20};
+    const std::vector<AlmanacDay> standard = year_table(module, place, day.year);
+    const AlmanacDay& chosen = standard[static_cast<std::size_t>(day_number(day) - 1)];
+    SkyScene scene = sky_scene({place.lat, place.long_}, day, day_times(chosen),
+                               [&clock](std::int64_t t) { return clock.offset_at(t); });
+    scene.caption = "ROMA (RM), ora dell'orologio";
+    YearChart chart = year_chart(chart_days(year_table(module, place, day.year, &clock)), day);
+    chart.caption = "ROMA (RM), anno 2026, ora dell'orologio";
+
+    SkyPathView path;
+    path.set_scene(scene);
+    path.resize(path.sizeHint());
+    YearChartView year;
+    year.set_chart(chart);
+    year.resize(year.sizeHint());
+    QString error;
+    if (!path.save_image(path_png, &error) || !year.save_image(year_png, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solmira"));
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--pictures"))
+        return pictures(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]]\n");
+        std::fprintf(stderr, "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]] | --pictures PATH.png YEAR.png\n");
         return 2;
     }
     solmira::WindowServices s = solmira::default_services();

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/sky_scene.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace solmira {
+namespace {
+
+constexpr int kStandardOffset = 3600;  // UTC+1, the time the program's day times are in
+
+std::int64_t unix_time(const CalendarDate& date, double standard_hours)
+{
+    return days_since_epoch(date) * 86400 - kStandardOffset + std::llround(standard_hours * 3600.0);
+}
+
+SkyPoint point_at(const SunDay& day, const Observer& observer, const ClockBasis& basis, double standard_hours)
+{
+    SkyPoint p;
+    p.standard_hours = standard_hours;
+    p.clock_hours = standard_hours + (basis(unix_time(day.date(), standard_hours)) - kStandardOffset) / 3600.0;
+    p.sun = day.at(observer, standard_hours);
+    return p;
+}
+
+// The moment between a (below the cut-off) and b (above), or the other way round, where the
+// centre crosses it.
+SkyPoint crossing(const SunDay& day, const Observer& observer, const ClockBasis& basis, double a, double b)
+{
+    const bool a_above = day.at(observer, a).altitude > kPathCutoffAltitude;
+    for (int i = 0; i < 30; ++i) {
+        const double m = 0.5 * (a + b);
+        if ((day.at(observer, m).altitude > kPathCutoffAltitude) == a_above)
+            a = m;
+        else
+            b = m;
+    }
+    return point_at(day, observer, basis, 0.5 * (a + b));
+}
+
+std::vector<SkyRun> path(const SunDay& day, const Observer& observer, const ClockBasis& basis)
+{
+    std::vector<SkyRun> runs;
+    const int steps = static_cast<int>(std::lround(24.0 / kPathStepHours));
+    bool above = false;
+    double previous = 0.0;
+    for (int i = 0; i <= steps; ++i) {
+        const double h = i * kPathStepHours;
+        const SkyPoint p = point_at(day, observer, basis, h);
+        const bool now_above = p.sun.altitude > kPathCutoffAltitude;
+        if (now_above && !above) {
+            runs.emplace_back();
+            if (i > 0) runs.back().push_back(crossing(day, observer, basis, previous, h));
+        }
+        if (now_above) runs.back().push_back(p);
+        if (!now_above && above) runs.back().push_back(crossing(day, observer, basis, previous, h));
+        above = now_above;
+        previous = h;
+    }
+    return runs;
+}
+
+// The standard-time hours when the clock shows hour on date, or nothing when the clock skipped it.
+std::optional<double> clock_hour_moment(const CalendarDate& date, int hour, const ClockBasis& basis)
+{
+    double s = hour;
+    for (int i = 0; i < 3; ++i) s = hour - (basis(unix_time(date, s)) - kStandardOffset) / 3600.0;
+    if (s + (basis(unix_time(date, s)) - kStandardOffset) / 3600.0 != hour) return std::nullopt;
+    return s;
+}
+
+SkyEvent event_at(const SunDay& day, const Observer& observer, const ClockBasis& basis, float standard_hours)
+{
+    SkyEvent e;
+    e.present = true;
+    e.point = point_at(day, observer, basis, double{standard_hours});
+    return e;
+}
+
+template <typename Better>
+CalendarDate best_day(int year, int month, Better better)
+{
+    // Consecutive days share their midnight evaluations.
+    SunDay day(CalendarDate{year, month, 17});
+    CalendarDate best = day.date();
+    double best_value = day.declination(12.0);
+    for (int d = 18; d <= 25; ++d) {
+        day = day.following();
+        const double v = day.declination(12.0);
+        if (better(v, best_value)) {
+            best = day.date();
+            best_value = v;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+const char* compass_point(double azimuth)
+{
+    static constexpr std::array<const char*, 16> names = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                                          "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+    const double a = std::fmod(std::fmod(azimuth, 360.0) + 360.0, 360.0);
+    return names[static_cast<std::size_t>(std::lround(a / 22.5)) % 16];
+}
+
+ClockBasis standard_time_basis()
+{
+    return [](std::int64_t) { return kStandardOffset; };
+}
+
+CalendarDate june_solstice(int year)
+{
+    return best_day(year, 6, [](double v, double best) { return v > best; });
+}
+
+CalendarDate december_solstice(int year)
+{
+    return best_day(year, 12, [](double v, double best) { return v < best; });
+}
+
+CalendarDate march_equinox(int year)
+{
+    return best_day(year, 3, [](double v, double best) { return std::fabs(v) < std::fabs(best); });
+}
+
+SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis)
+{
+    SkyScene scene;
+    scene.observer = observer;
+    scene.date = date;
+    const SunDay day(date);
+    scene.day_path = path(day, observer, basis);
+    for (int hour = 0; hour < 24; ++hour) {
+        const std::optional<double> s = clock_hour_moment(date, hour, basis);
+        if (!s) continue;
+        const SkyPoint p = point_at(day, observer, basis, *s);
+        if (p.sun.altitude > 0.0) scene.hours.push_back({hour, p});
+    }
+    using Kind = ReferencePath::Kind;
+    for (const auto& [kind, when] : {std::pair{Kind::summer_solstice, june_solstice(date.year)},
+                                     std::pair{Kind::equinox, march_equinox(date.year)},
+                                     std::pair{Kind::winter_solstice, december_solstice(date.year)}})
+        scene.references.push_back({kind, when, path(SunDay(when), observer, basis)});
+    scene.noon = event_at(day, observer, basis, times.true_noon);
+    if (!times.polar) {
+        scene.sunrise = event_at(day, observer, basis, times.sunrise);
+        scene.sunset = event_at(day, observer, basis, times.sunset);
+    }
+    return scene;
+}
+
+std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days)
+{
+    std::vector<ChartDay> out;
+    out.reserve(days.size());
+    for (const AlmanacDay& d : days)
+        out.push_back({d.date, d.civil.exists, d.civil.start, d.sunrise, d.sunset, d.civil.end, d.polar,
+                       d.day_length});
+    return out;
+}
+
+DayTimes day_times(const AlmanacDay& d) { return {d.sunrise, d.true_noon, d.sunset, d.polar}; }
+
+YearChart year_chart(std::vector<ChartDay> days, std::optional<CalendarDate> today)
+{
+    YearChart chart;
+    chart.year = days.empty() ? 0 : days.front().date.year;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const ChartDay& d = days[i];
+        const int index = static_cast<int>(i);
+        if (today && d.date == *today) chart.today = index;
+        if (d.polar) continue;
+        if (chart.shortest < 0 || d.day_length < days[static_cast<std::size_t>(chart.shortest)].day_length)
+            chart.shortest = index;
+        if (chart.longest < 0 || d.day_length > days[static_cast<std::size_t>(chart.longest)].day_length)
+            chart.longest = index;
+    }
+    chart.days = std::move(days);
+    return chart;
+}
+
+}  // namespace solmira

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the two pictures show, as plain values: the sun's path across the sky on one day, and the
+// whole year's night, twilight and day. The drawing code only places these; every time and
+// position is decided here.
+
+#include "engine/calendar.h"
+#include "engine/sun_position.h"
+#include "engine/year_table.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace solmira {
+
+// The clock a picture shows: seconds east of UTC at a unix time. Standard time is 3600 always;
+// Italy's clocks are ClockOffsets::offset_at.
+using ClockBasis = std::function<int(std::int64_t unix_time)>;
+ClockBasis standard_time_basis();
+
+// A moment of a day, in hours after its midnight in standard time (UTC+1) and on the clock shown.
+struct SkyPoint {
+    double standard_hours = 0.0;
+    double clock_hours = 0.0;
+    SunPosition sun;
+};
+
+// One stretch of a path above the cut-off, in time order.
+using SkyRun = std::vector<SkyPoint>;
+
+struct ReferencePath {
+    enum class Kind { summer_solstice, equinox, winter_solstice };
+    Kind kind = Kind::equinox;
+    CalendarDate date;
+    std::vector<SkyRun> runs;
+};
+
+struct HourMark {
+    int clock_hour = 0;  // 0-23 on the clock shown
+    SkyPoint point;
+};
+
+// Sunrise, true noon or sunset: the program's own time, where the accurate position puts the sun
+// then.
+struct SkyEvent {
+    bool present = false;
+    SkyPoint point;
+};
+
+// The program's times of the day, decimal hours of standard time (UTC+1), as solar_day gives them.
+struct DayTimes {
+    float sunrise = 0.0f, true_noon = 0.0f, sunset = 0.0f;
+    bool polar = false;  // no sunrise or sunset: only noon is shown
+};
+
+struct SkyScene {
+    Observer observer;
+    CalendarDate date;
+    std::vector<SkyRun> day_path;
+    std::vector<HourMark> hours;
+    std::vector<ReferencePath> references;  // summer solstice, equinox, winter solstice
+    SkyEvent sunrise, noon, sunset;
+    // The land's outline, the altitude (degrees) of the skyline at each whole degree of azimuth
+    // from 0 to 359; empty: a flat horizon at 0.
+    std::vector<double> horizon_profile;
+    std::string caption;  // a heading for the picture (the commune), set by the caller
+};
+
+// Paths are sampled every 5 minutes while the centre is above this altitude, each stretch closed
+// by the crossing itself.
+inline constexpr double kPathCutoffAltitude = -1.0;
+inline constexpr double kPathStepHours = 5.0 / 60.0;
+
+SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times,
+                   const ClockBasis& basis);
+
+// The day of the given year nearest the June solstice, the December one and the March equinox,
+// found from the declination at noon.
+CalendarDate june_solstice(int year);
+CalendarDate december_solstice(int year);
+CalendarDate march_equinox(int year);
+
+// One day of the year chart: the times on the clock shown (decimal hours), as the year table
+// holds them.
+struct ChartDay {
+    CalendarDate date;
+    bool has_twilight = false;
+    float twilight_start = 0.0f, sunrise = 0.0f, sunset = 0.0f, twilight_end = 0.0f;
+    bool polar = false;
+    float day_length = 0.0f;  // hours, the program's own
+};
+
+struct YearChart {
+    int year = 0;
+    std::vector<ChartDay> days;
+    int today = -1;     // index into days, -1 when today is not in them
+    int shortest = -1;  // the first shortest and longest day, -1 when every day is polar
+    int longest = -1;
+    std::string caption;
+};
+
+// The sixteen-point compass name of an azimuth: "N", "NNE", ... "NNW".
+const char* compass_point(double azimuth);
+
+// The year table's days as the chart takes them, in the table's time.
+std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days);
+// A day of a standard-time year table (no clock) as the path's times.
+DayTimes day_times(const AlmanacDay& standard_day);
+
+// days: one year's days in order.
+YearChart year_chart(std::vector<ChartDay> days, std::optional<CalendarDate> today);
+
+}  // namespace solmira

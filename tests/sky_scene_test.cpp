@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pictures' scenes: the program's times where the sun really is, the clock's hours, the
+// reference days and the year's extremes.
+
+#include "engine/sky_scene.h"
+
+#include "data/loader.h"
+#include "engine/clock_offsets.h"
+#include "engine/year_table.h"
+#include "fake_resources.h"
+#include "fake_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace solmira {
+namespace {
+
+struct Loaded {
+    Module1 module;
+    testing::FakeToolkit list;
+    ClockOffsets clock{testing::read_committed("ORE")};
+};
+
+const Loaded& loaded()
+{
+    static const Loaded* l = [] {
+        auto* x = new Loaded;
+        testing::FakeResources r = testing::committed_resources();
+        carica_dati(x->module, x->list, r);
+        return x;
+    }();
+    return *l;
+}
+
+const DatiPaese& place_of(const std::string& entry)
+{
+    const auto& e = loaded().list.entries;
+    const auto it = std::find(e.begin(), e.end(), entry);
+    if (it == e.end()) ADD_FAILURE() << "no entry " << entry;
+    return loaded().module.tab_paesi[static_cast<int>(it - e.begin()) + 1];
+}
+
+Observer observer_of(const DatiPaese& p) { return {p.lat, p.long_}; }
+
+ClockBasis italy() { return [](std::int64_t t) { return loaded().clock.offset_at(t); }; }
+
+TEST(SkyScene, ProgramTimesSitWhereTheSunCrossesTheLine)
+{
+    // The program's times come from one common year's table; the marks put the real sun at those
+    // moments, which must stay within a fraction of a degree of the 50' line and of the south.
+    double worst_rise_set = 0.0, worst_noon_azimuth = 0.0, sum_sq = 0.0;
+    int count = 0;
+    for (const char* entry : {"PREDOI (BZ)", "LAMPEDUSA E LINOSA (AG)", "BARDONECCHIA (TO)", "OTRANTO (LE)"})
+        for (const int year : {2024, 2025, 2026, 2027}) {
+            const DatiPaese& place = place_of(entry);
+            const auto days = year_table(loaded().module, place, year);
+            for (std::size_t i = 0; i < days.size(); i += 23) {
+                const AlmanacDay& d = days[i];
+                SCOPED_TRACE(std::string(entry) + " " + std::to_string(year) + "-" + std::to_string(d.date.month) +
+                             "-" + std::to_string(d.date.day));
+                const SkyScene s = sky_scene(observer_of(place), d.date, day_times(d), standard_time_basis());
+                ASSERT_TRUE(s.sunrise.present && s.sunset.present && s.noon.present);
+                for (const SkyEvent* e : {&s.sunrise, &s.sunset}) {
+                    const double off = e->point.sun.altitude - kRiseSetAltitude;
+                    worst_rise_set = std::max(worst_rise_set, std::fabs(off));
+                    sum_sq += off * off;
+                    ++count;
+                }
+                EXPECT_LT(s.sunrise.point.sun.azimuth, 180.0);
+                EXPECT_GT(s.sunset.point.sun.azimuth, 180.0);
+                EXPECT_DOUBLE_EQ(s.sunrise.point.standard_hours, double{d.sunrise});
+                EXPECT_DOUBLE_EQ(s.sunset.point.clock_hours, double{d.sunset});
+                worst_noon_azimuth = std::max(worst_noon_azimuth, std::fabs(s.noon.point.sun.azimuth - 180.0));
+            }
+        }
+    std::printf("rise/set marks from the 50' line: worst %.3f deg, rms %.3f deg over %d; noon from south: worst %.3f deg\n",
+                worst_rise_set, std::sqrt(sum_sq / count), count, worst_noon_azimuth);
+    EXPECT_LT(worst_rise_set, 0.35);
+    EXPECT_LT(worst_noon_azimuth, 1.0);
+}
+
+TEST(SkyScene, HourMarksAreTheClocksFullHours)
+{
+    const Observer rome = observer_of(place_of("ROMA (RM)"));
+    struct Case {
+        const char* why;
+        CalendarDate date;
+        bool clocks;
+        double summer_shift;  // hours the clock is ahead of standard time that day
+    };
+    const Case cases[] = {
+        {"winter on the clock", {2026, 1, 15}, true, 0.0},
+        {"summer on the clock", {2026, 7, 15}, true, 1.0},
+        {"summer in standard time", {2026, 7, 15}, false, 0.0},
+        {"the spring change day, after 3:00", {2026, 3, 29}, true, 1.0},
+        {"the autumn change day, after 3:00", {2026, 10, 25}, true, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const SkyScene s = sky_scene(rome, c.date, {}, c.clocks ? italy() : standard_time_basis());
+        ASSERT_FALSE(s.hours.empty());
+        const SunDay day(c.date);
+        for (std::size_t i = 0; i < s.hours.size(); ++i) {
+            const HourMark& h = s.hours[i];
+            if (i > 0) {
+                EXPECT_EQ(h.clock_hour, s.hours[i - 1].clock_hour + 1);
+            }
+            EXPECT_DOUBLE_EQ(h.point.clock_hours, h.clock_hour);
+            EXPECT_DOUBLE_EQ(h.point.standard_hours, h.clock_hour - c.summer_shift);
+            const SunPosition expected = day.at(rome, h.clock_hour - c.summer_shift);
+            EXPECT_NEAR(h.point.sun.azimuth, expected.azimuth, 1e-9);
+            EXPECT_GT(h.point.sun.altitude, 0.0);
+        }
+        // Every full hour with the sun up is there: the one before the first and after the last are down.
+        for (const int outside : {s.hours.front().clock_hour - 1, s.hours.back().clock_hour + 1}) {
+            EXPECT_LE(day.at(rome, outside - c.summer_shift).altitude, 0.0) << outside;
+        }
+    }
+}
+
+TEST(SkyScene, PathStretchesCloseAtTheCutOff)
+{
+    struct Case {
+        const char* why;
+        Observer observer;
+        CalendarDate date;
+        std::size_t runs;
+        bool crosses;  // each stretch starts and ends at the cut-off
+    };
+    const Case cases[] = {
+        {"an ordinary day", {41.9, 12.5}, {2026, 4, 20}, 1, true},
+        {"midnight sun", {78.2, 15.6}, {2026, 6, 21}, 1, false},
+        {"polar night", {78.2, 15.6}, {2026, 12, 21}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const SkyScene s = sky_scene(c.observer, c.date, {0, 12, 0, true}, standard_time_basis());
+        ASSERT_EQ(s.day_path.size(), c.runs);
+        for (const SkyRun& run : s.day_path) {
+            ASSERT_GE(run.size(), 3u);
+            for (std::size_t i = 1; i < run.size(); ++i) {
+                EXPECT_GT(run[i].standard_hours, run[i - 1].standard_hours);
+                EXPECT_LE(run[i].standard_hours - run[i - 1].standard_hours, kPathStepHours + 1e-9);
+            }
+            for (std::size_t i = 1; i + 1 < run.size(); ++i) EXPECT_GT(run[i].sun.altitude, kPathCutoffAltitude);
+            if (c.crosses) {
+                EXPECT_NEAR(run.front().sun.altitude, kPathCutoffAltitude, 1e-6);
+                EXPECT_NEAR(run.back().sun.altitude, kPathCutoffAltitude, 1e-6);
+            } else {
+                EXPECT_EQ(run.front().standard_hours, 0.0);
+                EXPECT_EQ(run.back().standard_hours, 24.0);
+            }
+        }
+        EXPECT_FALSE(s.sunrise.present || s.sunset.present);
+    }
+}
+
+TEST(SkyScene, ReferenceDaysAreThoseOfTheSolsticesAndEquinox)
+{
+    // The day whose noon (UTC+1) is nearest the instant of the solstice or equinox, from
+    // astronomy-engine 2.1.19's Seasons(): e.g. 2024's June solstice fell on 20 June 20:51 UTC.
+    struct Case {
+        int year;
+        int march, june, december;
+    };
+    const Case cases[] = {
+        {2023, 20, 21, 22}, {2024, 20, 20, 21}, {2025, 20, 21, 21},
+        {2026, 20, 21, 21}, {2027, 20, 21, 22}, {2028, 20, 20, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(march_equinox(c.year), (CalendarDate{c.year, 3, c.march}));
+        EXPECT_EQ(june_solstice(c.year), (CalendarDate{c.year, 6, c.june}));
+        EXPECT_EQ(december_solstice(c.year), (CalendarDate{c.year, 12, c.december}));
+    }
+    const SkyScene s = sky_scene({45.0, 9.0}, {2024, 5, 1}, {}, standard_time_basis());
+    ASSERT_EQ(s.references.size(), 3u);
+    EXPECT_EQ(s.references[0].kind, ReferencePath::Kind::summer_solstice);
+    EXPECT_EQ(s.references[0].date, (CalendarDate{2024, 6, 20}));
+    EXPECT_EQ(s.references[2].date, (CalendarDate{2024, 12, 21}));
+}
+
+TEST(YearChart, ExtremesSkipPolarDaysAndKeepTheFirst)
+{
+    auto day = [](int d, float length, bool polar = false) {
+        ChartDay c;
+        c.date = {2026, 1, d};
+        c.day_length = length;
+        c.polar = polar;
+        return c;
+    };
+    struct Case {
+        const char* why;
+        std::vector<ChartDay> days;
+        std::optional<CalendarDate> today;
+        int today_index, shortest, longest;
+    };
+    const Case cases[] = {
+        {"plain", {day(1, 9.0f), day(2, 8.5f), day(3, 10.0f)}, CalendarDate{2026, 1, 2}, 1, 1, 2},
+        {"ties keep the first", {day(1, 9.0f), day(2, 9.0f), day(3, 9.0f)}, std::nullopt, -1, 0, 0},
+        {"polar days have no length", {day(1, 0.0f, true), day(2, 8.0f), day(3, 0.0f, true)}, CalendarDate{2026, 1, 3},
+         2, 1, 1},
+        {"all polar", {day(1, 0.0f, true), day(2, 0.0f, true)}, CalendarDate{2025, 1, 1}, -1, -1, -1},
+        {"no days", {}, CalendarDate{2026, 1, 1}, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const YearChart chart = year_chart(c.days, c.today);
+        EXPECT_EQ(chart.today, c.today_index);
+        EXPECT_EQ(chart.shortest, c.shortest);
+        EXPECT_EQ(chart.longest, c.longest);
+    }
+}
+
+TEST(YearChart, ClockTableShowsTheSummerJump)
+{
+    // Fed from the year table on the clock: the day after the spring change rises an hour later
+    // on the clock, less the minute or two the day itself moved.
+    const auto days = chart_days(year_table(loaded().module, place_of("ROMA (RM)"), 2026, &loaded().clock));
+    const YearChart chart = year_chart(days, CalendarDate{2026, 3, 29});
+    ASSERT_EQ(chart.days.size(), 365u);
+    const ChartDay& before = chart.days[86];  // 28 March
+    const ChartDay& after = chart.days[88];   // 30 March
+    EXPECT_EQ(chart.today, 87);
+    EXPECT_NEAR(double{after.sunrise} - double{before.sunrise}, 1.0 - 2 * 0.03, 0.02);
+    EXPECT_EQ(chart.days[static_cast<std::size_t>(chart.longest)].date.month, 6);
+    EXPECT_EQ(chart.days[static_cast<std::size_t>(chart.shortest)].date.month, 12);
+}
+
+TEST(Compass, SixteenPoints)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "N"},     {11.2, "N"},   {11.3, "NNE"}, {90.0, "E"},    {121.4, "ESE"},
+        {180.0, "S"},   {270.0, "W"},  {303.0, "WNW"}, {348.8, "N"},  {359.9, "N"}, {-90.0, "W"},
+    };
+    for (const auto& [azimuth, name] : cases) EXPECT_STREQ(compass_point(azimuth), name) << azimuth;
+}
+
+}  // namespace
+}  // namespace solmira

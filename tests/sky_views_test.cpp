@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pictures' routines and views: the drawn hours and marks where the sun is, the words for a
+// screen reader, the readout and the PNG written whole or not at all.
+
+#include "core/toolkit.h"
+#include "data/loader.h"
+#include "engine/clock_offsets.h"
+#include "engine/clock_text.h"
+#include "engine/year_table.h"
+#include "catalogue/qt_resources.h"
+#include "ui/sky_views.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace solmira {
+namespace {
+
+class EntryList : public EntrySink {
+public:
+    std::vector<std::string> entries;
+    void append_entry(std::string_view e) override { entries.emplace_back(e); }
+};
+
+// Keeps the circles and texts a routine draws, with their places.
+class RecordingEngine : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    std::vector<QRectF> ellipses;
+    std::vector<QPolygonF> polygons;
+    std::vector<std::pair<QPointF, QString>> texts;
+    std::vector<QLineF> lines;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawEllipse(const QRectF& r) override { ellipses.push_back(r); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
+    {
+        polygons.emplace_back(QList<QPointF>(points, points + count));
+    }
+    void drawPath(const QPainterPath&) override {}
+    void drawLines(const QLineF* l, int count) override { lines.insert(lines.end(), l, l + count); }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override { texts.emplace_back(p, item.text()); }
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    RecordingEngine engine;
+    QPaintEngine* paintEngine() const override { return const_cast<RecordingEngine*>(&engine); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 900;
+        case PdmHeight: return 520;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+};
+
+class SkyViewsTest : public QObject {
+    Q_OBJECT
+    Module1 module_;
+    EntryList list_;
+    std::optional<ClockOffsets> clock_;
+
+    const DatiPaese& place(const char* entry)
+    {
+        const auto it = std::find(list_.entries.begin(), list_.entries.end(), entry);
+        if (it == list_.entries.end()) qFatal("no entry %s", entry);
+        return module_.tab_paesi[static_cast<int>(it - list_.entries.begin()) + 1];
+    }
+    ClockBasis italy()
+    {
+        return [this](std::int64_t t) { return clock_->offset_at(t); };
+    }
+    // The scene as the year's window would make it: the program's standard-time day.
+    SkyScene scene(const char* entry, CalendarDate date, bool clocks)
+    {
+        const DatiPaese& p = place(entry);
+        const auto days = year_table(module_, p, date.year);
+        return sky_scene({p.lat, p.long_}, date, day_times(days[static_cast<std::size_t>(day_number(date) - 1)]),
+                         clocks ? italy() : standard_time_basis());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QtResources r;
+        carica_dati(module_, list_, r);
+        clock_.emplace(QtResources().fetch("ore", "stringa"));
+    }
+
+    void hour_dots_and_marks_are_where_the_sun_is_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("clocks");
+        QTest::addColumn<int>("shift");  // hours the clock is ahead of standard time
+        QTest::newRow("summer, clock") << "ROMA (RM)" << QDate(2026, 6, 21) << true << 1;
+        QTest::newRow("summer, standard") << "ROMA (RM)" << QDate(2026, 6, 21) << false << 0;
+        QTest::newRow("winter, north") << "PREDOI (BZ)" << QDate(2024, 12, 21) << true << 0;
+        QTest::newRow("spring, south") << "LAMPEDUSA E LINOSA (AG)" << QDate(2028, 3, 20) << true << 0;
+    }
+    void hour_dots_and_marks_are_where_the_sun_is()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QDate, date);
+        QFETCH(bool, clocks);
+        QFETCH(int, shift);
+        const CalendarDate d{date.year(), date.month(), date.day()};
+        const SkyScene s = scene(entry.toLatin1().constData(), d, clocks);
+        RecordingDevice device;
+        const QRectF area(0, 0, 900, 520);
+        {
+            QPainter p(&device);
+            draw_sky_path(p, area, s);
+        }
+        const SkyAxes axes = sky_axes(area, s);
+        const auto& rec = device.engine;
+        auto ellipse_at = [&](const QPointF& c) {
+            return std::any_of(rec.ellipses.begin(), rec.ellipses.end(),
+                               [&](const QRectF& r) { return QLineF(r.center(), c).length() < 0.01; });
+        };
+        auto text_near = [&](const QString& t, const QPointF& c, double within) {
+            return std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& x) {
+                return x.second == t && QLineF(x.first, c).length() < within;
+            });
+        };
+        // Every full clock hour with the sun up: a dot where the position puts the sun then and
+        // its number just above it.
+        const SunDay day(d);
+        int dots = 0;
+        for (int hour = 0; hour < 24; ++hour) {
+            const SunPosition sun = day.at(s.observer, hour - shift);
+            if (sun.altitude <= 0.0) continue;
+            const QPointF c(axes.x(sun.azimuth), axes.y(sun.altitude));
+            QVERIFY2(ellipse_at(c), qPrintable(QStringLiteral("no dot for %1").arg(hour)));
+            QVERIFY2(text_near(QString::number(hour), c, 2.0 * axes.unit), qPrintable(QString::number(hour)));
+            ++dots;
+        }
+        QVERIFY(dots >= 8);
+        // East on the left: the morning is left of noon.
+        const SunPosition nine = day.at(s.observer, 9 - shift), fifteen = day.at(s.observer, 15 - shift);
+        QVERIFY(axes.x(nine.azimuth) < axes.x(180.0) && axes.x(180.0) < axes.x(fifteen.azimuth));
+
+        // Sunrise and sunset: the program's time on the clock shown, a mark on the horizon at the
+        // sun's azimuth then.
+        const DatiPaese& pl = place(entry.toLatin1().constData());
+        const auto shown = year_table(module_, pl, d.year, clocks ? &*clock_ : nullptr);
+        const AlmanacDay& today = shown[static_cast<std::size_t>(day_number(d) - 1)];
+        for (const auto& [name, hours, event] :
+             {std::tuple{QStringLiteral("Alba"), today.sunrise, &s.sunrise},
+              std::tuple{QStringLiteral("Tramonto"), today.sunset, &s.sunset}}) {
+            const QString time = QString::fromStdString(time_text(hours));
+            const bool labelled = std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& x) {
+                return x.second == name + QLatin1Char(' ') + time;
+            });
+            QVERIFY2(labelled, qPrintable(name + QLatin1Char(' ') + time));
+            const double x = axes.x(event->point.sun.azimuth);
+            const bool marked = std::any_of(rec.polygons.begin(), rec.polygons.end(), [&](const QPolygonF& poly) {
+                const QRectF b = poly.boundingRect();
+                return std::fabs(b.center().x() - x) < 0.01 && b.contains(QPointF(x, axes.y(0.0)));
+            });
+            QVERIFY2(marked, qPrintable(name));
+        }
+        QVERIFY(text_near(QStringLiteral("orizzonte piatto"), QPointF(axes.x(180.0), axes.plot.bottom()), 6 * axes.unit));
+    }
+
+    void screen_reader_hears_what_the_picture_shows()
+    {
+        SkyPathView view;
+        view.set_scene(scene("ROMA (RM)", {2026, 6, 21}, true));
+        const auto shown = year_table(module_, place("ROMA (RM)"), 2026, &*clock_);
+        const AlmanacDay& d = shown[171];
+        QCOMPARE(d.date, (CalendarDate{2026, 6, 21}));
+        const QString text = view.accessibleDescription();
+        const QString rise = QString::fromStdString(time_text(d.sunrise));
+        const QString noon = QString::fromStdString(time_text(d.true_noon));
+        const QString set = QString::fromStdString(time_text(d.sunset));
+        QVERIFY2(text.startsWith(QStringLiteral("Percorso del sole il 21/06/2026: alba alle ") + rise + QStringLiteral(", azimut ")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("; mezzogiorno vero alle ") + noon + QStringLiteral(", altezza 7")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("; tramonto alle ") + set + QStringLiteral(", azimut 30")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("ENE")) && text.contains(QStringLiteral("WNW")));
+        QVERIFY(text.endsWith(QStringLiteral("Orizzonte piatto.")));
+
+        // Where the sun never sets, no sunrise or sunset is claimed.
+        view.set_scene(sky_scene({78.2, 15.6}, {2026, 6, 21}, {0, 12, 0, true}, standard_time_basis()));
+        QVERIFY(view.accessibleDescription().contains(QStringLiteral("il sole non sorge e non tramonta")));
+
+        YearChartView year;
+        year.set_chart(year_chart(chart_days(shown), CalendarDate{2026, 6, 21}));
+        const QString words = year.accessibleDescription();
+        const auto shortest = std::min_element(shown.begin(), shown.end(),
+                                               [](const auto& a, const auto& b) { return a.day_length < b.day_length; });
+        QVERIFY2(words.contains(QStringLiteral("giorno più corto il %1/12/2026, %2 di luce")
+                                    .arg(shortest->date.day)
+                                    .arg(QString::fromStdString(time_text(shortest->day_length)))),
+                 qPrintable(words));
+        QVERIFY2(words.contains(QStringLiteral("oggi, 21/06/2026, alba alle ") + rise), qPrintable(words));
+    }
+
+    void hover_and_keys_read_out_the_path()
+    {
+        SkyPathView view;
+        view.set_scene(scene("ROMA (RM)", {2026, 6, 21}, true));
+        view.resize(900, 520);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const SkyAxes axes = sky_axes(QRectF(view.rect()), view.scene());
+        // 12:00 on the clock is 11:00 standard time, a sample of the path.
+        const SunPosition noon_clock = SunDay({2026, 6, 21}).at(view.scene().observer, 11.0);
+        QTest::mouseMove(&view, axes.at(noon_clock).toPoint());
+        QVERIFY2(view.readout().startsWith(QStringLiteral("12:00 · azimut ")), qPrintable(view.readout()));
+        QTest::mouseMove(&view, axes.plot.topLeft().toPoint() + QPoint(3, 3));
+        QCOMPARE(view.current(), -1);
+
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Home);
+        QCOMPARE(view.current(), 0);
+        QVERIFY(view.readout().contains(QStringLiteral("altezza -1,0°")));
+        QTest::keyClick(&view, Qt::Key_Right);
+        QCOMPARE(view.current(), 1);
+        QTest::keyClick(&view, Qt::Key_Left);
+        QTest::keyClick(&view, Qt::Key_Left);
+        QCOMPARE(view.current(), 0);
+        QTest::keyClick(&view, Qt::Key_End);
+        const SkyRun& run = view.scene().day_path.back();
+        QVERIFY(view.readout().startsWith(hours_text(run.back().clock_hours)));
+        QVERIFY(view.accessibleName().endsWith(view.readout()));
+    }
+
+    void year_chart_marks_its_days()
+    {
+        const auto shown = year_table(module_, place("BARDONECCHIA (TO)"), 2024, &*clock_);
+        const YearChart chart = year_chart(chart_days(shown), CalendarDate{2024, 2, 29});
+        RecordingDevice device;
+        const QRectF area(0, 0, 900, 520);
+        {
+            QPainter p(&device);
+            draw_year_chart(p, area, chart);
+        }
+        const YearAxes axes = year_axes(area, chart);
+        const auto& rec = device.engine;
+        // A vertical line from sunrise to sunset at the middle of the day's column, and its words.
+        struct Case {
+            const char* why;
+            int index;
+            const char* words;
+        };
+        const Case cases[] = {
+            {"shortest", chart.shortest, "Giorno più corto"},
+            {"longest", chart.longest, "Giorno più lungo"},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(c.index >= 0, c.why);
+            const ChartDay& d = chart.days[static_cast<std::size_t>(c.index)];
+            const double x = axes.x(c.index + 0.5);
+            const bool line = std::any_of(rec.lines.begin(), rec.lines.end(), [&](const QLineF& l) {
+                return std::fabs(l.x1() - x) < 0.01 && std::fabs(l.x2() - x) < 0.01 &&
+                       std::fabs(l.y1() - axes.y(d.sunrise)) < 0.01 && std::fabs(l.y2() - axes.y(d.sunset)) < 0.01;
+            });
+            QVERIFY2(line, c.why);
+            const QString second = date_text(d.date).left(5) + QStringLiteral(", ") +
+                                   QString::fromStdString(time_text(d.day_length)) + QStringLiteral(" di luce");
+            for (const QString& t : {QString::fromUtf8(c.words), second})
+                QVERIFY2(std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& item) { return item.second == t; }),
+                         qPrintable(t));
+        }
+        // Today: a line across the whole chart in its column.
+        const double today = axes.x(59 + 0.5);
+        QVERIFY(std::any_of(rec.lines.begin(), rec.lines.end(), [&](const QLineF& l) {
+            return std::fabs(l.x1() - today) < 0.01 && std::fabs(l.y1() - axes.plot.top()) < 0.01 &&
+                   std::fabs(l.y2() - axes.plot.bottom()) < 0.01;
+        }));
+        // Leap year: 366 columns, 31 December ends at the right edge.
+        QCOMPARE(axes.days, 366);
+        QCOMPARE(axes.day_at(axes.plot.right() - 0.01), 365);
+        QCOMPARE(axes.day_at(axes.plot.left() - 1.0), -1);
+    }
+
+    void year_view_reads_out_a_day()
+    {
+        const auto shown = year_table(module_, place("ROMA (RM)"), 2026, &*clock_);
+        YearChartView view;
+        view.set_chart(year_chart(chart_days(shown), CalendarDate{2026, 3, 29}));
+        view.resize(900, 520);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        struct Step {
+            Qt::Key key;
+            int day;  // index the readout then shows
+        };
+        // The first arrow shows today; paging moves a month; the ends stop.
+        const Step steps[] = {{Qt::Key_Right, 87}, {Qt::Key_Right, 88}, {Qt::Key_PageDown, 118},
+                              {Qt::Key_End, 364},  {Qt::Key_Right, 364}, {Qt::Key_Home, 0}, {Qt::Key_Left, 0}};
+        for (const Step& s : steps) {
+            QTest::keyClick(&view, s.key);
+            QCOMPARE(view.current(), s.day);
+        }
+        QTest::keyClick(&view, Qt::Key_End);
+        QTest::keyClick(&view, Qt::Key_Home);
+        const AlmanacDay& first = shown.front();
+        const QString expected = QStringLiteral("01/01/2026 · crepuscolo dalle %1 · alba %2 · tramonto %3 · %4 di luce")
+                                     .arg(QString::fromStdString(time_text(first.civil.start)),
+                                          QString::fromStdString(time_text(first.sunrise)),
+                                          QString::fromStdString(time_text(first.sunset)),
+                                          QString::fromStdString(time_text(first.day_length)));
+        QVERIFY2(view.readout().startsWith(expected), qPrintable(view.readout()));
+        // The screen reader is given the same words.
+        QVERIFY(view.accessibleName().endsWith(view.readout()));
+
+        // Hover: the column under the pointer.
+        const YearAxes axes = year_axes(QRectF(view.rect()), view.chart());
+        QTest::mouseMove(&view, QPoint(static_cast<int>(axes.x(171.5)), static_cast<int>(axes.y(12.0))));
+        QCOMPARE(view.current(), 171);
+        QVERIFY(view.readout().startsWith(QStringLiteral("21/06/2026")));
+        QTest::mouseMove(&view, QPoint(2, 2));
+        QCOMPARE(view.current(), -1);
+    }
+
+    void png_is_written_whole_or_not_at_all()
+    {
+        QTemporaryDir dir;
+        SkyPathView view;
+        view.set_scene(scene("ROMA (RM)", {2026, 6, 21}, false));
+        view.resize(640, 400);
+        const QString path = dir.filePath(QStringLiteral("percorso.png"));
+        QString error;
+        QVERIFY2(view.save_image(path, &error), qPrintable(error));
+        const QImage back(path);
+        QCOMPARE(back.size(), QSize(640, 400) * view.devicePixelRatioF());
+
+        // A failed save leaves the earlier file as it was and says why.
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray before = old.readAll();
+        old.close();
+        struct Case {
+            const char* why;
+            QImage image;
+            QString path;
+        };
+        const Case cases[] = {
+            {"nothing to write over an earlier file", QImage(), path},
+            {"a folder that does not exist", view.image(), dir.filePath(QStringLiteral("manca/percorso.png"))},
+            {"a folder in the file's place", view.image(), dir.path()},
+        };
+        for (const Case& c : cases) {
+            error.clear();
+            QVERIFY2(!save_png(c.image, c.path, &error), c.why);
+            QVERIFY2(error.startsWith(QStringLiteral("Impossibile salvare l'immagine")), c.why);
+        }
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("manca"))));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("percorso.png")});
+    }
+};
+
+}  // namespace
+}  // namespace solmira
+
+QTEST_MAIN(solmira::SkyViewsTest)
+#include "sky_views_test.moc"

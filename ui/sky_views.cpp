@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/sky_views.h"
+
+#include "engine/clock_text.h"
+
+#include <QAccessible>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QToolTip>
+
+#include <cmath>
+#include <limits>
+
+namespace solmira {
+namespace {
+
+QString time_words(float hours) { return QString::fromStdString(time_text(hours)); }
+
+QImage render_picture(const QWidget& view, const std::function<void(QPainter&, const QRectF&)>& draw)
+{
+    const qreal ratio = view.devicePixelRatioF();
+    QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    draw(p, QRectF(QPointF(0, 0), QSizeF(view.size())));
+    return image;
+}
+
+// The readout in a box at the top left of the plot.
+void draw_readout(QPainter& p, const QRectF& plot, double unit, const QString& text)
+{
+    QFont f = p.font();
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(unit))));
+    p.setFont(f);
+    const QFontMetricsF m(f);
+    const QRectF r(plot.left() + 0.4 * unit, plot.top() + 0.4 * unit, m.horizontalAdvance(text) + unit, 1.6 * unit);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRect(r);
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+// The next index for an arrow or paging key, or -2 when the key is not one of them.
+int stepped(int current, int count, int page, int key)
+{
+    if (count == 0) return -2;
+    const int from = current < 0 ? 0 : current;
+    switch (key) {
+    case Qt::Key_Left: return current < 0 ? 0 : std::max(0, from - 1);
+    case Qt::Key_Right: return current < 0 ? 0 : std::min(count - 1, from + 1);
+    case Qt::Key_PageUp: return std::max(0, from - page);
+    case Qt::Key_PageDown: return std::min(count - 1, from + page);
+    case Qt::Key_Home: return 0;
+    case Qt::Key_End: return count - 1;
+    default: return -2;
+    }
+}
+
+// A screen reader follows the readout through the view's name, which it reads again when told.
+void announce(QWidget& view, const QString& base, const QString& readout)
+{
+    view.setAccessibleName(readout.isEmpty() ? base : base + QStringLiteral(": ") + readout);
+    QAccessibleEvent event(&view, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+const QString kSkyName = QStringLiteral("Percorso del sole");
+const QString kYearName = QStringLiteral("L'anno in un colpo d'occhio");
+
+}  // namespace
+
+QString sky_description(const SkyScene& s)
+{
+    QString text = QStringLiteral("Percorso del sole il %1").arg(date_text(s.date));
+    if (!s.caption.empty()) text += QStringLiteral(" a ") + QString::fromStdString(s.caption);
+    text += QStringLiteral(": ");
+    if (s.sunrise.present)
+        text += QStringLiteral("alba alle %1, azimut %2; ")
+                    .arg(hours_text(s.sunrise.point.clock_hours), azimuth_text(s.sunrise.point.sun.azimuth));
+    else
+        text += QStringLiteral("il sole non sorge e non tramonta; ");
+    text += QStringLiteral("mezzogiorno vero alle %1, altezza %2")
+                .arg(hours_text(s.noon.point.clock_hours), degrees_text(s.noon.point.sun.altitude));
+    if (s.sunset.present)
+        text += QStringLiteral("; tramonto alle %1, azimut %2")
+                    .arg(hours_text(s.sunset.point.clock_hours), azimuth_text(s.sunset.point.sun.azimuth));
+    text += s.horizon_profile.empty() ? QStringLiteral(". Orizzonte piatto.") : QStringLiteral(".");
+    return text;
+}
+
+QString year_description(const YearChart& c)
+{
+    QString text = QStringLiteral("Notte, crepuscolo civile e giorno nell'anno %1").arg(c.year);
+    if (!c.caption.empty()) text += QStringLiteral(" a ") + QString::fromStdString(c.caption);
+    auto day = [&](int i) { return c.days[static_cast<std::size_t>(i)]; };
+    if (c.shortest >= 0)
+        text += QStringLiteral(": giorno più corto il %1, %2 di luce; giorno più lungo il %3, %4 di luce")
+                    .arg(date_text(day(c.shortest).date), time_words(day(c.shortest).day_length),
+                         date_text(day(c.longest).date), time_words(day(c.longest).day_length));
+    if (c.today >= 0) {
+        const ChartDay& d = day(c.today);
+        text += QStringLiteral("; oggi, %1, ").arg(date_text(d.date));
+        text += d.polar ? QStringLiteral("il sole non sorge o non tramonta")
+                        : QStringLiteral("alba alle %1, tramonto alle %2").arg(time_words(d.sunrise), time_words(d.sunset));
+    }
+    return text + QLatin1Char('.');
+}
+
+bool save_png(const QImage& image, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    auto fail = [&](const QString& why) {
+        file.cancelWriting();
+        if (error) *error = QStringLiteral("Impossibile salvare l'immagine %1: %2").arg(QFileInfo(path).fileName(), why);
+        return false;
+    };
+    if (image.isNull()) return fail(QStringLiteral("immagine vuota"));
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    if (!image.save(&file, "PNG")) return fail(QStringLiteral("scrittura non riuscita"));
+    if (!file.commit()) return fail(file.errorString());
+    return true;
+}
+
+SkyPathView::SkyPathView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sky_path"));
+    setAccessibleName(kSkyName);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+void SkyPathView::set_scene(SkyScene scene)
+{
+    scene_ = std::move(scene);
+    points_.clear();
+    for (const SkyRun& run : scene_.day_path) points_.insert(points_.end(), run.begin(), run.end());
+    current_ = -1;
+    announce(*this, kSkyName, {});
+    setAccessibleDescription(sky_description(scene_));
+    update();
+}
+
+QImage SkyPathView::image() const
+{
+    return render_picture(*this, [this](QPainter& p, const QRectF& area) { draw_sky_path(p, area, scene_); });
+}
+
+QString SkyPathView::readout() const
+{
+    if (current_ < 0) return {};
+    const SkyPoint& q = points_[static_cast<std::size_t>(current_)];
+    return QStringLiteral("%1 · azimut %2 · altezza %3")
+        .arg(hours_text(q.clock_hours), azimuth_text(q.sun.azimuth), degrees_text(q.sun.altitude));
+}
+
+void SkyPathView::select(int index)
+{
+    if (index == current_) return;
+    current_ = index;
+    update();
+    announce(*this, kSkyName, readout());
+    emit readout_changed(readout());
+}
+
+void SkyPathView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF area(rect());
+    draw_sky_path(p, area, scene_);
+    if (current_ < 0) return;
+    const SkyAxes axes = sky_axes(area, scene_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, std::max(1.0, 0.15 * axes.unit)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(axes.at(points_[static_cast<std::size_t>(current_)].sun), 0.7 * axes.unit, 0.7 * axes.unit);
+    draw_readout(p, axes.plot, axes.unit, readout());
+}
+
+void SkyPathView::mouseMoveEvent(QMouseEvent* event)
+{
+    const SkyAxes axes = sky_axes(QRectF(rect()), scene_);
+    const QPointF at = event->position();
+    int nearest = -1;
+    double best = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const QPointF d = axes.at(points_[i].sun) - at;
+        const double dd = d.x() * d.x() + d.y() * d.y();
+        if (dd < best) best = dd, nearest = static_cast<int>(i);
+    }
+    // Only near the path: elsewhere the pointer is over the sky, not over a moment.
+    if (best > 4.0 * axes.unit * axes.unit) nearest = -1;
+    select(nearest);
+    if (nearest >= 0)
+        QToolTip::showText(event->globalPosition().toPoint(), readout(), this);
+    else
+        QToolTip::hideText();
+}
+
+void SkyPathView::leaveEvent(QEvent*) { select(-1); }
+
+void SkyPathView::keyPressEvent(QKeyEvent* event)
+{
+    // An hour is twelve steps of the path.
+    const int next = stepped(current_, static_cast<int>(points_.size()), 12, event->key());
+    if (next == -2) return QWidget::keyPressEvent(event);
+    select(next);
+}
+
+YearChartView::YearChartView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("year_chart"));
+    setAccessibleName(kYearName);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+void YearChartView::set_chart(YearChart chart)
+{
+    chart_ = std::move(chart);
+    current_ = -1;
+    announce(*this, kYearName, {});
+    setAccessibleDescription(year_description(chart_));
+    update();
+}
+
+QImage YearChartView::image() const
+{
+    return render_picture(*this, [this](QPainter& p, const QRectF& area) { draw_year_chart(p, area, chart_); });
+}
+
+QString YearChartView::readout() const
+{
+    if (current_ < 0) return {};
+    const ChartDay& d = chart_.days[static_cast<std::size_t>(current_)];
+    QString text = date_text(d.date);
+    if (d.has_twilight) text += QStringLiteral(" · crepuscolo dalle %1").arg(time_words(d.twilight_start));
+    if (d.polar)
+        text += QStringLiteral(" · il sole non sorge o non tramonta");
+    else
+        text += QStringLiteral(" · alba %1 · tramonto %2 · %3 di luce")
+                    .arg(time_words(d.sunrise), time_words(d.sunset), time_words(d.day_length));
+    if (d.has_twilight) text += QStringLiteral(" · crepuscolo fino alle %1").arg(time_words(d.twilight_end));
+    return text;
+}
+
+void YearChartView::select(int index)
+{
+    if (index == current_) return;
+    current_ = index;
+    update();
+    announce(*this, kYearName, readout());
+    emit readout_changed(readout());
+}
+
+void YearChartView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF area(rect());
+    draw_year_chart(p, area, chart_);
+    if (current_ < 0) return;
+    const YearAxes axes = year_axes(area, chart_);
+    const double x = axes.x(current_ + 0.5);
+    p.setPen(QPen(Qt::white, std::max(1.0, 0.12 * axes.unit)));
+    p.drawLine(QPointF(x, axes.plot.top()), QPointF(x, axes.plot.bottom()));
+    draw_readout(p, axes.plot, axes.unit, readout());
+}
+
+void YearChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    const YearAxes axes = year_axes(QRectF(rect()), chart_);
+    const QPointF at = event->position();
+    const int day = axes.plot.contains(at) && !chart_.days.empty() ? axes.day_at(at.x()) : -1;
+    select(day);
+    if (day >= 0)
+        QToolTip::showText(event->globalPosition().toPoint(), readout(), this);
+    else
+        QToolTip::hideText();
+}
+
+void YearChartView::leaveEvent(QEvent*) { select(-1); }
+
+void YearChartView::keyPressEvent(QKeyEvent* event)
+{
+    const int count = static_cast<int>(chart_.days.size());
+    const int key = event->key();
+    // The first arrow press shows today, when the year has it.
+    if (current_ < 0 && chart_.today >= 0 && (key == Qt::Key_Left || key == Qt::Key_Right)) return select(chart_.today);
+    const int next = stepped(current_, count, 30, key);
+    if (next == -2) return QWidget::keyPressEvent(event);
+    select(next);
+}
+
+}  // namespace solmira
