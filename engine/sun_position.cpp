@@ -72,14 +72,7 @@ SunPlace evaluate(double jd_ut)
     return {true_dec, wrap_degrees(gast - true_ra), kParallaxArcsec / 3600.0 / sun.R};
 }
 
-struct Site {
-    double sin_lat, cos_lat, sin_lon, cos_lon, longitude;
-    explicit Site(const Observer& o)
-        : sin_lat(std::sin(o.latitude * kDegree)), cos_lat(std::cos(o.latitude * kDegree)),
-          sin_lon(std::sin(o.longitude * kDegree)), cos_lon(std::cos(o.longitude * kDegree)), longitude(o.longitude)
-    {
-    }
-};
+using Site = ObserverSite;
 
 // From the sines and cosines of the declination and the local hour angle.
 SunPosition locate(const Site& site, double sin_dec, double cos_dec, double sin_h, double cos_h, double parallax)
@@ -124,6 +117,12 @@ double value(const std::array<double, 3>& c, double u)
 }
 
 }  // namespace
+
+ObserverSite::ObserverSite(const Observer& o)
+    : sin_lat(std::sin(o.latitude * kDegree)), cos_lat(std::cos(o.latitude * kDegree)),
+      sin_lon(std::sin(o.longitude * kDegree)), cos_lon(std::cos(o.longitude * kDegree)), longitude(o.longitude)
+{
+}
 
 double julian_day_ut(const CalendarDate& date, double hours, double zone_offset_hours)
 {
@@ -254,16 +253,22 @@ double SunDay::parallax(double hours) const
     return value(parallax_, hours / kNodeSpacingHours - 1.0);
 }
 
-SunPosition SunDay::at(const Observer& observer, double hours) const
+SunPosition SunDay::at(const Observer& observer, double hours) const { return at(Site(observer), hours); }
+
+SunPosition SunDay::at(const ObserverSite& site, double hours) const
 {
     SunPosition p;
-    track(observer, hours, 0.0, std::span(&p, 1));
+    track(site, hours, 0.0, std::span(&p, 1));
     return p;
 }
 
 void SunDay::track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const
 {
-    const Site site(observer);
+    track(Site(observer), first_hours, step_hours, out);
+}
+
+void SunDay::track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const
+{
     // The hour angle is the earth's turning, 15 degrees an hour, plus the drift and the
     // longitude; the turning advances by the same step each time, so its sine and cosine go by
     // a rotation, started afresh now and then so that no rounding builds up.

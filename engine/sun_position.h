@@ -19,6 +19,12 @@ struct Observer {
     double longitude = 0.0;  // degrees, east positive
 };
 
+// An observer with the sines and cosines of its latitude and longitude, made once for many looks.
+struct ObserverSite {
+    explicit ObserverSite(const Observer& observer);
+    double sin_lat, cos_lat, sin_lon, cos_lon, longitude;
+};
+
 struct SunPosition {
     double azimuth = 0.0;            // degrees from north through east, 0 <= azimuth < 360
     double altitude = 0.0;           // the centre's, seen from the place without air, degrees
@@ -66,8 +72,10 @@ public:
 
     // The sun hours after the day's midnight (-12 to 36).
     SunPosition at(const Observer& observer, double hours) const;
+    SunPosition at(const ObserverSite& site, double hours) const;
     // out[i] is the sun at first_hours + i * step_hours.
     void track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const;
+    void track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const;
 
     // The day after this one, reusing this day's last evaluation.
     SunDay following() const;

@@ -74,7 +74,7 @@ SunPlace SunSpan::place(double jd) const
 }
 
 SpanSunTrack::SpanSunTrack(const SunSpan& span, const Observer& observer)
-    : span_(span), observer_(observer),
+    : span_(span), site_(observer),
       first_start_s_(span.days() ? (span.day(0).julian_day_ut(0.0) - kUnixEpochJd) * 86400.0 : 0.0)
 {
 }
@@ -87,7 +87,7 @@ SunDirection SpanSunTrack::at(double seconds) const
     // Each day serves from its 0:00 to its 24:00, the first and last beyond them too.
     const double from_first = seconds - first_start_s_;
     const int index = std::clamp(static_cast<int>(std::floor(from_first / 86400.0)), 0, span_.days() - 1);
-    const SunPosition p = span_.day(index).at(observer_, (from_first - 86400.0 * index) / 3600.0);
+    const SunPosition p = span_.day(index).at(site_, (from_first - 86400.0 * index) / 3600.0);
     return {p.azimuth, p.apparent_altitude};
 }
 

@@ -46,7 +46,7 @@ public:
 
 private:
     const SunSpan& span_;
-    Observer observer_;
+    ObserverSite site_;
     double first_start_s_;
 };
 

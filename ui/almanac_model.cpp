@@ -17,9 +17,10 @@ void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
     beginResetModel();
     days_ = std::move(days);
     clock_time_ = clock_time;
+    direct_sun_ = almanac_has_direct_sun(days_);
     names_.clear();
     // The basis is in the heading; the columns keep their short names.
-    for (const std::string& column : almanac_columns(program_text(basis()), clock_time_)) {
+    for (const std::string& column : almanac_columns(program_text(basis()), clock_time_, direct_sun_)) {
         const QString name = qt_text(column);
         names_.append(name.left(name.indexOf(QStringLiteral(" ("))));
     }
@@ -27,7 +28,7 @@ void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
     cells_.reserve(days_.size());
     for (const AlmanacDay& d : days_) {
         QStringList& row = cells_.emplace_back();
-        for (const std::string& field : almanac_fields(d, clock_time_)) row.append(qt_text(field));
+        for (const std::string& field : almanac_fields(d, clock_time_, direct_sun_)) row.append(qt_text(field));
     }
     endResetModel();
 }

@@ -306,7 +306,7 @@ QString TableWindow::selected_text() const
     for (const QModelIndex& i : view_->selectionModel()->selectedIndexes()) rows.insert(i.row());
     QStringList lines;
     QStringList header;
-    for (const std::string& c : almanac_columns(program_text(model_->basis()), model_->clock_time()))
+    for (const std::string& c : almanac_columns(program_text(model_->basis()), model_->clock_time(), model_->direct_sun()))
         header.append(qt_text(c));
     lines.append(header.join(QLatin1Char('\t')));
     for (const int r : rows) lines.append(model_->row_texts(r).join(QLatin1Char('\t')));
@@ -381,6 +381,8 @@ bool TableWindow::write_pdf(const QString& path)
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("Solmira"));
         pdf.setPageSize(QPageSize(QPageSize::A4));
+        // Across the page the year's columns, the sun's directions included, keep readable type.
+        pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
         painted = paint_almanac_pages(pdf, *model_, heading_text(), font());
     }
