@@ -17,14 +17,17 @@ public:
     SunSpan(const CalendarDate& first, int days, double zone_offset_hours = 1.0);
 
     int days() const { return static_cast<int>(days_.size()); }
-    // Day index (0 for first), its positions within 0.001 degree of SunDay's made afresh.
+    // Day index (0 for first), its events within 0.002 degree and 3 s of a SunDay made afresh
+    // in Italy's latitudes (0.01 degree near the polar circle, where a rising is most sensitive).
     const SunDay& day(int index) const { return days_[static_cast<std::size_t>(index)]; }
     // The place at an instant from the day before the first to the day after the last.
     SunPlace place(double julian_day_ut) const;
 
     // Full evaluations this many days apart: the declination's and the equation of time's
-    // curves over four of them (a cubic) stay within a ten-thousandth of a degree.
-    static constexpr double kNodeSpacingDays = 6.0;
+    // curves over four of them (a cubic) stay within a few thousandths of a degree; what is left
+    // is mostly the Moon's pull on the Earth, a wobble of a month, which no spacing of a week
+    // follows.
+    static constexpr double kNodeSpacingDays = 8.0;
 
 private:
     struct Node {
