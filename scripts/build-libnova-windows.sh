@@ -10,6 +10,7 @@
 #   sh scripts/build-libnova-windows.sh [CACHE]      (default: build/windows-libnova)
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/debian-source.sh
 cache=${1:-build/windows-libnova}
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
@@ -28,35 +29,13 @@ done
 work=$cache/work
 mkdir -p "$work"
 if [ ! -d "$work/src" ]; then
-  mirror=$( (sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null;
-             sed -n 's/^deb  *\(\[[^]]*\] *\)\{0,1\}\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null) |
-           tr ' ' '\n' | grep -v security | grep -m 1 '/debian' || true)
-  mirror=${mirror:-http://deb.debian.org/debian}
-  lists=$work/apt
-  mkdir -p "$lists/lists/partial" "$lists/parts"
-  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$mirror" >"$lists/parts/libnova-source.sources"
-  apt_opts="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$lists/parts -o Dir::State::Lists=$lists/lists"
-  # shellcheck disable=SC2086
-  apt-get $apt_opts update -q
-  # shellcheck disable=SC2086
-  (cd "$work" && apt-get $apt_opts source --download-only libnova=$version)
+  debian_source "$work" libnova=$version
   # dpkg-source checks the signature and applies Debian's patches.
   (cd "$work" && dpkg-source -x "libnova_$version.dsc" src)
 fi
 
 toolchain=$work/mingw.cmake
-cat >"$toolchain" <<'TOOLCHAIN'
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-TOOLCHAIN
+mingw_toolchain "$toolchain"
 
 # Two things upstream's CMake build lacks for 64-bit MinGW: the config.h that the autotools build
 # writes (here only round() is asked about), and a 64-bit time_t (it forces the 32-bit one of

@@ -9,6 +9,7 @@
 #   sh scripts/build-qt-windows.sh [CACHE]      (default: build/windows-qt)
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/debian-source.sh
 cache=${1:-build/windows-qt}
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
@@ -27,38 +28,14 @@ done
 work=$cache/work
 mkdir -p "$work"
 if [ ! -d "$work/src" ]; then
-  # The machine's own Debian mirror (deb822 or one-line sources), else Debian's.
-  mirror=$( (sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null;
-             sed -n 's/^deb  *\(\[[^]]*\] *\)\{0,1\}\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null) |
-           tr ' ' '\n' | grep -v security | grep -m 1 '/debian')
-  mirror=${mirror:-http://deb.debian.org/debian}
-  lists=$work/apt
-  mkdir -p "$lists/lists/partial" "$lists/parts"
-  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$mirror" >"$lists/parts/qt-source.sources"
-  apt_opts="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$lists/parts -o Dir::State::Lists=$lists/lists"
-  # shellcheck disable=SC2086
-  apt-get $apt_opts update -q
-  # shellcheck disable=SC2086
-  (cd "$work" && apt-get $apt_opts source --download-only qt6-base=6.4.2+dfsg-10)
+  debian_source "$work" qt6-base=6.4.2+dfsg-10
   mkdir -p "$work/src"
   tar -C "$work/src" -xf "$work"/qt6-base_6.4.2+dfsg.orig.tar.xz
 fi
 src=$(ls -d "$work"/src/qtbase-everywhere-src-6.4.2*)
 
 toolchain=$work/mingw.cmake
-cat >"$toolchain" <<'TOOLCHAIN'
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-TOOLCHAIN
+mingw_toolchain "$toolchain"
 
 # The Windows platform plugin of 6.4.2 does not compile without OpenGL; the Debian tarball has
 # no Wintab header, so tablet events are off.

@@ -95,13 +95,16 @@ TEST(DayTable, BrokenTextsFail)
         const char* why;
     };
     std::string short_text = "1|2|3|\r\n";
+    // 1e39, written out: built in place, as GCC 12 at -O3 warns falsely about "1" + a string.
+    std::string beyond_single(40, '0');
+    beyond_single[0] = '1';
     const Case cases[] = {
         {day_resources(short_text, day_text("12", "12", "12")), kFailureOutOfRange, "too few values"},
         {day_resources("", day_text("12", "12", "12")), kFailureOutOfRange, "empty text"},
         {FakeResources{}, kFailureMissingResource, "missing resource"},
         {day_resources(day_text(std::string(400, '9'), "1", "1"), day_text("12", "12", "12")), kFailureOverflow,
          "value beyond any float"},
-        {day_resources(day_text("1" + std::string(39, '0'), "1", "1"), day_text("12", "12", "12")),
+        {day_resources(day_text(beyond_single, "1", "1"), day_text("12", "12", "12")),
          kFailureOverflow, "value beyond single precision"},
     };
     for (auto c : cases) {

@@ -9,12 +9,15 @@
 #include "fake_toolkit.h"
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
+#include "ui/file_saving.h"
 #include "ui/table_window.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QTimer>
 #include <QHeaderView>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -263,6 +266,80 @@ private slots:
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2026 – Castelletto sopra Ticino (NO)"));
         const QString heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
         QVERIFY2(heading.startsWith(QString::fromUtf8("Castelletto sopra Ticino, provincia NO – ")), qPrintable(heading));
+    }
+
+    // Where the times are less sure, the heading says so (and the PDF, which draws the same text).
+    void the_heading_says_where_the_times_are_less_sure_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<bool>("clock_time");
+        QTest::addColumn<bool>("far_year");
+        QTest::addColumn<bool>("before_italys_rules");
+        QTest::newRow("2025") << QStringLiteral("2025") << false << false << false;
+        QTest::newRow("1500") << QStringLiteral("1500") << false << true << false;
+        QTest::newRow("1900, clock time") << QStringLiteral("1900") << true << false << true;
+        QTest::newRow("1930, clock time") << QStringLiteral("1930") << true << false << false;
+        QTest::newRow("1900, standard time") << QStringLiteral("1900") << false << false << false;
+        QTest::newRow("3000, clock time") << QStringLiteral("3000") << true << true << false;
+    }
+    void the_heading_says_where_the_times_are_less_sure()
+    {
+        QFETCH(QString, year);
+        QFETCH(bool, clock_time);
+        QFETCH(bool, far_year);
+        QFETCH(bool, before_italys_rules);
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("BOLZANO (BZ)"), QStringLiteral("1"), QStringLiteral("02"), year);
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
+        const QString heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
+        QCOMPARE(heading.contains(QStringLiteral("Anno lontano dal nostro")), far_year);
+        QCOMPARE(heading.contains(QStringLiteral("ora media locale")), before_italys_rules);
+        QCOMPARE(heading.contains(QStringLiteral("non ancora italiani")), before_italys_rules);
+    }
+
+    // The save dialog's state goes where every Qt program of the user keeps it: the program puts
+    // it back as it found it, another program's values included, and adds nothing of its own.
+    void the_shared_dialog_state_is_put_back_data()
+    {
+        QTest::addColumn<bool>("another_programs_state");
+        QTest::newRow("none before") << false;
+        QTest::newRow("another program's") << true;
+    }
+    void the_shared_dialog_state_is_put_back()
+    {
+        QFETCH(bool, another_programs_state);
+        const auto shared_state = [] {
+            QSettings shared(QSettings::UserScope, QStringLiteral("QtProject"));
+            shared.beginGroup(QStringLiteral("FileDialog"));
+            QVariantMap state;
+            for (const QString& key : shared.allKeys()) state.insert(key, shared.value(key));
+            return state;
+        };
+        {
+            QSettings shared(QSettings::UserScope, QStringLiteral("QtProject"));
+            shared.remove(QStringLiteral("FileDialog"));
+            if (another_programs_state) {
+                shared.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///elsewhere"));
+                shared.setValue(QStringLiteral("FileDialog/viewMode"), QStringLiteral("Detail"));
+            }
+        }
+        const QVariantMap before = shared_state();
+        QTemporaryDir dir;
+        {
+            const solmira::SharedDialogStateGuard guard;
+            QFileDialog dialog(nullptr, QStringLiteral("Salva"), dir.path());
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setViewMode(QFileDialog::List);
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+            dialog.exec();
+            // What the dialog left, as another copy would see it while it is open.
+            QSettings shared(QSettings::UserScope, QStringLiteral("QtProject"));
+            shared.setValue(QStringLiteral("FileDialog/history"), QStringList{dir.path()});
+        }
+        QCOMPARE(shared_state(), before);
     }
 
     void an_open_table_follows_each_calculation()

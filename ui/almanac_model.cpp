@@ -18,19 +18,29 @@ void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
     days_ = std::move(days);
     clock_time_ = clock_time;
     direct_sun_ = almanac_has_direct_sun(days_);
-    names_.clear();
     // The basis is in the heading; the columns keep their short names.
-    for (const std::string& column : almanac_columns(program_text(basis()), clock_time_, direct_sun_)) {
-        const QString name = qt_text(column);
-        names_.append(name.left(name.indexOf(QStringLiteral(" ("))));
-    }
+    columns_ = almanac_columns_of(AlmanacOutput::screen, clock_time_, direct_sun_);
+    names_.clear();
+    for (const AlmanacColumn* c : columns_) names_.append(qt_text(c->screen_name));
     cells_.clear();
     cells_.reserve(days_.size());
     for (const AlmanacDay& d : days_) {
         QStringList& row = cells_.emplace_back();
-        for (const std::string& field : almanac_fields(d, clock_time_, direct_sun_)) row.append(qt_text(field));
+        for (const AlmanacColumn* c : columns_) row.append(qt_text(c->screen(d)));
     }
     endResetModel();
+}
+
+const AlmanacColumn* AlmanacModel::column(int column) const
+{
+    return column >= 0 && static_cast<std::size_t>(column) < columns_.size() ? columns_[static_cast<std::size_t>(column)]
+                                                                              : nullptr;
+}
+
+QString AlmanacModel::column_header(int column) const
+{
+    const AlmanacColumn* c = this->column(column);
+    return c ? qt_text(almanac_header(*c, almanac_basis(clock_time_))) : QString();
 }
 
 QString AlmanacModel::basis() const
@@ -72,10 +82,14 @@ QVariant AlmanacModel::data(const QModelIndex& index, int role) const
 QVariant AlmanacModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= names_.size()) return {};
-    // On screen the long names take two lines to keep their columns narrow; a screen reader
-    // hears them whole.
-    if (role == Qt::DisplayRole)
-        return QString(names_[section]).replace(QStringLiteral(" civile"), QStringLiteral("\ncivile"));
+    // On screen a name of three words or more takes its last word to a second line, to keep its
+    // column narrow ("Inizio crepuscolo / civile"); a screen reader hears it whole.
+    if (role == Qt::DisplayRole) {
+        QString name = names_[section];
+        const qsizetype last = name.lastIndexOf(QLatin1Char(' '));
+        if (name.count(QLatin1Char(' ')) >= 2) name[last] = QLatin1Char('\n');
+        return name;
+    }
     if (role == Qt::AccessibleTextRole) return names_[section];
     return {};
 }

@@ -2,6 +2,7 @@
 #pragma once
 // The year's almanac as a Qt table model: one row a day, the columns of the almanac's text.
 
+#include "engine/almanac_text.h"
 #include "engine/year_table.h"
 
 #include <QAbstractTableModel>
@@ -25,6 +26,10 @@ public:
     const QStringList& row_texts(int row) const { return cells_[static_cast<std::size_t>(row)]; }
     // A column's short name on one line ("Inizio crepuscolo civile").
     QString column_name(int column) const { return names_.value(column); }
+    // A column's header as files and the clipboard have it, with its unit or basis.
+    QString column_header(int column) const;
+    // The engine's column shown at column, nullptr outside.
+    const AlmanacColumn* column(int column) const;
     // The row of date, -1 when the days hold none.
     int row_of(const CalendarDate& date) const;
 
@@ -38,6 +43,7 @@ private:
     bool clock_time_ = false;
     bool direct_sun_ = false;
     // Made once when the days are set: the view asks for each cell many times over.
+    std::vector<const AlmanacColumn*> columns_;
     QStringList names_;
     std::vector<QStringList> cells_;
 };

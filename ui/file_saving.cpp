@@ -4,6 +4,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 
 namespace solmira {
 namespace {
@@ -53,6 +54,33 @@ QString file_name_for(const QString& commune, int year, const QString& suffix)
     }
     if (!name.isEmpty() && !name.endsWith(QLatin1Char('-'))) name.append(QLatin1Char('-'));
     return name + QString::number(year) + QLatin1Char('.') + suffix;
+}
+
+namespace {
+
+const QString kSharedOrganization = QStringLiteral("QtProject");
+const QString kDialogGroup = QStringLiteral("FileDialog");
+
+}  // namespace
+
+SharedDialogStateGuard::SharedDialogStateGuard()
+{
+    QSettings shared(QSettings::UserScope, kSharedOrganization);
+    shared.beginGroup(kDialogGroup);
+    for (const QString& key : shared.allKeys()) found_.insert(key, shared.value(key));
+}
+
+SharedDialogStateGuard::~SharedDialogStateGuard()
+{
+    QSettings shared(QSettings::UserScope, kSharedOrganization);
+    if (found_.isEmpty()) {
+        shared.remove(kDialogGroup);
+        return;
+    }
+    shared.beginGroup(kDialogGroup);
+    for (const QString& key : shared.allKeys())
+        if (!found_.contains(key)) shared.remove(key);
+    for (auto it = found_.cbegin(); it != found_.cend(); ++it) shared.setValue(it.key(), it.value());
 }
 
 }  // namespace solmira

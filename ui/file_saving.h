@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantMap>
 
 class QFileDevice;
 
@@ -23,5 +24,20 @@ QString with_suffix(const QString& path, const QString& suffix);
 // A file name of lower-case letters and digits, words joined by '-': "Castelletto sopra
 // Ticino", 2026, "csv" -> "castelletto-sopra-ticino-2026.csv".
 QString file_name_for(const QString& commune, int year, const QString& suffix);
+
+// Qt's file dialogs keep their state (folders visited, view mode) in a settings group that every
+// Qt program of the user shares; for as long as it lives this puts that group back as it was
+// found, so that the program leaves nothing there of its own (its last folder is in its own
+// settings).
+class SharedDialogStateGuard {
+public:
+    SharedDialogStateGuard();
+    ~SharedDialogStateGuard();
+    SharedDialogStateGuard(const SharedDialogStateGuard&) = delete;
+    SharedDialogStateGuard& operator=(const SharedDialogStateGuard&) = delete;
+
+private:
+    QVariantMap found_;
+};
 
 }  // namespace solmira

@@ -40,6 +40,8 @@
 namespace solmira {
 namespace {
 
+constexpr int kLastYearBeforeItalysRules = 1924;
+
 const QString kSettingClock = QStringLiteral("tabella/ora_orologio");
 const QString kSettingFolder = QStringLiteral("tabella/cartella");
 constexpr int kLeastRows = 8;    // rows the smallest window still shows
@@ -71,6 +73,7 @@ QString province_of(const QString& entry)
 
 QString ask_save_path(QWidget* parent, const SaveQuestion& q)
 {
+    const SharedDialogStateGuard shared_state;
     QFileDialog dialog(parent, q.title, q.proposed_path, q.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(q.suffix);
@@ -200,13 +203,19 @@ void TableWindow::show_year(const QString& entry, const QString& full_name, cons
 
 QString TableWindow::heading_text() const
 {
-    return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\nOrari in %6")
+    // The second line says what the times are, and where that is not the whole story.
+    QString basis = QStringLiteral("Orari in ") + (model_->clock_time() ? QStringLiteral("ora dell'orologio (ora legale compresa)")
+                                                                       : QStringLiteral("ora solare (UTC+1)"));
+    const std::string notice = year_accuracy_notice(date_.year);
+    if (!notice.empty()) basis += QStringLiteral(". ") + qt_text(notice);
+    // Italy's rules reach every comune only from 1924 on.
+    if (model_->clock_time() && date_.year <= kLastYearBeforeItalysRules) basis += QLatin1Char(' ') + qt_text(clock_time_caveat());
+    return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\n%6")
         .arg(commune_, province_)
         .arg(double{place_.lat}, 0, 'f', 4)
         .arg(double{place_.long_}, 0, 'f', 4)
         .arg(date_.year)
-        .arg(model_->clock_time() ? QStringLiteral("ora dell'orologio (ora legale compresa)")
-                                  : QStringLiteral("ora solare (UTC+1)"));
+        .arg(basis);
 }
 
 void TableWindow::rebuild()
@@ -306,8 +315,7 @@ QString TableWindow::selected_text() const
     for (const QModelIndex& i : view_->selectionModel()->selectedIndexes()) rows.insert(i.row());
     QStringList lines;
     QStringList header;
-    for (const std::string& c : almanac_columns(program_text(model_->basis()), model_->clock_time(), model_->direct_sun()))
-        header.append(qt_text(c));
+    for (int c = 0; c < model_->columnCount(); ++c) header.append(model_->column_header(c));
     lines.append(header.join(QLatin1Char('\t')));
     for (const int r : rows) lines.append(model_->row_texts(r).join(QLatin1Char('\t')));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
