@@ -248,11 +248,12 @@ std::string kilometres_text(double metres)
 
 std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
 {
-    if (!horizon || horizon->kind == HorizonKind::none || horizon->altitude_deg.empty() ||
-        horizon->reach_m.size() != horizon->altitude_deg.size())
+    if (!horizon || horizon->kind == HorizonKind::none || horizon->altitude_deg.empty())
         return "orizzonte piatto: nessun dato del terreno per questo comune";
     const std::string source =
         std::string("dal modello del terreno (SRTM)") + (from_user_files ? " dai file dell'utente" : "");
+    // Without the reach of each direction there is nothing to say of it.
+    if (horizon->reach_m.size() != horizon->altitude_deg.size()) return "orizzonte " + source;
     const int n = horizon->directions();
     // The runs of directions the data leave short, one across north counted once.
     struct Run {
