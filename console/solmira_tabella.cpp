@@ -54,7 +54,7 @@ constexpr const char* kUsage =
     "          dell'ora sono segnati. Prima del 12/12/1866 ogni comune ha il proprio tempo medio\n"
     "          locale; i luoghi divenuti italiani solo nel 1918-1924 (Bolzano, Trento, Trieste,\n"
     "          Gorizia, ...) seguono le regole italiane anche per gli anni precedenti\n"
-    "  --orizzonte  anche il sole diretto sopra le montagne intorno: primo e ultimo momento e ore\n"
+    "  --orizzonte  anche il sole diretto sopra i monti intorno: primo e ultimo momento e ore\n"
     "          di sole diretto di ogni giorno, dall'orizzonte del comune calcolato sul modello\n"
     "          del terreno (SRTM) quando il programma lo ha; l'intestazione dice da dove viene\n"
     "          (con --csv anche lo standard error), o che l'orizzonte e' piatto\n"
