@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// solmira-tabella [--orologio] [--csv] COMUNE ANNO: a year's almanac for one comune on standard
-// output.
+// solmira-tabella [--orologio] [--orizzonte] [--csv] COMUNE ANNO: a year's almanac for one comune
+// on standard output.
 // Exit status: 0 done, 1 no such comune or several, 2 bad usage, 3 standard output not written,
 // 4 an internal failure (the program's own data damaged).
 
@@ -13,6 +13,7 @@
 #include "engine/almanac_text.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
+#include "engine/horizon_store.h"
 #include "engine/year_table.h"
 
 #include <QCoreApplication>
@@ -37,11 +38,13 @@ using namespace solmira;
 enum Status { kDone = 0, kNoSuchCommune = 1, kBadUsage = 2, kNotWritten = 3, kDamaged = 4 };
 
 constexpr const char* kUsage =
-    "Uso: solmira-tabella [--orologio] [--csv] COMUNE ANNO\n"
+    "Uso: solmira-tabella [--orologio] [--orizzonte] [--csv] COMUNE ANNO\n"
     "\n"
     "Scrive la tabella dell'anno ANNO per il comune COMUNE: per ogni giorno inizio del\n"
     "crepuscolo civile, alba, mezzogiorno vero, tramonto, fine del crepuscolo, durata del giorno\n"
-    "e sua variazione, in ora solare (UTC+1) come le mostra Solmira, o nell'ora degli orologi.\n"
+    "e sua variazione, in ora solare (UTC+1) come le mostra Solmira, o nell'ora degli orologi;\n"
+    "poi i crepuscoli nautico e astronomico, l'azimut del sole all'alba e al tramonto (gradi da\n"
+    "nord, in senso orario) e la sua altezza a mezzogiorno.\n"
     "\n"
     "  COMUNE  il comune come lo mostra l'elenco (\"ROMA (RM)\"), il suo nome con la provincia\n"
     "          (\"castelletto sopra ticino (no)\"), oppure un testo che ne indica uno solo, come\n"
@@ -51,12 +54,17 @@ constexpr const char* kUsage =
     "          dell'ora sono segnati. Prima del 12/12/1866 ogni comune ha il proprio tempo medio\n"
     "          locale; i luoghi divenuti italiani solo nel 1918-1924 (Bolzano, Trento, Trieste,\n"
     "          Gorizia, ...) seguono le regole italiane anche per gli anni precedenti\n"
-    "  --csv   testo CSV (UTF-8, separatore \";\", righe CR LF) invece delle colonne allineate\n"
+    "  --orizzonte  anche il sole diretto sopra i monti intorno: primo e ultimo momento e ore\n"
+    "          di sole diretto di ogni giorno, dall'orizzonte del comune calcolato sul modello\n"
+    "          del terreno (SRTM) quando il programma lo ha; l'intestazione dice da dove viene\n"
+    "          (con --csv anche lo standard error), o che l'orizzonte e' piatto\n"
+    "  --csv   testo CSV (UTF-8, separatore \";\", virgola decimale, righe CR LF) invece delle\n"
+    "          colonne allineate\n"
     "  --help  questo aiuto\n"
     "\n"
     "Uscita: 0 fatto, 1 comune sconosciuto o non univoco, 2 uso sbagliato, 3 scrittura\n"
     "dell'uscita non riuscita (disco pieno, uscita chiusa, ...), 4 errore interno (dati del\n"
-    "programma danneggiati).\n";
+    "programma danneggiati, orizzonti compresi).\n";
 
 int usage_error(const std::string& what)
 {
@@ -147,6 +155,7 @@ int run()
 {
     bool csv = false;
     bool clock_time = false;
+    bool with_horizon = false;
     bool options_end = false;
     QStringList operands;
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -161,6 +170,8 @@ int run()
             csv = true;
         } else if (a == QLatin1String("--orologio")) {
             clock_time = true;
+        } else if (a == QLatin1String("--orizzonte")) {
+            with_horizon = true;
         } else {
             return usage_error("opzione sconosciuta " + program_text(a));
         }
@@ -218,8 +229,22 @@ int run()
             return damaged(f.description());
         }
     }
-    const std::vector<AlmanacDay> days = year_table(module, place, *year, clock ? &*clock : nullptr);
+    // The comune's horizon among those the program carries (its record is its catalogue number).
+    std::optional<Horizon> horizon;
+    if (with_horizon) {
+        try {
+            for (StoredHorizon& s : decode_horizons(QtResources().fetch("orizzonti", "stringa")))
+                if (s.record == row + 1) horizon = std::move(s.horizon);
+        } catch (const Failure& f) {
+            return damaged(f.description());
+        }
+    }
+    const std::vector<AlmanacDay> days =
+        year_table(module, place, *year, clock ? &*clock : nullptr, horizon ? &*horizon : nullptr);
     AlmanacHeading heading = heading_of(communes, search, row);
+    if (with_horizon) heading.horizon = horizon_source_text(horizon ? &*horizon : nullptr);
+    // A spreadsheet is seldom read from its top: the source said where the user looks too.
+    if (with_horizon && csv) std::fprintf(stderr, "solmira-tabella: %s\n", heading.horizon.c_str());
     heading.latitude = place.lat;
     heading.longitude = place.long_;
     heading.year = *year;

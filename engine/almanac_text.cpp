@@ -4,6 +4,7 @@
 #include "engine/clock_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -40,31 +41,72 @@ std::string end_text(const AlmanacDay& d)
     return time_text((d.*kind).end, (d.*kind).exists);
 }
 
+// The sun's directions: on screen with the compass point, in files the bare number; "--" and
+// an empty field where the sun does not cross the line.
+std::string rise_azimuth_screen(const AlmanacDay& d)
+{
+    return d.directions.rises ? azimuth_text(d.directions.rise_azimuth) : "--";
+}
+std::string set_azimuth_screen(const AlmanacDay& d)
+{
+    return d.directions.sets ? azimuth_text(d.directions.set_azimuth) : "--";
+}
+std::string noon_altitude_screen(const AlmanacDay& d) { return degrees_text(d.directions.noon_altitude) + "\xC2\xB0"; }
+std::string rise_azimuth_file(const AlmanacDay& d)
+{
+    return d.directions.rises ? degrees_text(d.directions.rise_azimuth) : "";
+}
+std::string set_azimuth_file(const AlmanacDay& d)
+{
+    return d.directions.sets ? degrees_text(d.directions.set_azimuth) : "";
+}
+std::string noon_altitude_file(const AlmanacDay& d) { return degrees_text(d.directions.noon_altitude); }
+
+std::string first_direct_text(const AlmanacDay& d)
+{
+    return d.direct_sun.intervals > 0 ? time_text(d.direct_sun.first) : "nessun sole diretto";
+}
+std::string last_direct_text(const AlmanacDay& d) { return time_text(d.direct_sun.last, d.direct_sun.intervals > 0); }
+std::string direct_hours_text(const AlmanacDay& d) { return time_text(d.direct_sun.hours); }
+
 using Id = AlmanacColumnId;
 
 const std::vector<AlmanacColumn> kColumns = {
-    {Id::date, "Data", false, "Data", "Data", day_text, iso_date_text, false},
-    {Id::weekday, "Giorno della settimana", false, "Giorno", "Giorno", nullptr, weekday_text, false},
+    {Id::date, "Data", false, "Data", "Data", day_text, iso_date_text, false, false},
+    {Id::weekday, "Giorno della settimana", false, "Giorno", "Giorno", nullptr, weekday_text, false, false},
     {Id::civil_start, "Inizio crepuscolo civile", true, "Inizio crepuscolo civile", "Inizio\ncivile",
-     start_text<&AlmanacDay::civil>, start_text<&AlmanacDay::civil>, false},
-    {Id::sunrise, "Sorge", true, "Sorge", "Sorge", sunrise_text, sunrise_text, false},
-    {Id::true_noon, "Mezzogiorno", true, "Mezzogiorno", "Mezzogiorno", noon_text, noon_text, false},
-    {Id::sunset, "Tramonta", true, "Tramonta", "Tramonta", sunset_text, sunset_text, false},
+     start_text<&AlmanacDay::civil>, start_text<&AlmanacDay::civil>, false, false},
+    {Id::sunrise, "Sorge", true, "Sorge", "Sorge", sunrise_text, sunrise_text, false, false},
+    {Id::true_noon, "Mezzogiorno", true, "Mezzogiorno", "Mezzogiorno", noon_text, noon_text, false, false},
+    {Id::sunset, "Tramonta", true, "Tramonta", "Tramonta", sunset_text, sunset_text, false, false},
     {Id::civil_end, "Fine crepuscolo civile", true, "Fine crepuscolo civile", "Fine\ncivile",
-     end_text<&AlmanacDay::civil>, end_text<&AlmanacDay::civil>, false},
+     end_text<&AlmanacDay::civil>, end_text<&AlmanacDay::civil>, false, false},
     {Id::day_length, "Durata del giorno (ore:minuti)", false, "Durata del giorno", "Durata", length_text, length_text,
+     false, false},
+    {Id::day_change, "Variazione (minuti:secondi)", false, "Variazione", "Variazione", change_text, change_text, false,
      false},
-    {Id::day_change, "Variazione (minuti:secondi)", false, "Variazione", "Variazione", change_text, change_text, false},
     {Id::clock_change, "Cambio dell'ora", false, "Cambio dell'ora", "Cambio\ndell'ora", clock_change_text,
-     clock_change_text, true},
+     clock_change_text, true, false},
     {Id::nautical_start, "Inizio crepuscolo nautico", true, "Inizio crepuscolo nautico", "Inizio\nnautico",
-     start_text<&AlmanacDay::nautical>, start_text<&AlmanacDay::nautical>, false},
+     start_text<&AlmanacDay::nautical>, start_text<&AlmanacDay::nautical>, false, false},
     {Id::nautical_end, "Fine crepuscolo nautico", true, "Fine crepuscolo nautico", "Fine\nnautico",
-     end_text<&AlmanacDay::nautical>, end_text<&AlmanacDay::nautical>, false},
+     end_text<&AlmanacDay::nautical>, end_text<&AlmanacDay::nautical>, false, false},
     {Id::astronomical_start, "Inizio crepuscolo astronomico", true, "Inizio crepuscolo astronomico",
-     "Inizio\nastronomico", start_text<&AlmanacDay::astronomical>, start_text<&AlmanacDay::astronomical>, false},
+     "Inizio\nastronomico", start_text<&AlmanacDay::astronomical>, start_text<&AlmanacDay::astronomical>, false, false},
     {Id::astronomical_end, "Fine crepuscolo astronomico", true, "Fine crepuscolo astronomico", "Fine\nastronomico",
-     end_text<&AlmanacDay::astronomical>, end_text<&AlmanacDay::astronomical>, false},
+     end_text<&AlmanacDay::astronomical>, end_text<&AlmanacDay::astronomical>, false, false},
+    {Id::rise_azimuth, "Azimut alba (gradi da nord)", false, "Azimut alba", "Azimut\nalba", rise_azimuth_screen,
+     rise_azimuth_file, false, false},
+    {Id::set_azimuth, "Azimut tramonto (gradi da nord)", false, "Azimut tramonto", "Azimut\ntramonto",
+     set_azimuth_screen, set_azimuth_file, false, false},
+    {Id::noon_altitude, "Altezza a mezzogiorno (gradi)", false, "Altezza a mezzogiorno", "Altezza a\nmezzogiorno",
+     noon_altitude_screen, noon_altitude_file, false, false},
+    {Id::first_direct_sun, "Primo sole diretto", true, "Primo sole diretto", "Primo sole\ndiretto", first_direct_text,
+     first_direct_text, false, true},
+    {Id::last_direct_sun, "Ultimo sole diretto", true, "Ultimo sole diretto", "Ultimo sole\ndiretto",
+     last_direct_text, last_direct_text, false, true},
+    {Id::direct_sun_hours, "Ore di sole diretto (ore:minuti)", false, "Ore di sole diretto", "Ore di sole\ndiretto",
+     direct_hours_text, direct_hours_text, false, true},
 };
 
 std::string quoted(const std::string& s)
@@ -107,11 +149,12 @@ const AlmanacColumn& almanac_column(AlmanacColumnId id)
     throw std::logic_error("almanac column without a row");
 }
 
-std::vector<const AlmanacColumn*> almanac_columns_of(AlmanacOutput output, bool clock_time)
+std::vector<const AlmanacColumn*> almanac_columns_of(AlmanacOutput output, bool clock_time, bool direct_sun)
 {
     std::vector<const AlmanacColumn*> out;
     for (const AlmanacColumn& c : kColumns) {
         if (c.clock_only && !clock_time) continue;
+        if (c.direct_sun_only && !direct_sun) continue;
         if ((output == AlmanacOutput::screen ? c.screen : c.file) == nullptr) continue;
         out.push_back(&c);
     }
@@ -149,18 +192,116 @@ std::string change_text(const AlmanacDay& day)
 
 std::string almanac_basis(bool clock_time) { return clock_time ? "ora dell'orologio" : "ora solare UTC+1"; }
 
-std::vector<std::string> almanac_columns(const std::string& basis, bool clock_changes)
+bool almanac_has_direct_sun(const std::vector<AlmanacDay>& days)
+{
+    return !days.empty() && days.front().direct_sun.known;
+}
+
+const char* compass_point(double azimuth)
+{
+    static const char* const kPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                          "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+    if (!std::isfinite(azimuth)) return "";
+    const double sector = std::floor(std::fmod(std::fmod(azimuth + 11.25, 360.0) + 360.0, 360.0) / 22.5);
+    return kPoints[std::clamp(static_cast<int>(sector), 0, 15)];
+}
+
+std::string degrees_text(double degrees)
+{
+    if (!std::isfinite(degrees)) return "--";
+    const long long tenths = std::llround(degrees * 10.0);
+    std::string text = tenths < 0 ? "-" : "";
+    const long long magnitude = tenths < 0 ? -tenths : tenths;
+    text.append(std::to_string(magnitude / 10)).append(1, ',').append(1, static_cast<char>('0' + magnitude % 10));
+    return text;
+}
+
+std::string azimuth_text(double azimuth)
+{
+    if (!std::isfinite(azimuth)) return "--";
+    // The text and its compass point from the same rounded tenth, which 360 turns to 0.
+    long long tenths = std::llround(std::fmod(std::fmod(azimuth, 360.0) + 360.0, 360.0) * 10.0);
+    if (tenths >= 3600) tenths -= 3600;
+    const double shown = static_cast<double>(tenths) / 10.0;
+    return degrees_text(shown).append("\xC2\xB0 ").append(compass_point(shown));
+}
+
+namespace {
+
+// Whole degrees as such, else to a tenth.
+std::string direction_text(double degrees)
+{
+    const double r = std::round(degrees);
+    return (std::fabs(degrees - r) < 1e-9 ? std::to_string(static_cast<long long>(r)) : degrees_text(degrees)) +
+           "\xC2\xB0";
+}
+
+// Down to a tenth of a km, so that no reach reads longer than it was; whole ones as such.
+std::string kilometres_text(double metres)
+{
+    const double tenths = std::floor(metres / 100.0 + 1e-9);
+    if (std::fmod(tenths, 10.0) == 0.0) return std::to_string(static_cast<long long>(tenths / 10.0)) + " km";
+    return degrees_text(tenths / 10.0) + " km";
+}
+
+}  // namespace
+
+std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
+{
+    if (!horizon || horizon->kind == HorizonKind::none || horizon->altitude_deg.empty())
+        return "orizzonte piatto: nessun dato del terreno per questo comune";
+    const std::string source =
+        std::string("dal modello del terreno (SRTM)") + (from_user_files ? " dai file dell'utente" : "");
+    // Without the reach of each direction there is nothing to say of it.
+    if (horizon->reach_m.size() != horizon->altitude_deg.size()) return "orizzonte " + source;
+    const int n = horizon->directions();
+    // The runs of directions the data leave short, one across north counted once.
+    struct Run {
+        int first, last;
+        double reach;
+    };
+    std::vector<Run> runs;
+    for (int i = 0; i < n; ++i) {
+        if (horizon->complete(i)) continue;
+        const double reach = horizon->reach_m[static_cast<std::size_t>(i)];
+        if (!runs.empty() && runs.back().last == i - 1) {
+            runs.back().last = i;
+            runs.back().reach = std::min(runs.back().reach, reach);
+        } else {
+            runs.push_back({i, i, reach});
+        }
+    }
+    if (runs.size() > 1 && runs.front().first == 0 && runs.back().last == n - 1) {
+        runs.front().first = runs.back().first;
+        runs.front().reach = std::min(runs.front().reach, runs.back().reach);
+        runs.pop_back();
+    }
+    if (runs.empty()) return "orizzonte " + source;
+    std::string text = "orizzonte parziale " + source + ": i dati non arrivano a " +
+                       kilometres_text(horizon->max_distance_m) + " verso ";
+    const double sector = horizon->sector_deg();
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const Run& r = runs[k];
+        if (k) text += ", ";
+        text += direction_text(r.first * sector);
+        if (r.last != r.first) text += "-" + direction_text(r.last * sector);
+        text += " (fino a " + kilometres_text(r.reach) + ")";
+    }
+    return text;
+}
+
+std::vector<std::string> almanac_columns(const std::string& basis, bool clock_changes, bool direct_sun)
 {
     std::vector<std::string> headers;
-    for (const AlmanacColumn* c : almanac_columns_of(AlmanacOutput::screen, clock_changes))
+    for (const AlmanacColumn* c : almanac_columns_of(AlmanacOutput::screen, clock_changes, direct_sun))
         headers.push_back(almanac_header(*c, basis));
     return headers;
 }
 
-std::vector<std::string> almanac_fields(const AlmanacDay& d, bool clock_changes)
+std::vector<std::string> almanac_fields(const AlmanacDay& d, bool clock_changes, bool direct_sun)
 {
     std::vector<std::string> fields;
-    for (const AlmanacColumn* c : almanac_columns_of(AlmanacOutput::screen, clock_changes))
+    for (const AlmanacColumn* c : almanac_columns_of(AlmanacOutput::screen, clock_changes, direct_sun))
         fields.push_back(c->screen(d));
     return fields;
 }
@@ -182,7 +323,8 @@ std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeadin
     text_line("Anno " + std::to_string(heading.year) + ", orari in " + basis);
     const std::string notice = year_accuracy_notice(heading.year);
     if (!notice.empty()) text_line(notice);
-    const auto columns = almanac_columns_of(AlmanacOutput::file, heading.clock_time);
+    if (!heading.horizon.empty()) text_line(heading.horizon);
+    const auto columns = almanac_columns_of(AlmanacOutput::file, heading.clock_time, almanac_has_direct_sun(days));
     std::vector<std::string> fields;
     for (const AlmanacColumn* c : columns) fields.push_back(almanac_header(*c, basis));
     line(fields);
@@ -196,7 +338,7 @@ std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeadin
 
 std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading)
 {
-    const auto columns = almanac_columns_of(AlmanacOutput::screen, heading.clock_time);
+    const auto columns = almanac_columns_of(AlmanacOutput::screen, heading.clock_time, almanac_has_direct_sun(days));
     // Headings of up to two lines over aligned columns; the basis is said once, above.
     std::vector<std::string> top, bottom;
     for (const AlmanacColumn* c : columns) {
@@ -220,6 +362,7 @@ std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHead
                       coordinates_text(heading) + "\n";
     const std::string notice = year_accuracy_notice(heading.year);
     if (!notice.empty()) out += notice + "\n";
+    if (!heading.horizon.empty()) out += heading.horizon + "\n";
     out += "Orari in " + almanac_basis(heading.clock_time) +
            "; crepuscoli civile, nautico e astronomico: inizio e fine.\n\n";
     auto line = [&](const std::vector<std::string>& fields) {

@@ -98,14 +98,6 @@ CalendarDate best_day(int year, int month, Better better)
 
 }  // namespace
 
-const char* compass_point(double azimuth)
-{
-    static constexpr std::array<const char*, 16> names = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
-                                                          "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
-    const double a = std::fmod(std::fmod(azimuth, 360.0) + 360.0, 360.0);
-    return names[static_cast<std::size_t>(std::lround(a / 22.5)) % 16];
-}
-
 ClockBasis standard_time_basis()
 {
     return [](std::int64_t) { return kStandardOffset; };

@@ -103,7 +103,6 @@ struct YearChart {
 };
 
 // The sixteen-point compass name of an azimuth: "N", "NNE", ... "NNW".
-const char* compass_point(double azimuth);
 
 // The year table's days as the chart takes them, in the table's time.
 std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days);

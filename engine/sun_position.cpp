@@ -26,13 +26,6 @@ constexpr double kPressureMbar = 1010.0;
 constexpr double kTemperatureC = 10.0;
 constexpr double kNodeSpacingHours = 12.0;
 
-// What a single evaluation of the ephemeris gives: the sun's true place of date.
-struct Ephemeris {
-    double declination = 0.0;           // degrees
-    double greenwich_hour_angle = 0.0;  // degrees, 0 <= value < 360
-    double parallax = 0.0;              // degrees
-};
-
 double wrap_degrees(double degrees)
 {
     const double r = std::fmod(degrees, 360.0);
@@ -43,7 +36,7 @@ double wrap_degrees(double degrees)
 // own apparent place adds the nutation of the date to those and turns them with the obliquity
 // of the date. Here the J2000 place is precessed to the date first and the nutation applied
 // after, as a rotation, so that none of the frames is mixed.
-Ephemeris evaluate(double jd_ut)
+SunPlace evaluate(double jd_ut)
 {
     const double jde = ln_get_jde(jd_ut);
     ln_helio_posn sun{};
@@ -79,14 +72,7 @@ Ephemeris evaluate(double jd_ut)
     return {true_dec, wrap_degrees(gast - true_ra), kParallaxArcsec / 3600.0 / sun.R};
 }
 
-struct Site {
-    double sin_lat, cos_lat, sin_lon, cos_lon, longitude;
-    explicit Site(const Observer& o)
-        : sin_lat(std::sin(o.latitude * kDegree)), cos_lat(std::cos(o.latitude * kDegree)),
-          sin_lon(std::sin(o.longitude * kDegree)), cos_lon(std::cos(o.longitude * kDegree)), longitude(o.longitude)
-    {
-    }
-};
+using Site = ObserverSite;
 
 // From the sines and cosines of the declination and the local hour angle.
 SunPosition locate(const Site& site, double sin_dec, double cos_dec, double sin_h, double cos_h, double parallax)
@@ -132,6 +118,12 @@ double value(const std::array<double, 3>& c, double u)
 
 }  // namespace
 
+ObserverSite::ObserverSite(const Observer& o)
+    : sin_lat(std::sin(o.latitude * kDegree)), cos_lat(std::cos(o.latitude * kDegree)),
+      sin_lon(std::sin(o.longitude * kDegree)), cos_lon(std::cos(o.longitude * kDegree)), longitude(o.longitude)
+{
+}
+
 double julian_day_ut(const CalendarDate& date, double hours, double zone_offset_hours)
 {
     return kUnixEpochJd + static_cast<double>(days_since_epoch(date)) + (hours - zone_offset_hours) / 24.0;
@@ -165,12 +157,26 @@ double apparent_altitude(double altitude)
 
 SunPosition sun_position(const Observer& observer, double jd_ut)
 {
-    const Ephemeris e = evaluate(jd_ut);
+    const SunPlace e = evaluate(jd_ut);
     const double dec = e.declination * kDegree, hour_angle = (e.greenwich_hour_angle + observer.longitude) * kDegree;
     return locate(Site(observer), std::sin(dec), std::cos(dec), std::sin(hour_angle), std::cos(hour_angle), e.parallax);
 }
 
+SunPlace sun_place(double jd_ut) { return evaluate(jd_ut); }
+
 SunDay::SunDay(const CalendarDate& date, double zone_offset_hours) : SunDay(date, zone_offset_hours, nullptr) {}
+
+SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const std::array<SunPlace, 3>& places)
+    : date_(date), zone_offset_hours_(zone_offset_hours),
+      midnight_jd_(solmira::julian_day_ut(date, 0.0, zone_offset_hours))
+{
+    for (std::size_t k = 0; k < nodes_.size(); ++k) {
+        const double hours = kNodeSpacingHours * static_cast<double>(k);
+        nodes_[k] = {places[k].declination, wrap_degrees(places[k].greenwich_hour_angle - 15.0 * hours),
+                     places[k].parallax};
+    }
+    fit();
+}
 
 SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const Node* first)
     : date_(date), zone_offset_hours_(zone_offset_hours),
@@ -183,7 +189,7 @@ SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const Node* f
             nodes_[0].hour_angle_drift = wrap_degrees(first->hour_angle_drift);
             continue;
         }
-        const Ephemeris e = evaluate(julian_day_ut(hours));
+        const SunPlace e = evaluate(julian_day_ut(hours));
         nodes_[k] = {e.declination, wrap_degrees(e.greenwich_hour_angle - 15.0 * hours), e.parallax};
     }
     fit();
@@ -247,16 +253,22 @@ double SunDay::parallax(double hours) const
     return value(parallax_, hours / kNodeSpacingHours - 1.0);
 }
 
-SunPosition SunDay::at(const Observer& observer, double hours) const
+SunPosition SunDay::at(const Observer& observer, double hours) const { return at(Site(observer), hours); }
+
+SunPosition SunDay::at(const ObserverSite& site, double hours) const
 {
     SunPosition p;
-    track(observer, hours, 0.0, std::span(&p, 1));
+    track(site, hours, 0.0, std::span(&p, 1));
     return p;
 }
 
 void SunDay::track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const
 {
-    const Site site(observer);
+    track(Site(observer), first_hours, step_hours, out);
+}
+
+void SunDay::track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const
+{
     // The hour angle is the earth's turning, 15 degrees an hour, plus the drift and the
     // longitude; the turning advances by the same step each time, so its sine and cosine go by
     // a rotation, started afresh now and then so that no rounding builds up.

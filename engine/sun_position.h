@@ -19,6 +19,12 @@ struct Observer {
     double longitude = 0.0;  // degrees, east positive
 };
 
+// An observer with the sines and cosines of its latitude and longitude, made once for many looks.
+struct ObserverSite {
+    explicit ObserverSite(const Observer& observer);
+    double sin_lat, cos_lat, sin_lon, cos_lon, longitude;
+};
+
 struct SunPosition {
     double azimuth = 0.0;            // degrees from north through east, 0 <= azimuth < 360
     double altitude = 0.0;           // the centre's, seen from the place without air, degrees
@@ -35,6 +41,15 @@ double julian_day_ut(const CalendarDate& date, double hours, double zone_offset_
 // One full evaluation of the ephemeris: for a single instant; a day's worth goes through SunDay.
 SunPosition sun_position(const Observer& observer, double julian_day_ut);
 
+// The sun's place of date at an instant, the same for every observer.
+struct SunPlace {
+    double declination = 0.0;           // degrees
+    double greenwich_hour_angle = 0.0;  // degrees
+    double parallax = 0.0;              // horizontal parallax, degrees
+};
+// One full evaluation of the ephemeris, as sun_position makes it.
+SunPlace sun_place(double julian_day_ut);
+
 // The apparent altitude of a centre whose airless altitude is given. Below -1 degree the
 // refraction fades out linearly towards the nadir, so that it stays continuous and the result
 // never passes -90.
@@ -47,6 +62,9 @@ double apparent_altitude(double altitude);
 class SunDay {
 public:
     explicit SunDay(const CalendarDate& date, double zone_offset_hours = 1.0);
+    // From the sun's places at the day's 0, 12 and 24 hours found elsewhere (e.g. interpolated
+    // across days), without evaluating the ephemeris.
+    SunDay(const CalendarDate& date, double zone_offset_hours, const std::array<SunPlace, 3>& places);
 
     const CalendarDate& date() const { return date_; }
     double zone_offset_hours() const { return zone_offset_hours_; }
@@ -54,8 +72,10 @@ public:
 
     // The sun hours after the day's midnight (-12 to 36).
     SunPosition at(const Observer& observer, double hours) const;
+    SunPosition at(const ObserverSite& site, double hours) const;
     // out[i] is the sun at first_hours + i * step_hours.
     void track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const;
+    void track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const;
 
     // The day after this one, reusing this day's last evaluation.
     SunDay following() const;

@@ -2,7 +2,9 @@
 #include "engine/year_table.h"
 
 #include "core/numeric.h"
+#include "engine/direct_sun.h"
 #include "engine/solar.h"
+#include "engine/sun_span.h"
 
 #include <array>
 #include <cmath>
@@ -88,8 +90,11 @@ public:
     // Standard time (UTC+1) on the day starting at day_start_utc as the clock showed it.
     float shown(std::int64_t day_start_utc, float hours) const
     {
-        const int offset = offset_at(day_start_utc + std::llround(double{hours} * 3600.0));
-        return to_single(double{hours} + (offset - kStandardOffset) / 3600.0, "ora dell'orologio");
+        return to_single(shown_exactly(day_start_utc, double{hours}), "ora dell'orologio");
+    }
+    double shown_exactly(std::int64_t day_start_utc, double hours) const
+    {
+        return hours + (offset_at(day_start_utc + std::llround(hours * 3600.0)) - kStandardOffset) / 3600.0;
     }
 
 private:
@@ -102,7 +107,47 @@ private:
 
 int local_mean_offset(const DatiPaese& place) { return static_cast<int>(std::lround(double{place.long_} * 240.0)); }
 
-std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year, const ClockOffsets* clock)
+namespace {
+
+// The accurate sun's events and, over a horizon, the direct sun, in standard time.
+void add_sun(std::vector<AlmanacDay>& days, const DatiPaese& place, const Horizon* horizon)
+{
+    const int count = static_cast<int>(days.size());
+    if (count == 0) return;
+    const SunSpan span(days.front().date, count, kStandardOffset / 3600.0);
+    const Observer observer{place.lat, place.long_};
+    for (int i = 0; i < count; ++i) {
+        const SunEvents e = sun_events(span.day(i), observer);
+        SunDirections& d = days[static_cast<std::size_t>(i)].directions;
+        d.rises = e.rises;
+        d.sets = e.sets;
+        d.rise_azimuth = e.rise.azimuth;
+        d.set_azimuth = e.set.azimuth;
+        d.noon_altitude = e.transit.altitude;
+        d.rise = e.rise_hours;
+        d.transit = e.transit_hours;
+        d.set = e.set_hours;
+    }
+    if (!horizon || horizon->altitude_deg.empty()) return;
+    const SpanSunTrack sun(span, observer);
+    const std::vector<SunInterval> intervals = direct_sun_intervals(
+        *horizon, sun, sun.day_start_s(0), sun.day_start_s(count), DirectSunOptions::at_latitude(place.lat));
+    for (int i = 0; i < count; ++i) {
+        const double start = sun.day_start_s(i);
+        const DirectSunDay shine = direct_sun_day(intervals, start, start + 86400.0);
+        DirectSunTimes& t = days[static_cast<std::size_t>(i)].direct_sun;
+        t.known = true;
+        t.intervals = shine.intervals;
+        t.first = static_cast<float>((shine.first_s - start) / 3600.0);
+        t.last = static_cast<float>((shine.last_s - start) / 3600.0);
+        t.hours = static_cast<float>(shine.total_s / 3600.0);
+    }
+}
+
+}  // namespace
+
+std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year, const ClockOffsets* clock,
+                                   const Horizon* horizon)
 {
     // The smoothing needs the days around each one: the whole table at once, once.
     Slots slots;
@@ -143,6 +188,18 @@ std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place
             }
             days.push_back(day);
         }
+    add_sun(days, place, horizon);
+    if (shown) {
+        for (AlmanacDay& day : days) {
+            const std::int64_t start = days_since_epoch(day.date) * 86400 - kStandardOffset;
+            SunDirections& d = day.directions;
+            for (double* t : {&d.rise, &d.transit, &d.set}) *t = shown->shown_exactly(start, *t);
+            if (day.direct_sun.intervals > 0) {
+                day.direct_sun.first = shown->shown(start, day.direct_sun.first);
+                day.direct_sun.last = shown->shown(start, day.direct_sun.last);
+            }
+        }
+    }
     return days;
 }
 

@@ -7,6 +7,7 @@
 #include "data/module1.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
+#include "engine/horizon.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,25 @@ namespace solmira {
 struct TwilightTimes {
     bool exists = false;  // false: the twilight neither starts nor ends
     float start = 0, end = 0;
+};
+
+// Where the sun rises and sets and how high it stands at noon, from the sun's position of the
+// actual date (not the day table): the centre crossing 50' below the horizon, as for the times.
+struct SunDirections {
+    bool rises = false, sets = false;          // false: the centre stays above or below the line
+    double rise_azimuth = 0, set_azimuth = 0;  // degrees from north, clockwise
+    double noon_altitude = 0;                  // the centre's at upper transit, airless, degrees
+    // The same events' times, in the table's basis: the accurate ones, which the day's times
+    // from the table's arithmetic follow within about two minutes.
+    double rise = 0, transit = 0, set = 0;
+};
+
+// When the sun's centre stands above a horizon's altitude in its direction (apparent altitude).
+struct DirectSunTimes {
+    bool known = false;        // the table was made with a horizon
+    int intervals = 0;         // 0: no direct sun that day
+    float first = 0, last = 0;  // the first and last moment, in the table's basis
+    float hours = 0;           // every interval's length, added
 };
 
 struct AlmanacDay {
@@ -34,6 +54,8 @@ struct AlmanacDay {
     int change_seconds = 0;
     bool has_change = false;    // false where the day or a day near it is polar
     bool clock_change = false;  // the clocks changed during the day, or at its first instant
+    SunDirections directions;
+    DirectSunTimes direct_sun;
 };
 
 // Days of year (100-9999) for place, with day table slots as the calculate command takes them.
@@ -41,9 +63,9 @@ struct AlmanacDay {
 // the offset of that moment: a change at night never splits a day wrongly); before the first
 // instant clock lists (Rome mean time from 12 December 1866) each place keeps its own local mean
 // time, its longitude times 240 s east of UTC. The day length and its change stay those of the
-// program's own values.
+// program's own values. With a horizon (one with altitudes) each day also gets its direct sun.
 std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place, int year,
-                                   const ClockOffsets* clock = nullptr);
+                                   const ClockOffsets* clock = nullptr, const Horizon* horizon = nullptr);
 
 // Seconds east of UTC of a place's local mean time.
 int local_mean_offset(const DatiPaese& place);

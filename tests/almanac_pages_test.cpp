@@ -44,11 +44,13 @@ private slots:
         QTest::addColumn<bool>("clock_time");
         QTest::addColumn<int>("letter_spacing");  // percent: a wider face, as another system's
         QTest::addColumn<bool>("full_size");       // the rows at their 7 points
-        QTest::newRow("A4, as the PDF") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << false << 100 << true;
-        QTest::newRow("A4, clock time") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100 << true;
-        QTest::newRow("A4 at screen resolution") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 72 << true << 100 << true;
-        QTest::newRow("A4 at 96 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 96 << true << 100 << true;
-        QTest::newRow("A4 at 1200 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 1200 << true << 100 << true;
+        QTest::newRow("A4, as the PDF") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << false << 100 << true;
+        QTest::newRow("A4, clock time") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << true << 100 << true;
+        QTest::newRow("A4 portrait") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100 << false;
+        QTest::newRow("A4 at screen resolution") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 72 << true << 100
+                                                 << true;
+        QTest::newRow("A4 at 96 dpi") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 96 << true << 100 << true;
+        QTest::newRow("A4 at 1200 dpi") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 1200 << true << 100 << true;
         QTest::newRow("A4, a wide face") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 140 << false;
         QTest::newRow("Letter, wide margins") << QPageSize::Letter << QPageLayout::Portrait << 25.0 << 600 << true
                                              << 100 << false;
@@ -105,7 +107,7 @@ private slots:
             QVERIFY2(r.bottom() < l.rule_y, qPrintable(name));
         }
         // The rows stay readable wherever a year's columns fit across the page (all three
-        // twilights and the clock column on A4 portrait: 6.25 pt).
+        // twilights, the clock column and the sun's directions on A4 landscape).
         if (full_size) QVERIFY2(l.body.pointSizeF() >= 6.0, qPrintable(QString::number(l.body.pointSizeF())));
         const QStringList lines = heading.split(QLatin1Char('\n'));
         within(QFontMetrics(l.title, &device).boundingRect(l.title_rect, Qt::AlignLeft | Qt::TextWordWrap, lines[0]),

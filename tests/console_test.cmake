@@ -57,9 +57,62 @@ expect(2 "solmira-tabella: troppi argomenti (3): un nome con spazi va tra virgol
 expect(2 "solmira-tabella: il comune e' vuoto (solmira-tabella --help per l'uso)" " " 2025)
 expect(2 "solmira-tabella: opzione sconosciuta --orologi (solmira-tabella --help per l'uso)" --orologi roma 2025)
 expect(2 "solmira-tabella: opzione sconosciuta -x (solmira-tabella --help per l'uso)" -x roma 2025)
-expect(0 "Uso: solmira-tabella [--orologio] [--csv] COMUNE ANNO" --help)
+expect(0 "Uso: solmira-tabella [--orologio] [--orizzonte] [--csv] COMUNE ANNO" --help)
 expect(0 "Roma (RM), anno 2025" --orologio roma 2025)
 expect(0 "<BOM>\"Roma (RM), latitudine 41.8919 N, longitudine 12.5113 E\"" --csv --orologio roma 2025)
+
+# Lines further down: every line given (a regular expression, whole) must be among those
+# printed, standard error's after standard output's.
+function(expect_lines status)
+  execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE "\r" "" text "${out}${err}")
+  string(REPLACE ";" "<sc>" text "${text}")
+  string(REPLACE "\n" ";" printed "${text}")
+  if(NOT rc EQUAL status)
+    string(APPEND problems "  ${ARGS}: status ${rc} (want ${status})\n")
+  endif()
+  foreach(wanted IN LISTS ARGN)
+    set(found FALSE)
+    foreach(line IN LISTS printed)
+      if(line MATCHES "^${wanted}$")
+        set(found TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT found)
+      string(APPEND problems "  ${ARGS}: no line \"${wanted}\"\n")
+    endif()
+  endforeach()
+  set(problems "${problems}" PARENT_SCOPE)
+endfunction()
+
+# The direct sun over the valley's horizon (the tile ends 6.2 km south of the point): weeks
+# without any around the winter solstice, twelve and a half hours at the summer one; a comune
+# without terrain data is said to have a flat horizon and gets no direct-sun columns.
+set(partial "orizzonte parziale dal modello del terreno \\(SRTM\\): i dati non arrivano a 40 km verso 99°-335° \\(fino a 6,2 km\\)")
+set(ARGS --orizzonte borgomezzavalle 2026)
+expect_lines(0 "Borgomezzavalle \\(VB\\), anno 2026" "${partial}"
+  ".*Altezza a    Primo sole           Ultimo sole  Ore di sole"
+  "gio 03/12  .*  [0-9][0-9]:[0-9][0-9]  +[0-9][0-9]:[0-9][0-9]  +00:[0-9][0-9]"
+  "ven 04/12  .*  nessun sole diretto  --:--        00:00"
+  "lun 21/12  .*  nessun sole diretto  --:--        00:00")
+set(ARGS --orizzonte borgomezzavalle 2027)
+expect_lines(0 "ven 08/01  .*  nessun sole diretto  --:--        00:00"
+  "sab 09/01  .*  [0-9][0-9]:[0-9][0-9]  +[0-9][0-9]:[0-9][0-9]  +00:[0-9][0-9]"
+  "lun 21/06  .*  67,4°        05:08                17:44        12:36")
+set(ARGS --orizzonte --orologio borgomezzavalle 2027)
+expect_lines(0 "lun 21/06  .*  67,4°        06:08                18:44        12:36")
+set(ARGS --csv --orizzonte borgomezzavalle 2026)
+expect_lines(0 "\"${partial}\"" "solmira-tabella: ${partial}"
+  ".*<sc>Altezza a mezzogiorno \\(gradi\\)<sc>Primo sole diretto \\(ora solare UTC\\+1\\)<sc>Ultimo sole diretto \\(ora solare UTC\\+1\\)<sc>Ore di sole diretto \\(ore:minuti\\)"
+  "2026-12-21<sc>.*<sc>nessun sole diretto<sc>--:--<sc>00:00")
+set(ARGS --orizzonte roma 2025)
+expect_lines(0 "orizzonte piatto: nessun dato del terreno per questo comune"
+  ".*Azimut      Azimut      Altezza a"
+  "sab 21/06  .*  56,8° ENE   303,2° WNW  71,5°")
+set(ARGS --csv --orizzonte roma 2025)
+expect_lines(0 "solmira-tabella: orizzonte piatto: nessun dato del terreno per questo comune"
+  ".*<sc>Altezza a mezzogiorno \\(gradi\\)" "2025-06-21<sc>.*<sc>56,8<sc>303,2<sc>71,5")
 
 # A full disk: the table and the help alike.
 if(NOT EMULATOR AND EXISTS /dev/full)

@@ -2,6 +2,7 @@
 // The pictures' scenes: the program's times where the sun really is, the clock's hours, the
 // reference days and the year's extremes.
 
+#include "engine/almanac_text.h"
 #include "engine/sky_scene.h"
 
 #include "data/loader.h"

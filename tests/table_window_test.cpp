@@ -245,12 +245,14 @@ private slots:
         p.start(to_text, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        QCOMPARE(text.count(QLatin1Char('\f')), 6);  // two months a page
+        QCOMPARE(text.count(QLatin1Char('\f')), 12);  // across A4, a month a page
         QVERIFY(text.contains(QStringLiteral("Roma, provincia RM")));
-        QVERIFY(text.contains(QStringLiteral("Pagina 6 di 6")));
+        QVERIFY(text.contains(QStringLiteral("Pagina 12 di 12")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06\\s+04:00\\s+04:35\\s+12:12\\s+19:49"))));
+        // The sun's directions close the row, as in the window.
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06.*56,8° ENE\\s+303,2° WNW\\s+71,5°\\n"))));
         // Every page has the heading; no month is split.
-        QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 6);
+        QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 12);
     }
 
     void the_commune_is_named_in_full()

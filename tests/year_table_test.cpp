@@ -411,6 +411,7 @@ AlmanacDay sample_day()
     d.true_noon = 12.25f;
     d.sunset = 17.0f;
     d.day_length = 9.5f;
+    d.directions = {true, true, 121.44, 238.56, 24.66, 7.6, 12.2, 16.8};
     return d;
 }
 
@@ -433,9 +434,11 @@ TEST(AlmanacText, CsvBytes)
               "Mezzogiorno (ora solare UTC+1);Tramonta (ora solare UTC+1);Fine crepuscolo civile (ora solare UTC+1);"
               "Durata del giorno (ore:minuti);Variazione (minuti:secondi);"
               "Inizio crepuscolo nautico (ora solare UTC+1);Fine crepuscolo nautico (ora solare UTC+1);"
-              "Inizio crepuscolo astronomico (ora solare UTC+1);Fine crepuscolo astronomico (ora solare UTC+1)\r\n"
-              "2025-01-01;mercoled\xC3\xAC;07:00;07:30;12:15;17:00;17:30;09:30;;06:30;18:00;06:00;18:30\r\n"
-              "2025-01-02;gioved\xC3\xAC;--:--;07:30;12:15;17:00;--:--;09:30;+1:52;06:30;18:00;06:00;18:30\r\n");
+              "Inizio crepuscolo astronomico (ora solare UTC+1);Fine crepuscolo astronomico (ora solare UTC+1);"
+              "Azimut alba (gradi da nord);Azimut tramonto (gradi da nord);Altezza a mezzogiorno (gradi)\r\n"
+              "2025-01-01;mercoled\xC3\xAC;07:00;07:30;12:15;17:00;17:30;09:30;;06:30;18:00;06:00;18:30;121,4;238,6;24,7\r\n"
+              "2025-01-02;gioved\xC3\xAC;--:--;07:30;12:15;17:00;--:--;09:30;+1:52;06:30;18:00;06:00;18:30;121,4;238,6;"
+              "24,7\r\n");
     // In clock time the change days have their column before the new twilights; a far year gets
     // the notice as a third heading line; a quote in a name stays inside its text cell.
     AlmanacHeading far{"Sant\"Elia; prova", "XX", 40.0f, 10.0f, 1000, true};
@@ -503,9 +506,9 @@ TEST(AlmanacText, PlainColumnsAlign)
               0u)
         << text.substr(0, 300);
     EXPECT_NE(text.find("\nData       Inizio  Sorge  Mezzogiorno  Tramonta  Fine    Durata  Variazione  "
-                        "Inizio   Fine     Inizio       Fine\n"
+                        "Inizio   Fine     Inizio       Fine         Azimut      Azimut      Altezza a\n"
                         "           civile                                civile                      "
-                        "nautico  nautico  astronomico  astronomico\n"),
+                        "nautico  nautico  astronomico  astronomico  alba        tramonto    mezzogiorno\n"),
               std::string::npos)
         << text.substr(0, 600);
     EXPECT_NE(text.find("\nsab 21/06  04:00   04:35  12:12        19:49     20:23   15:14   +0:"), std::string::npos);

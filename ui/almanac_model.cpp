@@ -17,8 +17,9 @@ void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
     beginResetModel();
     days_ = std::move(days);
     clock_time_ = clock_time;
+    direct_sun_ = almanac_has_direct_sun(days_);
     // The basis is in the heading; the columns keep their short names.
-    columns_ = almanac_columns_of(AlmanacOutput::screen, clock_time_);
+    columns_ = almanac_columns_of(AlmanacOutput::screen, clock_time_, direct_sun_);
     names_.clear();
     for (const AlmanacColumn* c : columns_) names_.append(qt_text(c->screen_name));
     cells_.clear();

@@ -19,6 +19,8 @@ public:
     void set_days(std::vector<AlmanacDay> days, bool clock_time);
     const std::vector<AlmanacDay>& days() const { return days_; }
     bool clock_time() const { return clock_time_; }
+    // The days were made with a horizon: the direct sun's columns are shown.
+    bool direct_sun() const { return direct_sun_; }
     QString basis() const;
     // A row's texts as the table shows them.
     const QStringList& row_texts(int row) const { return cells_[static_cast<std::size_t>(row)]; }
@@ -39,6 +41,7 @@ public:
 private:
     std::vector<AlmanacDay> days_;
     bool clock_time_ = false;
+    bool direct_sun_ = false;
     // Made once when the days are set: the view asks for each cell many times over.
     std::vector<const AlmanacColumn*> columns_;
     QStringList names_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/sky_drawing.h"
 
+#include "engine/almanac_text.h"
 #include "engine/clock_text.h"
 
 #include <QFont>
@@ -131,15 +132,10 @@ constexpr std::array<const char*, 12> kMonths = {"gen", "feb", "mar", "apr", "ma
 
 }  // namespace
 
-QString degrees_text(double degrees)
-{
-    return QString::number(degrees, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QChar(0x00b0);
-}
+// The almanac's own texts, so that a picture and the table say the same.
+QString degrees_label(double degrees) { return QString::fromStdString(degrees_text(degrees)) + QChar(0x00b0); }
 
-QString azimuth_text(double azimuth)
-{
-    return degrees_text(azimuth) + QLatin1Char(' ') + QString::fromLatin1(compass_point(azimuth));
-}
+QString azimuth_label(double azimuth) { return QString::fromStdString(azimuth_text(azimuth)); }
 
 QString hours_text(double hours) { return QString::fromStdString(time_text(static_cast<float>(hours))); }
 
@@ -305,7 +301,7 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         label_inside(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, ground_box.top()),
                      (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop,
                      name + QLatin1Char(' ') + hours_text(e.point.clock_hours) + QLatin1Char('\n') +
-                         QStringLiteral("azimut ") + azimuth_text(e.point.sun.azimuth),
+                         QStringLiteral("azimut ") + azimuth_label(e.point.sun.azimuth),
                      ground_box);
     };
     event(scene.sunrise, QStringLiteral("Alba"), true);
@@ -318,7 +314,7 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setPen(kInk);
         label_inside(p, QPointF(c.x(), c.y() - 1.7 * u), Qt::AlignHCenter | Qt::AlignBottom,
                      QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.point.clock_hours) +
-                         QStringLiteral(", altezza ") + degrees_text(scene.noon.point.sun.altitude),
+                         QStringLiteral(", altezza ") + degrees_label(scene.noon.point.sun.altitude),
                      plot);
     }
     p.setBrush(Qt::NoBrush);

@@ -80,14 +80,14 @@ QString sky_description(const SkyScene& s)
     text += QStringLiteral(": ");
     if (s.sunrise.present)
         text += QStringLiteral("alba alle %1, azimut %2; ")
-                    .arg(hours_text(s.sunrise.point.clock_hours), azimuth_text(s.sunrise.point.sun.azimuth));
+                    .arg(hours_text(s.sunrise.point.clock_hours), azimuth_label(s.sunrise.point.sun.azimuth));
     else
         text += QStringLiteral("il sole non sorge e non tramonta; ");
     text += QStringLiteral("mezzogiorno vero alle %1, altezza %2")
-                .arg(hours_text(s.noon.point.clock_hours), degrees_text(s.noon.point.sun.altitude));
+                .arg(hours_text(s.noon.point.clock_hours), degrees_label(s.noon.point.sun.altitude));
     if (s.sunset.present)
         text += QStringLiteral("; tramonto alle %1, azimut %2")
-                    .arg(hours_text(s.sunset.point.clock_hours), azimuth_text(s.sunset.point.sun.azimuth));
+                    .arg(hours_text(s.sunset.point.clock_hours), azimuth_label(s.sunset.point.sun.azimuth));
     text += s.horizon_profile.empty() ? QStringLiteral(". Orizzonte piatto.") : QStringLiteral(".");
     return text;
 }
@@ -154,7 +154,7 @@ QString SkyPathView::readout() const
     if (current_ < 0) return {};
     const SkyPoint& q = points_[static_cast<std::size_t>(current_)];
     return QStringLiteral("%1 · azimut %2 · altezza %3")
-        .arg(hours_text(q.clock_hours), azimuth_text(q.sun.azimuth), degrees_text(q.sun.altitude));
+        .arg(hours_text(q.clock_hours), azimuth_label(q.sun.azimuth), degrees_label(q.sun.altitude));
 }
 
 void SkyPathView::select(int index)

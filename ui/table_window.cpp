@@ -389,6 +389,8 @@ bool TableWindow::write_pdf(const QString& path)
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("Solmira"));
         pdf.setPageSize(QPageSize(QPageSize::A4));
+        // Across the page the year's columns, the sun's directions included, keep readable type.
+        pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
         painted = paint_almanac_pages(pdf, *model_, heading_text(), font());
     }

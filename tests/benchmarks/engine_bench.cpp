@@ -5,12 +5,16 @@
 #include "engine/almanac_text.h"
 #include "engine/clock_offsets.h"
 #include "engine/clock_text.h"
+#include "engine/horizon_store.h"
+#include "engine/sun_span.h"
 #include "engine/year_table.h"
 #include "engine/solar.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +81,38 @@ void BM_YearTable(benchmark::State& state)
         benchmark::DoNotOptimize(solmira::year_table(module, module.tab_paesi[5000], 2024, clock_time ? &clock : nullptr));
 }
 BENCHMARK(BM_YearTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The sun's share of the year's table: a leap year's days from the ephemeris and their
+// rising, transit and setting.
+void BM_SunOfAYear(benchmark::State& state)
+{
+    const solmira::Observer rome{41.89193, 12.51133};
+    for (auto _ : state) {
+        const solmira::SunSpan span({2024, 1, 1}, 366, 1.0);
+        for (int i = 0; i < span.days(); ++i) benchmark::DoNotOptimize(solmira::sun_events(span.day(i), rome));
+    }
+}
+BENCHMARK(BM_SunOfAYear)->Unit(benchmark::kMillisecond);
+
+// The year's table of a comune in a valley, without and with its horizon (Borgomezzavalle's,
+// record 818 of the stored ones): the difference is the year's direct sun.
+void BM_YearTableOfAValley(benchmark::State& state)
+{
+    FakeResources resources = solmira::testing::committed_resources();
+    FakeToolkit toolkit;
+    solmira::Module1 module;
+    solmira::carica_dati(module, toolkit, resources);
+    const auto stored = solmira::decode_horizons(solmira::testing::read_committed("ORIZZONTI"));
+    const auto it = std::find_if(stored.begin(), stored.end(), [](const auto& s) { return s.record == 818; });
+    if (it == stored.end()) {
+        state.SkipWithError("no horizon for Borgomezzavalle");
+        return;
+    }
+    const solmira::Horizon* horizon = state.range(0) == 1 ? &it->horizon : nullptr;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solmira::year_table(module, module.tab_paesi[818], 2024, nullptr, horizon));
+}
+BENCHMARK(BM_YearTableOfAValley)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AlmanacCsv(benchmark::State& state)
 {
