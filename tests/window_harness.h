@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -121,6 +122,7 @@ inline void use_offscreen_unless_told()
         solmira::testing::use_offscreen_unless_told();                  \
         QApplication app(argc, argv);                                   \
         QApplication::setApplicationName(QStringLiteral("solmira"));    \
+        QStandardPaths::setTestModeEnabled(true); /* not the user's own */ \
         solmira::install_italian(app);                                  \
         TestClass t;                                                    \
         return QTest::qExec(&t, argc, argv);                            \

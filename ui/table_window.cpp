@@ -94,6 +94,21 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     static const bool accessible_installed = (QAccessible::installFactory(&window_accessible), true);
     (void)accessible_installed;
     setObjectName(QStringLiteral("frm_tabella"));
+    horizons_ = new HorizonSource(resources, {}, this);
+    connect(horizons_, &HorizonSource::horizon_ready, this, [this](int row, const HorizonAnswer& answer) {
+        if (row != row_) return;
+        horizon_ = answer.horizon;
+        horizon_line_ = answer.source;
+        rebuild();
+    });
+    connect(horizons_, &HorizonSource::files_refused, this, [this](const QStringList& messages) {
+        // Told once the window has settled, not in the middle of a calculation.
+        const QString prompt = messages.join(QStringLiteral("\n\n")) +
+                               QString::fromUtf8("\n\nI file della cartella \"%1\" che non sono tessere valide "
+                                                 "restano da parte; gli altri si usano.")
+                                   .arg(QDir::toNativeSeparators(horizons_->folder()));
+        QMetaObject::invokeMethod(this, [this, prompt] { tell(prompt, MessageKind::Warning); }, Qt::QueuedConnection);
+    });
     try {
         clock_.emplace(resources.fetch("ore", "stringa"));
     } catch (const Failure&) {
@@ -167,12 +182,16 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
 }
 
 void TableWindow::set_year(const QString& entry, const QString& full_name, const DatiPaese& place,
-                           CalendarDate date)
+                           CalendarDate date, int commune_row)
 {
     commune_ = full_name;
     province_ = province_of(entry);
     place_ = place;
     date_ = date;
+    row_ = commune_row;
+    const std::optional<HorizonAnswer> answer = horizons_->request(commune_row, place.lat, place.long_);
+    horizon_ = answer ? answer->horizon : std::nullopt;
+    horizon_line_ = answer ? answer->source : QString::fromUtf8("orizzonte in calcolo dai file dell'utente…");
     setWindowTitle(QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_));
     rebuild();
     const int row = model_->row_of(date);
@@ -186,9 +205,9 @@ void TableWindow::set_year(const QString& entry, const QString& full_name, const
 }
 
 void TableWindow::show_year(const QString& entry, const QString& full_name, const DatiPaese& place,
-                            CalendarDate date)
+                            CalendarDate date, int commune_row)
 {
-    set_year(entry, full_name, place, date);
+    set_year(entry, full_name, place, date, commune_row);
     // The focus on the table, where the keys move through the days.
     view_->setFocus(Qt::OtherFocusReason);
     show();
@@ -200,13 +219,14 @@ void TableWindow::show_year(const QString& entry, const QString& full_name, cons
 
 QString TableWindow::heading_text() const
 {
-    return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\nOrari in %6")
+    return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\nOrari in %6 – %7")
         .arg(commune_, province_)
         .arg(double{place_.lat}, 0, 'f', 4)
         .arg(double{place_.long_}, 0, 'f', 4)
         .arg(date_.year)
         .arg(model_->clock_time() ? QStringLiteral("ora dell'orologio (ora legale compresa)")
-                                  : QStringLiteral("ora solare (UTC+1)"));
+                                  : QStringLiteral("ora solare (UTC+1)"),
+             horizon_line_);
 }
 
 void TableWindow::rebuild()
