@@ -10,6 +10,7 @@
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
 #include "ui/table_window.h"
+#include "terrain_fixture.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -169,6 +170,69 @@ private slots:
         QCOMPARE(cell(t, 60, 2), h.label("lbl_sorge")->text());  // 1 March of a leap year
     }
 
+    void heading_says_where_the_horizon_came_from_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("user_tiles");  // a tile of Roma's and a broken file in the user's folder
+        QTest::addColumn<QString>("line");     // how the line begins
+        QTest::addColumn<bool>("horizon");
+        QTest::newRow("no terrain data") << QStringLiteral("ROMA (RM)") << false
+                                         << QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")
+                                         << false;
+        QTest::newRow("embedded, its tile ending south of it")
+            << QStringLiteral("BORGOMEZZAVALLE (VB)") << false
+            << QString::fromUtf8("orizzonte dal modello del terreno (SRTM) – orizzonte parziale: ") << true;
+        QTest::newRow("the user's tiles") << QStringLiteral("ROMA (RM)") << true
+                                          << QString::fromUtf8("orizzonte dal modello del terreno (SRTM) dai file "
+                                                               "dell'utente – orizzonte parziale: ")
+                                          << true;
+    }
+
+    void heading_says_where_the_horizon_came_from()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, user_tiles);
+        QFETCH(QString, line);
+        QFETCH(bool, horizon);
+        QDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                        .filePath(QStringLiteral("Terreno")));
+        folder.removeRecursively();
+        if (user_tiles) {
+            QVERIFY(folder.mkpath(QStringLiteral(".")));
+            QFile tile(folder.filePath(QStringLiteral("N41E012.hgt")));
+            QVERIFY(tile.open(QIODevice::WriteOnly));
+            const std::string bytes = solmira::testing::tile_bytes([](int, int) { return 40; });
+            tile.write(bytes.data(), static_cast<qint64>(bytes.size()));
+            tile.close();
+            QFile broken(folder.filePath(QStringLiteral("N41E013.hgt")));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("tronca");
+        }
+        WindowHarness h;
+        h.start();
+        h.calculate_for(entry, QStringLiteral("21"), QStringLiteral("12"), QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        auto* heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"));
+        const QString before = QStringLiteral("Orari in ora solare (UTC+1) – ");
+        if (user_tiles) {
+            // Computed meanwhile; the window says so, then shows it.
+            QVERIFY2(heading->text().contains(before + QString::fromUtf8("orizzonte in calcolo dai file dell'utente…")) ||
+                         t->horizon(),
+                     qPrintable(heading->text()));
+            QVERIFY(QTest::qWaitFor([t] { return t->horizon().has_value(); }, 10000));
+            QVERIFY(QTest::qWaitFor([&h] { return !h.messages.empty(); }, 5000));
+            QCOMPARE(h.messages.size(), std::size_t{1});
+            QVERIFY2(h.messages.front().prompt.contains(QStringLiteral("\"N41E013.hgt\"")), qPrintable(h.messages.front().prompt));
+            QVERIFY(!h.messages.front().prompt.contains(QStringLiteral("\"N41E012.hgt\"")));
+            QCOMPARE(t->horizon()->ground_m, 40.0);
+        }
+        QVERIFY2(heading->text().contains(before + line), qPrintable(heading->text()));
+        QCOMPARE(t->horizon().has_value(), horizon);
+        if (!user_tiles) QVERIFY(h.messages.empty());
+        folder.removeRecursively();
+    }
+
     void clock_time_is_chosen_and_remembered()
     {
         WindowHarness h;
@@ -248,6 +312,7 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06\\s+04:00\\s+04:35\\s+12:12\\s+19:49"))));
         // Every page has the heading; no month is split.
         QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 6);
+        QVERIFY(text.simplified().contains(QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")));
     }
 
     void the_commune_is_named_in_full()
