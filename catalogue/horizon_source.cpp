@@ -6,6 +6,7 @@
 #include "engine/horizon_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -111,6 +112,16 @@ QString user_terrain_folder(bool make)
     const QString folder = QDir(base).filePath(QStringLiteral("Terreno"));
     if (make) QDir().mkpath(folder);
     return folder;
+}
+
+HgtTile read_tile_file(const std::string& path)
+{
+    QFile file(qt_text(path));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        throw Failure(kFailureFileAccess, "Il file \"" + program_text(QFileInfo(file).fileName()) + "\" non si può leggere");
+    return HgtTile::from_bytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 struct HorizonSource::Held {

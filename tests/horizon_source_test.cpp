@@ -106,7 +106,7 @@ struct CountingReader {
                 const QMutexLocker lock(mutex.get());
                 ++(*reads)[QFileInfo(QString::fromStdString(path)).fileName()];
             }
-            return read_hgt_file(path);
+            return read_tile_file(path);
         };
     }
     int of(const QString& name) const
@@ -325,6 +325,27 @@ private slots:
         QCOMPARE(ready.at(2).at(1).value<HorizonAnswer>().horizon->ground_m, 300.0);
     }
 
+    // A commune on the user's tile but too near its edge, with nothing beyond: flat, and why.
+    void too_little_around_is_flat()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), ridge_tile());
+        QtResources resources;
+        HorizonSourceOptions options;
+        options.folder = dir.path();
+        HorizonSource source(resources, options);
+        QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+        // 2.2 km south of the tile's north edge: the northern rays reach less than 5 km.
+        QVERIFY(!source.request(100000, 41.98, 12.5));
+        QVERIFY(ready.wait(10000));
+        const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
+        QCOMPARE(answer.origin, HorizonOrigin::flat);
+        QVERIFY(!answer.horizon);
+        QCOMPARE(answer.source, QString::fromUtf8("orizzonte piatto: nessun dato del terreno per questo comune (i file "
+                                                  "dell'utente non arrivano a 5,0 km dal comune in ogni direzione)"));
+    }
+
     // The computation runs in another thread: while it is held up, the caller's events go on.
     void computes_off_the_callers_thread()
     {
@@ -340,7 +361,7 @@ private slots:
             *reader_thread = QThread::currentThread();
             started->release();
             release->tryAcquire(1, 10000);
-            return read_hgt_file(path);
+            return read_tile_file(path);
         };
         QtResources resources;
         HorizonSource source(resources, options);

@@ -101,7 +101,7 @@ TEST(DayTable, BrokenTextsFail)
         {FakeResources{}, kFailureMissingResource, "missing resource"},
         {day_resources(day_text(std::string(400, '9'), "1", "1"), day_text("12", "12", "12")), kFailureOverflow,
          "value beyond any float"},
-        {day_resources(day_text("1" + std::string(39, '0'), "1", "1"), day_text("12", "12", "12")),
+        {day_resources(day_text(std::string("1").append(39, '0'), "1", "1"), day_text("12", "12", "12")),
          kFailureOverflow, "value beyond single precision"},
     };
     for (auto c : cases) {
