@@ -5,7 +5,10 @@
 
 #include "ui/about_box.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 
 class AboutBoxTest : public QObject {
     Q_OBJECT
@@ -36,6 +39,30 @@ private slots:
         for (const char* f : {"alba, mezzogiorno vero e tramonto", "Tabella", "l'anno intero"})
             QVERIFY2(summary.contains(QString::fromUtf8(f)), f);
         QVERIFY(box.findChild<QLabel*>(QStringLiteral("lbl_versione")));
+    }
+
+    // It says where the user's own tiles go and what they are; its link makes the folder and
+    // opens it.
+    void names_the_terrain_folder()
+    {
+        const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                   .filePath(QStringLiteral("Terreno"));
+        QDir(folder).removeRecursively();
+        solmira::AboutBox box(nullptr);
+        auto* label = box.findChild<QLabel*>(QStringLiteral("lbl_terreno"));
+        QVERIFY(label);
+        for (const QString& f : {QDir::toNativeSeparators(folder), QStringLiteral(".hgt"), QStringLiteral("SRTM"),
+                                 QString::fromUtf8("1201 × 1201"), QString::fromUtf8("3601 × 3601"),
+                                 QStringLiteral("sud-ovest")})
+            QVERIFY2(label->text().contains(f), qPrintable(f + QStringLiteral(" in: ") + label->text()));
+        QVERIFY(!QFileInfo::exists(folder));  // not made by showing the box
+
+        solmira::testing::UrlRecorder files;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &files, "open");
+        emit label->linkActivated(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(files.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     }
 };
 

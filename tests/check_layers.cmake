@@ -13,7 +13,7 @@ set(allowed_core core)
 set(allowed_data core data)
 set(allowed_engine core data engine)
 set(allowed_map core map)  # the plain part: the address
-set(allowed_catalogue core data catalogue)
+set(allowed_catalogue core data engine catalogue)
 set(allowed_console core data engine catalogue)
 
 set(problems "")

@@ -11,6 +11,7 @@
 #include "catalogue/commune_search.h"
 #include "ui/file_saving.h"
 #include "ui/table_window.h"
+#include "terrain_fixture.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -172,6 +173,78 @@ private slots:
         QCOMPARE(cell(t, 60, 2), h.label("lbl_sorge")->text());  // 1 March of a leap year
     }
 
+    void heading_says_where_the_horizon_came_from_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("user_tiles");  // a tile of Roma's and a broken file in the user's folder
+        QTest::addColumn<QString>("line");     // how the line begins
+        QTest::addColumn<bool>("horizon");
+        QTest::newRow("no terrain data") << QStringLiteral("ROMA (RM)") << false
+                                         << QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")
+                                         << false;
+        QTest::newRow("embedded, its tile ending south of it")
+            << QStringLiteral("BORGOMEZZAVALLE (VB)") << false
+            << QString::fromUtf8("orizzonte dal modello del terreno (SRTM) – orizzonte parziale: ") << true;
+        QTest::newRow("the user's tiles") << QStringLiteral("ROMA (RM)") << true
+                                          << QString::fromUtf8("orizzonte dal modello del terreno (SRTM) dai file "
+                                                               "dell'utente – orizzonte parziale: ")
+                                          << true;
+    }
+
+    void heading_says_where_the_horizon_came_from()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, user_tiles);
+        QFETCH(QString, line);
+        QFETCH(bool, horizon);
+        QDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                        .filePath(QStringLiteral("Terreno")));
+        folder.removeRecursively();
+        if (user_tiles) {
+            QVERIFY(folder.mkpath(QStringLiteral(".")));
+            QFile tile(folder.filePath(QStringLiteral("N41E012.hgt")));
+            QVERIFY(tile.open(QIODevice::WriteOnly));
+            const std::string bytes = solmira::testing::tile_bytes([](int, int) { return 40; });
+            tile.write(bytes.data(), static_cast<qint64>(bytes.size()));
+            tile.close();
+            QFile broken(folder.filePath(QStringLiteral("N41E013.hgt")));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("tronca");
+        }
+        WindowHarness h;
+        h.start();
+        h.calculate_for(entry, QStringLiteral("21"), QStringLiteral("12"), QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        auto* heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"));
+        const QString before = QStringLiteral("Orari in ora solare (UTC+1) – ");
+        if (user_tiles) {
+            // Computed meanwhile; the window says so, then shows it.
+            QVERIFY2(heading->text().contains(before + QString::fromUtf8("orizzonte in calcolo dai file dell'utente…")) ||
+                         t->horizon(),
+                     qPrintable(heading->text()));
+            QVERIFY(QTest::qWaitFor([t] { return t->horizon().has_value(); }, 10000));
+            QVERIFY(QTest::qWaitFor([&h] { return !h.messages.empty(); }, 5000));
+            QCOMPARE(h.messages.size(), std::size_t{1});
+            QVERIFY2(h.messages.front().prompt.contains(QStringLiteral("\"N41E013.hgt\"")), qPrintable(h.messages.front().prompt));
+            QVERIFY(!h.messages.front().prompt.contains(QStringLiteral("\"N41E012.hgt\"")));
+            QCOMPARE(t->horizon()->ground_m, 40.0);
+        }
+        QVERIFY2(heading->text().contains(before + line), qPrintable(heading->text()));
+        QCOMPARE(t->horizon().has_value(), horizon);
+        if (!user_tiles) QVERIFY(h.messages.empty());
+        // The table counts the direct sun over that horizon, and only over a real one.
+        QAbstractItemModel* model = table_view(t)->model();
+        int first_direct = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString() == QStringLiteral("Primo sole diretto"))
+                first_direct = c;
+        QCOMPARE(first_direct >= 0, horizon);
+        if (entry == QStringLiteral("BORGOMEZZAVALLE (VB)"))
+            QCOMPARE(cell(t, 354, first_direct), QStringLiteral("nessun sole diretto"));  // 21 December
+        folder.removeRecursively();
+    }
+
     void clock_time_is_chosen_and_remembered()
     {
         WindowHarness h;
@@ -213,10 +286,11 @@ private slots:
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        // The commune and the year above the header, then a line a day.
+        // The commune, the year and the horizon above the header, then a line a day.
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "\"Roma (RM), latitudine 41.8919 N"));
-        QVERIFY(bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\nData;"));
-        QCOMPARE(bytes.count("\r\n"), 368);
+        QVERIFY(bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\n"
+                               "\"orizzonte piatto: nessun dato del terreno per questo comune\"\r\nData;"));
+        QCOMPARE(bytes.count("\r\n"), 369);
 
         // A place that cannot take a file (its folder is a file): a message, and nothing written.
         const QString refused = csv + QStringLiteral("/roma.csv");
@@ -253,6 +327,7 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06.*56,8° ENE\\s+303,2° WNW\\s+71,5°\\n"))));
         // Every page has the heading; no month is split.
         QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 12);
+        QVERIFY(text.simplified().contains(QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")));
     }
 
     void the_commune_is_named_in_full()

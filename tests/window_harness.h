@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -114,13 +115,15 @@ inline void use_offscreen_unless_told()
 
 }  // namespace solmira::testing
 
-// A Qt Test main that names the application as the program does.
+// A Qt Test main that names the application as the program does, with Qt's test folders for
+// the user's own (the user's tiles among them).
 #define SOLMIRA_QTEST_MAIN(TestClass)                                   \
     int main(int argc, char** argv)                                     \
     {                                                                   \
         solmira::testing::use_offscreen_unless_told();                  \
         QApplication app(argc, argv);                                   \
         QApplication::setApplicationName(QStringLiteral("solmira"));    \
+        QStandardPaths::setTestModeEnabled(true);                       \
         solmira::install_italian(app);                                  \
         TestClass t;                                                    \
         return QTest::qExec(&t, argc, argv);                            \

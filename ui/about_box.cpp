@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/about_box.h"
 
+#include "catalogue/horizon_source.h"
+
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace solmira {
@@ -54,6 +59,25 @@ AboutBox::AboutBox(QWidget* parent, const QString& credits_name) : QDialog(paren
     licence->setTextFormat(Qt::RichText);
     licence->setOpenExternalLinks(true);
 
+    // Where the user's own tiles go; the folder is made when the user opens it from here.
+    const QString folder = user_terrain_folder();
+    auto* terrain = new QLabel(
+        QString::fromUtf8("Orizzonte dei monti: per un comune di cui il programma non ha l'orizzonte, Solmira lo "
+                          "calcola dalle tessere del terreno SRTM messe nella cartella <a href=\"%1\">%2</a>: file "
+                          ".hgt di 1201 × 1201 o 3601 × 3601 punti, col nome dell'angolo sud-ovest (N45E010.hgt "
+                          "copre 45°–46° N, 10°–11° E). Servono la tessera del comune e quelle fino a 40 km intorno.")
+            .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                 QDir::toNativeSeparators(folder).toHtmlEscaped()),
+        this);
+    terrain->setObjectName(QStringLiteral("lbl_terreno"));
+    terrain->setWordWrap(true);
+    terrain->setTextFormat(Qt::RichText);
+    terrain->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(terrain, &QLabel::linkActivated, this, [](const QString& link) {
+        QDir().mkpath(QUrl(link).toLocalFile());
+        QDesktopServices::openUrl(QUrl(link));
+    });
+
     // The same credits text that travels beside the program, embedded.
     QFile notice(credits_name);
     const QString text = notice.open(QIODevice::ReadOnly)
@@ -78,6 +102,7 @@ AboutBox::AboutBox(QWidget* parent, const QString& credits_name) : QDialog(paren
     layout->addWidget(heading);
     layout->addWidget(summary);
     layout->addWidget(licence);
+    layout->addWidget(terrain);
     layout->addWidget(credits);
     layout->addLayout(buttons);
 }

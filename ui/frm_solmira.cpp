@@ -156,9 +156,9 @@ void frm_solmira::show_table(bool bring_forward)
         const QString entry = cmb_paesi->itemText(last_row_);
         const DatiPaese& place = module_->tab_paesi[last_row_ + 1];
         if (bring_forward)
-            table_->show_year(entry, search_->full_name(last_row_), place, last_date_);
+            table_->show_year(entry, search_->full_name(last_row_), place, last_date_, last_row_);
         else
-            table_->set_year(entry, search_->full_name(last_row_), place, last_date_);
+            table_->set_year(entry, search_->full_name(last_row_), place, last_date_, last_row_);
     } catch (const std::exception& e) {
         show_message(failure_text(as_failure(e)), MessageKind::Warning);
     }

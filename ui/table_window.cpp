@@ -97,6 +97,21 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     static const bool accessible_installed = (QAccessible::installFactory(&window_accessible), true);
     (void)accessible_installed;
     setObjectName(QStringLiteral("frm_tabella"));
+    horizons_ = new HorizonSource(resources, {}, this);
+    connect(horizons_, &HorizonSource::horizon_ready, this, [this](int row, const HorizonAnswer& answer) {
+        if (row != row_) return;
+        horizon_ = answer.horizon;
+        horizon_line_ = answer.source;
+        rebuild();
+    });
+    connect(horizons_, &HorizonSource::files_refused, this, [this](const QStringList& messages) {
+        // Told once the window has settled, not in the middle of a calculation.
+        const QString prompt = messages.join(QStringLiteral("\n\n")) +
+                               QString::fromUtf8("\n\nI file della cartella \"%1\" che non sono tessere valide "
+                                                 "restano da parte; gli altri si usano.")
+                                   .arg(QDir::toNativeSeparators(horizons_->folder()));
+        QMetaObject::invokeMethod(this, [this, prompt] { tell(prompt, MessageKind::Warning); }, Qt::QueuedConnection);
+    });
     try {
         clock_.emplace(resources.fetch("ore", "stringa"));
     } catch (const Failure&) {
@@ -170,12 +185,16 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
 }
 
 void TableWindow::set_year(const QString& entry, const QString& full_name, const DatiPaese& place,
-                           CalendarDate date)
+                           CalendarDate date, int commune_row)
 {
     commune_ = full_name;
     province_ = province_of(entry);
     place_ = place;
     date_ = date;
+    row_ = commune_row;
+    const std::optional<HorizonAnswer> answer = horizons_->request(commune_row, place.lat, place.long_);
+    horizon_ = answer ? answer->horizon : std::nullopt;
+    horizon_line_ = answer ? answer->source : QString::fromUtf8("orizzonte in calcolo dai file dell'utente…");
     setWindowTitle(QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_));
     rebuild();
     const int row = model_->row_of(date);
@@ -189,9 +208,9 @@ void TableWindow::set_year(const QString& entry, const QString& full_name, const
 }
 
 void TableWindow::show_year(const QString& entry, const QString& full_name, const DatiPaese& place,
-                            CalendarDate date)
+                            CalendarDate date, int commune_row)
 {
-    set_year(entry, full_name, place, date);
+    set_year(entry, full_name, place, date, commune_row);
     // The focus on the table, where the keys move through the days.
     view_->setFocus(Qt::OtherFocusReason);
     show();
@@ -210,12 +229,12 @@ QString TableWindow::heading_text() const
     if (!notice.empty()) basis += QStringLiteral(". ") + qt_text(notice);
     // Italy's rules reach every comune only from 1924 on.
     if (model_->clock_time() && date_.year <= kLastYearBeforeItalysRules) basis += QLatin1Char(' ') + qt_text(clock_time_caveat());
-    return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\n%6")
+    return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\n%6 – %7")
         .arg(commune_, province_)
         .arg(double{place_.lat}, 0, 'f', 4)
         .arg(double{place_.long_}, 0, 'f', 4)
         .arg(date_.year)
-        .arg(basis);
+        .arg(basis, horizon_line_);
 }
 
 void TableWindow::rebuild()
@@ -227,7 +246,8 @@ void TableWindow::rebuild()
     const int current = view_->currentIndex().row();
 
     const bool clock_time = clock_ && basis_->currentIndex() == 1;
-    model_->set_days(year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr), clock_time);
+    model_->set_days(year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr, horizon_ ? &*horizon_ : nullptr),
+                     clock_time);
     heading_->setText(heading_text());
 
     QItemSelection keep;
@@ -371,6 +391,7 @@ bool TableWindow::write_csv(const QString& path)
     heading.longitude = place_.long_;
     heading.year = date_.year;
     heading.clock_time = model_->clock_time();
+    heading.horizon = program_text(horizon_line_);
     const std::string csv = almanac_csv(model_->days(), heading);
     const QString why = save_whole(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
     if (!why.isEmpty()) refuse(path, why);

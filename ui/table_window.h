@@ -4,6 +4,7 @@
 // standard time or in the time Italy's clocks showed (remembered between runs), copied with
 // Ctrl+C, written as CSV or PDF, printed.
 
+#include "catalogue/horizon_source.h"
 #include "data/loader.h"
 #include "data/module1.h"
 #include "engine/calendar.h"
@@ -44,11 +45,14 @@ public:
     // ORE, for the clock time, comes from resources; without it only standard time is offered.
     TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter, QWidget* parent);
 
-    // The year of date for the commune of the list's entry ("CASTELLETTO SOPRA TIC(NO)"), named
-    // by its full name, at place; date's row selected and in view, replacing what the window
-    // showed. show_year also brings the window forward.
-    void set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date);
-    void show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date);
+    // The year of date for the commune of the list's entry ("CASTELLETTO SOPRA TIC(NO)") at
+    // commune_row of the list, named by its full name, at place; date's row selected and in view, replacing
+    // what the window showed. show_year also brings the window forward.
+    void set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date, int commune_row);
+    void show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date, int commune_row);
+
+    // The horizon the year is shown over: none while it is computed and for a flat one.
+    const std::optional<Horizon>& horizon() const { return horizon_; }
 
     // Writes the table, whole or not at all; false (and a message) on failure.
     bool write_csv(const QString& path);
@@ -87,6 +91,10 @@ private:
     QString commune_;
     QString province_;
     DatiPaese place_;
+    int row_ = -1;
+    HorizonSource* horizons_ = nullptr;
+    std::optional<Horizon> horizon_;
+    QString horizon_line_;  // where it came from
     CalendarDate date_;
     bool sized_ = false;              // given its first size
     bool remeasure_pending_ = false;  // the columns to be measured again

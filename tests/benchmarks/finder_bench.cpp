@@ -91,7 +91,7 @@ void BM_OpenTable(benchmark::State& state)
     for (auto _ : state) {
         solmira::QtResources embedded;
         auto* table = new solmira::TableWindow(module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
-        table->show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21});
+        table->show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21}, 4999);
         QApplication::processEvents();
         state.PauseTiming();
         delete table;
@@ -108,7 +108,7 @@ void BM_WritePdf(benchmark::State& state)
     solmira::carica_dati(module, sink, resources);
     solmira::QtResources embedded;
     solmira::TableWindow table(module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
-    table.show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21});
+    table.show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21}, 4999);
     const QString path = QDir::temp().filePath(QStringLiteral("solmira-bench.pdf"));
     for (auto _ : state) benchmark::DoNotOptimize(table.write_pdf(path));
     QFile::remove(path);

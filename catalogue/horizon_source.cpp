@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue/horizon_source.h"
+
+#include "catalogue/text_conversion.h"
+#include "core/failure.h"
+#include "engine/horizon_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <numbers>
+
+namespace solmira {
+namespace {
+
+constexpr qint64 kSmallTileBytes = 1201LL * 1201 * 2;
+constexpr qint64 kLargeTileBytes = 3601LL * 3601 * 2;
+// Tiles the worker keeps between communes: a commune needs at most six (two rows of three at
+// Italy's latitudes), and neighbouring communes mostly the same ones.
+constexpr std::size_t kMostHeldTiles = 9;
+
+// A distance in km to a tenth, rounded down so that it never claims more data than there are.
+QString km(double metres)
+{
+    return QString::number(std::floor(metres / 100.0) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString degrees(double azimuth)
+{
+    const bool whole = azimuth == std::floor(azimuth);
+    return QString::number(azimuth, 'f', whole ? 0 : 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QString::fromUtf8("°");
+}
+
+// "verso 135°–228° (6,2–39,7 km)" for each run of directions the data do not reach to the full
+// distance, around north included.
+QString short_directions(const Horizon& h)
+{
+    const int n = h.directions();
+    const auto short_at = [&](int i) { return !h.complete((i % n + n) % n); };
+    QStringList runs;
+    int start = 0;
+    while (start < n && short_at(start)) ++start;  // a run that crosses north starts after it
+    if (start == n) {
+        const auto [least, most] = std::minmax_element(h.reach_m.begin(), h.reach_m.end());
+        return QString::fromUtf8("in ogni direzione (%1–%2 km)").arg(km(*least), km(*most));
+    }
+    for (int i = start + 1; i <= start + n; ++i) {
+        if (!short_at(i) || short_at(i - 1)) continue;
+        int end = i;
+        float least = h.reach_m[static_cast<std::size_t>(i % n)], most = least;
+        while (short_at(end + 1) && end + 1 < i + n) {
+            ++end;
+            least = std::min(least, h.reach_m[static_cast<std::size_t>(end % n)]);
+            most = std::max(most, h.reach_m[static_cast<std::size_t>(end % n)]);
+        }
+        const QString from = degrees((i % n) * h.sector_deg()), to = degrees((end % n) * h.sector_deg());
+        const QString reach = km(least) == km(most) ? km(least) + QStringLiteral(" km")
+                                                    : QString::fromUtf8("%1–%2 km").arg(km(least), km(most));
+        runs.append(end == i ? QStringLiteral("verso %1 (%2)").arg(from, reach)
+                             : QString::fromUtf8("verso %1–%2 (%3)").arg(from, to, reach));
+    }
+    if (runs.size() == 1) return runs.front();
+    const QString last = runs.takeLast();
+    return runs.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+}
+
+QString stamp_of(const QFileInfo& file)
+{
+    return QStringLiteral("%1|%2|%3")
+        .arg(file.fileName())
+        .arg(file.size())
+        .arg(file.lastModified().toMSecsSinceEpoch());
+}
+
+QString not_a_tile(const QString& name, const QString& why)
+{
+    return QString::fromUtf8("Il file \"%1\" non è una tessera del terreno SRTM: %2").arg(name, why);
+}
+
+bool overlaps(TileCorner corner, double south, double north, double west, double east)
+{
+    return corner.latitude <= north && corner.latitude + 1 >= south && corner.longitude <= east &&
+           corner.longitude + 1 >= west;
+}
+
+}  // namespace
+
+QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon)
+{
+    if (origin == HorizonOrigin::flat || !horizon || horizon->kind == HorizonKind::none)
+        return QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune");
+    QString text = QStringLiteral("orizzonte dal modello del terreno (SRTM)");
+    if (origin == HorizonOrigin::user_tiles) text += QString::fromUtf8(" dai file dell'utente");
+    if (horizon->kind == HorizonKind::partial)
+        text += QString::fromUtf8(" – orizzonte parziale: i dati arrivano a meno di %1 km %2; lì l'orizzonte vero può "
+                                  "essere più alto")
+                    .arg(QString::number(horizon->max_distance_m / 1000.0, 'g', 4).replace(QLatin1Char('.'), QLatin1Char(',')),
+                         short_directions(*horizon));
+    return text;
+}
+
+QString user_terrain_folder(bool make)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty()) return {};
+    const QString folder = QDir(base).filePath(QStringLiteral("Terreno"));
+    if (make) QDir().mkpath(folder);
+    return folder;
+}
+
+HgtTile read_tile_file(const std::string& path)
+{
+    QFile file(qt_text(path));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        throw Failure(kFailureFileAccess, "Il file \"" + program_text(QFileInfo(file).fileName()) + "\" non si può leggere");
+    return HgtTile::from_bytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+struct HorizonSource::Held {
+    std::mutex mutex;
+    TileSet tiles;
+    std::vector<QString> stamps;  // of the files tiles holds
+};
+
+HorizonSource::HorizonSource(ResourceSource& embedded, HorizonSourceOptions options, QObject* parent)
+    : QObject(parent), resources_(embedded), options_(std::move(options)), held_(std::make_shared<Held>())
+{
+    // One worker: the communes asked for are computed in turn, and the tiles read are shared.
+    pool_.setMaxThreadCount(1);
+}
+
+HorizonSource::~HorizonSource()
+{
+    // A computation under way posts its answer to this object: it ends before the object does.
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+const std::map<int, Horizon>& HorizonSource::embedded_horizons()
+{
+    if (!embedded_) {
+        embedded_.emplace();
+        try {
+            // Read in place and decoded once, on the first commune asked for.
+            for (StoredHorizon& s : decode_horizons(resources_.fetch("orizzonti", "stringa")))
+                embedded_->emplace(s.record, std::move(s.horizon));
+        } catch (const Failure&) {
+            // A program built without the horizons computes them all from the user's tiles.
+            embedded_->clear();
+        }
+    }
+    return *embedded_;
+}
+
+void HorizonSource::refuse(const QString& stamp, const QString& message, QStringList& refused)
+{
+    if (refused_.contains(stamp)) return;
+    refused_.insert(stamp);
+    refused.append(message);
+}
+
+std::vector<HorizonSource::UserTile> HorizonSource::scan_folder(QStringList& refused)
+{
+    if (folder_.isEmpty()) {
+        folder_ = options_.folder.isEmpty() ? user_terrain_folder(true) : options_.folder;
+        if (!folder_.isEmpty()) QDir().mkpath(folder_);
+    }
+    std::vector<UserTile> tiles;
+    if (folder_.isEmpty()) return tiles;
+    // Hidden files (a desktop's own) are not the user's.
+    const QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        const QString stamp = stamp_of(file);
+        if (unusable_.contains(stamp)) continue;
+        const std::string path = program_text(QDir::toNativeSeparators(file.absoluteFilePath()));
+        TileCorner corner;
+        try {
+            corner = hgt_tile_corner(program_text(file.fileName()));
+        } catch (const Failure& f) {
+            refuse(stamp, qt_text(f.description()), refused);
+            continue;
+        }
+        if (file.size() != kSmallTileBytes && file.size() != kLargeTileBytes) {
+            refuse(stamp,
+                   not_a_tile(file.fileName(), QStringLiteral("ha %1 byte invece di %2 (1201 x 1201 punti) o %3 (3601 x "
+                                                              "3601 punti)")
+                                                   .arg(file.size())
+                                                   .arg(kSmallTileBytes)
+                                                   .arg(kLargeTileBytes)),
+                   refused);
+            continue;
+        }
+        const auto same = std::find_if(tiles.begin(), tiles.end(), [&](const UserTile& t) { return t.corner == corner; });
+        if (same != tiles.end()) {
+            refuse(stamp,
+                   QString::fromUtf8("Il file \"%1\" è la stessa tessera di \"%2\": si usa solo quest'ultimo")
+                       .arg(file.fileName(), qt_text(same->path.substr(same->path.find_last_of("/\\") + 1))),
+                   refused);
+            continue;
+        }
+        tiles.push_back({path, corner, stamp});
+    }
+    return tiles;
+}
+
+std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, double longitude)
+{
+    const auto found = embedded_horizons().find(row + 1);
+    if (found != embedded_->end() && found->second.kind != HorizonKind::none)
+        return HorizonAnswer{HorizonOrigin::embedded, found->second,
+                             horizon_source_text(HorizonOrigin::embedded, &found->second)};
+
+    // The folder is looked at every time, so that tiles added while the program runs count.
+    QStringList refused;
+    const std::vector<UserTile> tiles = scan_folder(refused);
+    QStringList stamps;
+    for (const UserTile& t : tiles) stamps.append(t.stamp);
+    const QString signature = stamps.join(QLatin1Char('/'));
+    if (signature != signature_) {
+        known_.clear();
+        signature_ = signature;
+    }
+    if (!refused.isEmpty()) emit files_refused(refused);
+
+    if (const auto known = known_.find(row); known != known_.end()) return known->second;
+    if (pending_.contains(row)) return std::nullopt;
+
+    const HorizonAnswer flat{HorizonOrigin::flat, std::nullopt, horizon_source_text(HorizonOrigin::flat)};
+    const bool home = std::any_of(tiles.begin(), tiles.end(), [&](const UserTile& t) {
+        return overlaps(t.corner, latitude, latitude, longitude, longitude);
+    });
+    if (!home || !std::isfinite(latitude) || !std::isfinite(longitude)) {
+        known_[row] = flat;
+        return flat;
+    }
+
+    // The tiles within the horizon's distance of the point, with a margin for the sphere.
+    const HorizonSettings settings = options_.settings;
+    const double reach_deg = settings.max_distance_m / (kEarthRadiusM * std::numbers::pi / 180.0) * 1.01 + 0.01;
+    const double reach_lon = reach_deg / std::max(0.01, std::cos(latitude * std::numbers::pi / 180.0));
+    std::vector<UserTile> needed;
+    for (const UserTile& t : tiles)
+        if (overlaps(t.corner, latitude - reach_deg, latitude + reach_deg, longitude - reach_lon, longitude + reach_lon))
+            needed.push_back(t);
+
+    pending_.insert(row);
+    pool_.start([this, held = held_, needed, folder_stamps = stamps, read = options_.read_tile, settings, row,
+                 signature, latitude, longitude, flat] {
+        HorizonAnswer answer = flat;
+        QStringList refused_here, refused_stamps;
+        try {
+            const std::lock_guard<std::mutex> lock(held->mutex);
+            // Tiles no longer in the folder as they were read are forgotten, and so are all
+            // when they would be too many.
+            std::size_t missing = 0;
+            for (const UserTile& t : needed)
+                if (std::find(held->stamps.begin(), held->stamps.end(), t.stamp) == held->stamps.end()) ++missing;
+            const bool stale = std::any_of(held->stamps.begin(), held->stamps.end(),
+                                           [&](const QString& s) { return !folder_stamps.contains(s); });
+            if (stale || held->stamps.size() + missing > kMostHeldTiles) {
+                held->tiles = TileSet();
+                held->stamps.clear();
+            }
+            for (const UserTile& t : needed) {
+                if (std::find(held->stamps.begin(), held->stamps.end(), t.stamp) != held->stamps.end()) continue;
+                try {
+                    held->tiles.add(read(t.path));
+                    held->stamps.push_back(t.stamp);
+                } catch (const Failure& f) {
+                    refused_here.append(qt_text(f.description()));
+                    refused_stamps.append(t.stamp);
+                } catch (const std::exception&) {
+                    refused_here.append(QString::fromUtf8("Il file \"%1\" non si può leggere")
+                                            .arg(qt_text(t.path.substr(t.path.find_last_of("/\\") + 1))));
+                    refused_stamps.append(t.stamp);
+                }
+            }
+            Horizon h = compute_horizon(held->tiles, latitude, longitude, settings);
+            if (h.kind != HorizonKind::none) {
+                answer.origin = HorizonOrigin::user_tiles;
+                answer.source = horizon_source_text(HorizonOrigin::user_tiles, &h);
+                answer.horizon = std::move(h);
+            } else if (h.directions() > 0) {
+                // The point is covered, the land around it not far enough.
+                answer.source += QString::fromUtf8(" (i file dell'utente non arrivano a %1 km dal comune in ogni direzione)")
+                                     .arg(km(settings.min_covered_m));
+            }
+        } catch (...) {
+            // Whatever went wrong, the commune keeps a flat horizon and the program goes on.
+            answer = flat;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, row, signature, answer, refused_here, refused_stamps] {
+                finish(row, signature, answer, refused_here, refused_stamps);
+            },
+            Qt::QueuedConnection);
+    });
+    return std::nullopt;
+}
+
+void HorizonSource::finish(int row, const QString& signature, HorizonAnswer answer, const QStringList& refused,
+                           const QStringList& refused_stamps)
+{
+    pending_.remove(row);
+    QStringList messages;
+    for (qsizetype i = 0; i < refused.size(); ++i) {
+        unusable_.insert(refused_stamps[i]);
+        refuse(refused_stamps[i], refused[i], messages);
+    }
+    // The files that would not read never counted: the answers known stand without them.
+    QStringList usable = signature.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& stamp : refused_stamps) usable.removeAll(stamp);
+    const QString kept = usable.join(QLatin1Char('/'));
+    if (signature == signature_) signature_ = kept;
+    // An answer for the folder as it no longer is is shown, not kept.
+    if (kept == signature_) known_[row] = answer;
+    if (!messages.isEmpty()) emit files_refused(messages);
+    emit horizon_ready(row, answer);
+}
+
+}  // namespace solmira

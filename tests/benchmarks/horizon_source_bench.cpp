@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Timings of a horizon from the user's own tiles, from the request to the answer in the
+// caller's thread: with the tiles already read (another commune of the same area), and with
+// the tiles read first.
+
+#include "catalogue/horizon_source.h"
+#include "catalogue/qt_resources.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace solmira;
+
+constexpr double kLatitude = 46.05828, kLongitude = 8.21661;  // Borgomezzavalle
+
+// A folder of the shipped Ossola tile under the given names.
+struct Folder {
+    QTemporaryDir dir;
+    explicit Folder(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            QFile::copy(QStringLiteral(SOLMIRA_DEM_SOURCE "/N46E008.hgt"), dir.filePath(QString::fromLatin1(name)));
+    }
+};
+
+// Rows no commune has, so that every request is computed, not recalled.
+int next_row()
+{
+    static int row = 100000;
+    return ++row;
+}
+
+bool answer(HorizonSource& source, HorizonKind want)
+{
+    QEventLoop loop;
+    bool right = false;
+    const int row = next_row();
+    QObject::connect(&source, &HorizonSource::horizon_ready, &loop, [&](int r, const HorizonAnswer& a) {
+        if (r != row) return;
+        right = a.horizon && a.horizon->kind == want;
+        loop.quit();
+    });
+    if (source.request(row, kLatitude, kLongitude)) return false;  // would not have been computed
+    loop.exec();
+    return right;
+}
+
+void run(benchmark::State& state, const Folder& folder, HorizonKind want, bool read_each_time)
+{
+    QtResources resources;
+    HorizonSourceOptions options;
+    options.folder = folder.dir.path();
+    auto source = std::make_unique<HorizonSource>(resources, options);
+    if (!read_each_time && !answer(*source, want)) state.SkipWithError("no horizon from the tiles");
+    for (auto _ : state) {
+        if (read_each_time) {
+            state.PauseTiming();
+            source = std::make_unique<HorizonSource>(resources, options);
+            state.ResumeTiming();
+        }
+        if (!answer(*source, want)) {
+            state.SkipWithError("no horizon from the tiles");
+            break;
+        }
+    }
+}
+
+const Folder& one_tile()
+{
+    static const Folder f{"N46E008.hgt"};
+    return f;
+}
+
+// Nine tiles around the point (the same Alpine heights under nine names): every ray out to the
+// full 40 km, the most a horizon costs.
+const Folder& nine_tiles()
+{
+    static const Folder f{"N45E007.hgt", "N45E008.hgt", "N45E009.hgt", "N46E007.hgt", "N46E008.hgt",
+                          "N46E009.hgt", "N47E007.hgt", "N47E008.hgt", "N47E009.hgt"};
+    return f;
+}
+
+void BM_UserTileHeld(benchmark::State& state) { run(state, one_tile(), HorizonKind::partial, false); }
+BENCHMARK(BM_UserTileHeld)->Unit(benchmark::kMillisecond);
+
+void BM_UserNineTilesHeld(benchmark::State& state) { run(state, nine_tiles(), HorizonKind::terrain, false); }
+BENCHMARK(BM_UserNineTilesHeld)->Unit(benchmark::kMillisecond);
+
+void BM_UserTileRead(benchmark::State& state) { run(state, one_tile(), HorizonKind::partial, true); }
+BENCHMARK(BM_UserTileRead)->Unit(benchmark::kMillisecond);
+
+void BM_UserNineTilesRead(benchmark::State& state) { run(state, nine_tiles(), HorizonKind::terrain, true); }
+BENCHMARK(BM_UserNineTilesRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
