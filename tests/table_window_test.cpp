@@ -68,8 +68,19 @@ TableWindow* open_active_table(WindowHarness& h, const QString& entry, const QSt
 {
     h.calculate_for(entry, day, month, year);
     TableWindow* t = open_table(h);
-    // qWaitForWindowActive would take the main window's activation for this one's.
-    if (!t || !QTest::qWaitFor([t] { return QApplication::activeWindow() == t; }, 5000)) return nullptr;
+    // qWaitForWindowActive would take the main window's activation for this one's. Another
+    // program's window (the window tests beside this one, under Wine) may take it meanwhile:
+    // then asked for again, as the user would click it.
+    if (!t) return nullptr;
+    const auto active = [t] { return QApplication::activeWindow() == t; };
+    if (!QTest::qWaitFor(active, 3000) && !QTest::qWaitFor(
+                                              [&] {
+                                                  if (active()) return true;
+                                                  t->activateWindow();
+                                                  return false;
+                                              },
+                                              10000))
+        return nullptr;
     return t;
 }
 
