@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 
 using namespace solmira;
 
@@ -43,14 +47,16 @@ private slots:
         QTest::addColumn<int>("dpi");
         QTest::addColumn<bool>("clock_time");
         QTest::addColumn<int>("letter_spacing");  // percent: a wider face, as another system's
-        QTest::addColumn<bool>("full_size");       // the rows at their 7 points
-        QTest::newRow("A4, as the PDF") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << false << 100 << true;
-        QTest::newRow("A4, clock time") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << true << 100 << true;
-        QTest::newRow("A4 portrait") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100 << false;
-        QTest::newRow("A4 at screen resolution") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 72 << true << 100
-                                                 << true;
-        QTest::newRow("A4 at 96 dpi") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 96 << true << 100 << true;
-        QTest::newRow("A4 at 1200 dpi") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 1200 << true << 100 << true;
+        // The rows readable: a page as wide as the PDF's widest. Narrower ones (a printer's
+        // page, upright A4 for a year's many columns) may take smaller type.
+        QTest::addColumn<bool>("full_size");
+        QTest::newRow("A4 upright") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << false << 100 << false;
+        QTest::newRow("A4, clock time") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100 << false;
+        QTest::newRow("A4 at screen resolution") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 72 << true << 100 << false;
+        QTest::newRow("A4 at 96 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 96 << true << 100 << false;
+        QTest::newRow("A4 at 1200 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 1200 << true << 100 << false;
+        QTest::newRow("A4 on its side, as the PDF") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << false << 100
+                                                    << true;
         QTest::newRow("A4, a wide face") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 140 << false;
         QTest::newRow("Letter, wide margins") << QPageSize::Letter << QPageLayout::Portrait << 25.0 << 600 << true
                                              << 100 << false;
@@ -106,9 +112,8 @@ private slots:
             within(r, l.area, name);
             QVERIFY2(r.bottom() < l.rule_y, qPrintable(name));
         }
-        // The rows stay readable wherever a year's columns fit across the page (all three
-        // twilights, the clock column and the sun's directions on A4 landscape).
-        if (full_size) QVERIFY2(l.body.pointSizeF() >= 6.0, qPrintable(QString::number(l.body.pointSizeF())));
+        if (full_size)
+            QVERIFY2(l.body.pointSizeF() >= kReadablePoints, qPrintable(QString::number(l.body.pointSizeF())));
         const QStringList lines = heading.split(QLatin1Char('\n'));
         within(QFontMetrics(l.title, &device).boundingRect(l.title_rect, Qt::AlignLeft | Qt::TextWordWrap, lines[0]),
                l.title_rect, QStringLiteral("heading"));
@@ -145,6 +150,53 @@ private slots:
         within(l.footer_rect, l.area, QStringLiteral("page number"));
     }
 
+    void the_pdf_stays_readable_data()
+    {
+        QTest::addColumn<bool>("clock_time");
+        QTest::addColumn<int>("letter_spacing");  // percent: a wider face, as another system's
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("standard time") << false << 100 << 300;
+        QTest::newRow("clock time") << true << 100 << 300;
+        QTest::newRow("clock time, a wide face") << true << 120 << 300;
+        // The choice holds whatever the writer's resolution.
+        QTest::newRow("clock time at 1200 dpi") << true << 100 << 1200;
+    }
+    void the_pdf_stays_readable()
+    {
+        QFETCH(bool, clock_time);
+        QFETCH(int, letter_spacing);
+        QFETCH(int, dpi);
+        AlmanacModel model(nullptr);
+        model.set_days(year_table(module, module.tab_paesi[5000], 2024, clock_time ? &*clock : nullptr), clock_time);
+        QFont base = QApplication::font();
+        base.setLetterSpacing(QFont::PercentageSpacing, letter_spacing);
+        const QString heading = QStringLiteral("Roma, provincia RM\nOrari in ora solare (UTC+1)");
+        auto writer = [dpi](QBuffer& sink) {
+            sink.open(QIODevice::WriteOnly);
+            auto pdf = std::make_unique<QPdfWriter>(&sink);
+            pdf->setResolution(dpi);
+            return pdf;
+        };
+
+        QBuffer sink;
+        const auto pdf = writer(sink);
+        set_readable_a4_page(*pdf, model, heading, base);
+        const QPageLayout page = pdf->pageLayout();
+        QCOMPARE(page.pageSize().id(), QPageSize::A4);
+        QCOMPARE(page.margins(QPageLayout::Millimeter), QMarginsF(12, 12, 12, 12));
+        const double body = lay_out_almanac_pages(*pdf, model, heading, base).body.pointSizeF();
+        QVERIFY2(body >= kReadablePoints, qPrintable(QString::number(body)));
+
+        // Upright whenever an upright page keeps the rows readable.
+        QBuffer upright_sink;
+        const auto upright = writer(upright_sink);
+        upright->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                                           QPageLayout::Millimeter));
+        const double upright_body = lay_out_almanac_pages(*upright, model, heading, base).body.pointSizeF();
+        QCOMPARE(page.orientation(),
+                 upright_body >= kReadablePoints ? QPageLayout::Portrait : QPageLayout::Landscape);
+    }
+
     void whole_months_a_page_data()
     {
         QTest::addColumn<int>("rows_per_page");
@@ -178,8 +230,17 @@ private slots:
         QFile full(QStringLiteral("/dev/full"));
         if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
         const QString why = write_all(full, QByteArray(4096, 'x'));
+#ifdef Q_OS_WIN
+        // The system's own words, in its own language (Wine maps /dev/full to a full disk).
+        QVERIFY2(why == qt_error_string(ERROR_DISK_FULL) || why == qt_error_string(ERROR_HANDLE_DISK_FULL),
+                 qPrintable(why));
+#else
         QCOMPARE(why, QCoreApplication::translate("QIODevice", "No space left on device"));
         QCOMPARE(why, QString::fromUtf8("Spazio esaurito sul dispositivo"));
+#endif
+        // Never a shrug, whatever the language.
+        for (const char* shrug : {"sconosciuto", "unknown", "errore di scrittura"})
+            QVERIFY2(!why.isEmpty() && !why.contains(QLatin1String(shrug), Qt::CaseInsensitive), qPrintable(why));
     }
 
     void a_refused_save_keeps_the_old_file()

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QScrollBar>
 #include <QRegularExpression>
 #include <QProcess>
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 using solmira::SaveQuestion;
 using solmira::TableWindow;
@@ -67,10 +69,46 @@ TableWindow* open_active_table(WindowHarness& h, const QString& entry, const QSt
 {
     h.calculate_for(entry, day, month, year);
     TableWindow* t = open_table(h);
-    // qWaitForWindowActive would take the main window's activation for this one's.
-    if (!t || !QTest::qWaitFor([t] { return QApplication::activeWindow() == t; }, 5000)) return nullptr;
+    // qWaitForWindowActive would take the main window's activation for this one's. Another
+    // program's window (the window tests beside this one, under Wine) may take it meanwhile:
+    // then asked for again, as the user would click it.
+    if (!t) return nullptr;
+    const auto active = [t] { return QApplication::activeWindow() == t; };
+    if (!QTest::qWaitFor(active, 3000) && !QTest::qWaitFor(
+                                              [&] {
+                                                  if (active()) return true;
+                                                  t->activateWindow();
+                                                  return false;
+                                              },
+                                              10000))
+        return nullptr;
     return t;
 }
+
+// The system's clipboard is every program's (under Wine, also the window tests' beside this
+// one), and any of them may hold it open for a moment: the test sets and reads it with patience.
+// A marker first, so that what is read afterwards was copied after it.
+bool put_on_clipboard(const QString& text)
+{
+    return QTest::qWaitFor(
+        [&] {
+            QApplication::clipboard()->setText(text);
+            return QApplication::clipboard()->text() == text;
+        },
+        5000);
+}
+QStringList clipboard_lines_after(const QString& marker)
+{
+    QString now;
+    (void)QTest::qWaitFor(  // what was read last, changed or not
+        [&] {
+            now = QApplication::clipboard()->text();
+            return !now.isEmpty() && now != marker;
+        },
+        5000);
+    return now.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+const QString kMarker = QStringLiteral("nothing copied yet");
 
 // Stands in for the save dialog: records the questions and gives the answers it holds.
 struct SaveAnswers {
@@ -275,8 +313,9 @@ private slots:
         TableWindow* t = open_table(h);
         auto* view = t->findChild<QTableView*>(QStringLiteral("tab_anno"));
         view->selectRow(171);
+        QVERIFY(put_on_clipboard(kMarker));
         QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
-        const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        const QStringList copied = clipboard_lines_after(kMarker);
         QVERIFY(copied.value(0).startsWith(QStringLiteral("Data\tInizio crepuscolo civile (ora solare UTC+1)\t")));
         QVERIFY(copied.value(1).startsWith(QStringLiteral("sab 21/06\t")));
 
@@ -481,8 +520,9 @@ private slots:
         for (const int index : {1, 0}) {
             basis->setCurrentIndex(index);
             QCOMPARE(selected_rows(t), (QList<int>{88, 89, 90}));
+            QVERIFY(put_on_clipboard(kMarker));
             QTest::keyClick(basis, Qt::Key_C, Qt::ControlModifier);
-            const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList copied = clipboard_lines_after(kMarker);
             QCOMPARE(copied.size(), 4);
             QVERIFY(copied[1].startsWith(QStringLiteral("dom 30/03\t")));
             QCOMPARE(copied[3].count(QLatin1Char('\t')), copied[0].count(QLatin1Char('\t')));
@@ -509,14 +549,15 @@ private slots:
             w->setFocus(Qt::OtherFocusReason);
             QVERIFY(QTest::qWaitFor([w] { return w->hasFocus(); }));
         }
-        QApplication::clipboard()->clear();
+        QVERIFY(put_on_clipboard(kMarker));
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : t;
         QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
-        const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        const QStringList copied = clipboard_lines_after(kMarker);
         QVERIFY2(copied.value(0).startsWith(QStringLiteral("Data\t")), qPrintable(copied.value(0)));
         // The whole selected row, not one cell of it.
         QVERIFY2(copied.value(1).startsWith(QStringLiteral("ven 21/06\t")), qPrintable(copied.value(1)));
         QCOMPARE(copied.value(1).count(QLatin1Char('\t')), copied.value(0).count(QLatin1Char('\t')));
+        QVERIFY(h.messages.empty());
     }
 
     void tab_walks_every_control_and_back()
@@ -630,6 +671,8 @@ private slots:
         QVERIFY2(prompt.startsWith(QStringLiteral("Impossibile scrivere il file")), qPrintable(prompt));
         // The reason is said, not an unknown error.
         QVERIFY2(!prompt.contains(QStringLiteral("sconosciuto")), qPrintable(prompt));
+        // The system's reason may end in a full stop of its own: one is enough.
+        QVERIFY2(!prompt.contains(QStringLiteral("..\n")), qPrintable(prompt));
         QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
 
@@ -735,29 +778,37 @@ private slots:
         QCOMPARE(table_view(t)->font().pointSizeF(), larger.pointSizeF());
         t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
         QTableView* view = table_view(t);
-        auto fills = [&](const char* size) {
+        const int screen_width = t->screen()->availableGeometry().width();
+        auto fills = [&](const char* size, bool within_screen) {
             // A change of font arrives as posted events, and the window measures after them.
             QApplication::processEvents();
             QApplication::processEvents();
             QHeaderView* header = view->horizontalHeader();
-            QVERIFY2(!view->horizontalScrollBar()->isVisible(), size);
-            QCOMPARE(header->length(), view->viewport()->width());
+            // A scroll bar only where the screen cannot hold every column: the window is then
+            // as wide as the screen. Otherwise the columns fill the table.
+            if (view->horizontalScrollBar()->isVisible())
+                QVERIFY2(t->frameGeometry().width() >= screen_width,
+                         qPrintable(QStringLiteral("%1: %2 px wide").arg(size).arg(t->frameGeometry().width())));
+            else
+                QCOMPARE(header->length(), view->viewport()->width());
+            // As it opens and as small as it goes, the window never reaches past the screen.
+            if (within_screen) QVERIFY2(t->frameGeometry().width() <= screen_width, size);
             for (int c = 0; c < view->model()->columnCount(); ++c) {
                 QVERIFY2(header->sectionSize(c) >= static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c), size);
                 QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), size);
             }
         };
-        fills("as opened");
+        fills("as opened", true);
         t->resize(t->width() + 333, t->height());
-        fills("widened");
+        fills("widened", false);
         t->resize(1, 1);  // as small as it goes
-        fills("smallest");
+        fills("smallest", true);
         // The font changed while the window is open (another system font, a larger one).
         QFont largest = larger;
         largest.setPointSizeF(larger.pointSizeF() * 1.3);
         QApplication::setFont(largest);
         t->resize(1, 1);
-        fills("its font enlarged");
+        fills("its font enlarged", true);
         QVERIFY(t->height() >= t->minimumSizeHint().height());
     }
 
@@ -812,5 +863,21 @@ private slots:
     }
 };
 
-SOLMIRA_QTEST_MAIN(TableWindowTest)
+int main(int argc, char** argv)
+{
+    solmira::testing::use_offscreen_unless_told();
+    // The offscreen platform's screen as wide as the Windows stage's virtual one rather than its
+    // own 800 px, which no year's table fits: both the table that fits and the one that scrolls.
+    QTemporaryFile screens;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+        screens.write(R"({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": 1280, "height": 1024}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("solmira"));
+    solmira::install_italian(app);
+    TableWindowTest t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "table_window_test.moc"

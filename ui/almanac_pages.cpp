@@ -140,6 +140,17 @@ AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const Almanac
     return l;
 }
 
+void set_readable_a4_page(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
+                          const QFont& base)
+{
+    const QMarginsF margins(12, 12, 12, 12);
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter));
+    if (lay_out_almanac_pages(device, model, heading, base).body.pointSizeF() >= kReadablePoints) return;
+    // A page on its side is half as wide again: a year's many columns stay readable there, a
+    // month a page.
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, margins, QPageLayout::Millimeter));
+}
+
 bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
                          const QFont& base)
 {

@@ -44,6 +44,14 @@ struct AlmanacPageLayout {
 AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
                                         const QFont& base);
 
+// Below this the rows of a year are hard to read on paper.
+constexpr double kReadablePoints = 6.0;
+
+// Gives device the PDF's page: A4 with 12 mm margins, upright, or on its side when the rows
+// would need type smaller than kReadablePoints across an upright page.
+void set_readable_a4_page(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
+                          const QFont& base);
+
 // Paints the pages so laid out; false when the device could not be painted on.
 bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
                          const QFont& base);

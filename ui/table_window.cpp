@@ -25,11 +25,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +48,8 @@ const QString kSettingClock = QStringLiteral("tabella/ora_orologio");
 const QString kSettingFolder = QStringLiteral("tabella/cartella");
 constexpr int kLeastRows = 8;    // rows the smallest window still shows
 constexpr int kOpeningRows = 20;  // and the window as it opens
+constexpr int kClipboardAttempts = 10;
+constexpr unsigned long kClipboardPauseMs = 50;
 
 // The program's few settings, in an INI file of the user's (the same on every system).
 std::unique_ptr<QSettings> settings()
@@ -216,6 +220,12 @@ void TableWindow::show_year(const QString& entry, const QString& full_name, cons
     show();
     raise();
     activateWindow();
+    // Measured again now that the window's frame is known, and no wider than the screen with it.
+    set_least_size();
+    if (const QScreen* s = screen()) {
+        const int beyond = frameGeometry().width() - s->availableGeometry().width();
+        if (beyond > 0) resize(width() - beyond, height());
+    }
     // Centred again now that the table has its real height.
     if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
@@ -268,13 +278,26 @@ void TableWindow::measure_columns()
     natural_.assign(static_cast<std::size_t>(model_->columnCount()), 0);
     for (int c = 0; c < model_->columnCount(); ++c) natural_[static_cast<std::size_t>(c)] = header->sectionSize(c);
 
+    set_least_size();
+}
+
+void TableWindow::set_least_size()
+{
     // Wide enough for every column as its contents need, the vertical scroll bar beside them;
     // from the fonts, so a wider system font widens the window rather than cutting the texts.
+    // But no wider than the screen, which would not let the window grow past it (the table
+    // then scrolls and the window's edges stay within reach).
     const int frame = view_->frameWidth() * 2;
-    const int width = std::accumulate(natural_.begin(), natural_.end(), 0) + frame +
-                      view_->verticalScrollBar()->sizeHint().width();
+    int width = std::accumulate(natural_.begin(), natural_.end(), 0) + frame +
+                view_->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* s = screen()) {
+        const QMargins margins = layout()->contentsMargins();
+        // The frame of a window not yet shown is not known; it is measured again once shown.
+        const int decoration = isVisible() ? frameGeometry().width() - geometry().width() : 0;
+        width = std::min(width, s->availableGeometry().width() - decoration - margins.left() - margins.right());
+    }
     const int row = view_->verticalHeader()->defaultSectionSize();
-    view_->setMinimumSize(width, header->sizeHint().height() + row * kLeastRows + frame);
+    view_->setMinimumSize(width, view_->horizontalHeader()->sizeHint().height() + row * kLeastRows + frame);
     layout()->activate();  // the window's own least size, now
     if (!sized_) {
         sized_ = true;
@@ -341,7 +364,22 @@ QString TableWindow::selected_text() const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void TableWindow::copy_selection() { QApplication::clipboard()->setText(selected_text()); }
+void TableWindow::copy_selection()
+{
+    // The system's clipboard is every program's, and another one may hold it open for a moment
+    // (under Windows setting it then fails): a few tries, and a word if none takes, rather than a
+    // Ctrl+C that does nothing. Read back, as only the system knows whether it took the text.
+    const QString text = selected_text();
+    QClipboard* clipboard = QApplication::clipboard();
+    for (int attempt = 0; attempt < kClipboardAttempts; ++attempt) {
+        if (attempt > 0) QThread::msleep(kClipboardPauseMs);
+        clipboard->setText(text);
+        if (clipboard->text() == text) return;
+    }
+    tell(QString::fromUtf8("Gli appunti sono in uso da un altro programma: la tabella non è stata copiata.\n"
+                           "Riprovare tra poco."),
+         MessageKind::Warning);
+}
 
 void TableWindow::keyPressEvent(QKeyEvent* event)
 {
@@ -365,7 +403,10 @@ void TableWindow::tell(const QString& prompt, MessageKind kind)
 
 void TableWindow::refuse(const QString& path, const QString& why)
 {
-    tell(QString::fromUtf8("Impossibile scrivere il file \"%1\": %2.\nNessun file è stato scritto.").arg(path, why),
+    // The system's own texts ("Disk full.") may bring their full stop.
+    QString reason = why;
+    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+    tell(QString::fromUtf8("Impossibile scrivere il file \"%1\": %2.\nNessun file è stato scritto.").arg(path, reason),
          MessageKind::Warning);
 }
 
@@ -409,10 +450,7 @@ bool TableWindow::write_pdf(const QString& path)
         pdf.setResolution(300);
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("Solmira"));
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        // Across the page the year's columns, the sun's directions included, keep readable type.
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+        set_readable_a4_page(pdf, *model_, heading_text(), font());
         painted = paint_almanac_pages(pdf, *model_, heading_text(), font());
     }
     if (!painted || buffer.data().isEmpty()) {

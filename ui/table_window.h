@@ -78,6 +78,7 @@ private:
     void copy_selection();
     void fit_columns();
     void measure_columns();
+    void set_least_size();
     void print();
     void offer_save(const QString& kind, bool (TableWindow::*write)(const QString&));
     void refuse(const QString& path, const QString& why);
