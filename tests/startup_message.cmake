@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A platform Qt cannot start: status 1 and Qt's reason under the Italian heading, not the
 # no-display line (that one is only for a missing display).
-#   cmake -DPROGRAM=solmira [-DEMULATOR=wine] -P startup_message.cmake
+#   cmake -DPROGRAM=solmira -P startup_message.cmake
 set(ENV{QT_QPA_PLATFORM} nosuchplatform)
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REPLACE "\r" "" err "${err}")
 message("${err}")
 set(problems "")
