@@ -166,7 +166,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     tools->addStretch();
     for (QPushButton* b : {csv, pdf, print, picture}) tools->addWidget(b);
     // Tab goes through the tools, then the tabs, then the page shown.
-    QWidget* order[] = {basis_, csv, pdf, print, picture, views_->tabBar(), view_, views_->sky_view(), views_->year_view()};
+    // (the tab widget stands for its tab bar, which takes its focus).
+    QWidget* order[] = {basis_, csv, pdf, print, picture, views_, view_, views_->sky_view(), views_->year_view()};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
