@@ -165,8 +165,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     tools->addWidget(basis_);
     tools->addStretch();
     for (QPushButton* b : {csv, pdf, print, picture}) tools->addWidget(b);
-    // Tab goes through the tools, then the tabs, then the page shown.
-    // (the tab widget stands for its tab bar, which takes its focus).
+    // Tab goes through the tools, then the tabs, then the page shown (the tab widget stands for
+    // its tab bar, which takes its focus).
     QWidget* order[] = {basis_, csv, pdf, print, picture, views_, view_, views_->sky_view(), views_->year_view()};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     auto* layout = new QVBoxLayout(this);
@@ -176,8 +176,9 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
 
     // Ctrl+C copies the selection whichever control has the focus; the basis box would take it
     // for a search of its items, the table for a copy of one cell.
-    for (QWidget* w : std::initializer_list<QWidget*>{basis_, csv, pdf, print, picture, views_->tabBar(),
-                                                                  views_->sky_view(), views_->year_view(), view_}) w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{basis_, csv, pdf, print, picture, views_->tabBar(), view_,
+                                                      views_->sky_view(), views_->year_view()})
+        w->installEventFilter(this);
     auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_key, &QShortcut::activated, this, &QWidget::close);
     auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -417,7 +418,8 @@ bool TableWindow::write_pdf(const QString& path)
         // Across the page the year's columns, the sun's directions included, keep readable type.
         pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-        painted = paint_almanac_pages(pdf, *model_, heading_text(), font(), picture_pages(views_->scene(), views_->chart()));
+        painted = paint_almanac_pages(pdf, *model_, heading_text(), font(),
+                                      picture_pages(views_->scene(), views_->chart()));
     }
     if (!painted || buffer.data().isEmpty()) {
         refuse(path, QStringLiteral("la tabella non si è potuta disegnare"));
