@@ -150,11 +150,32 @@ std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days)
     out.reserve(days.size());
     for (const AlmanacDay& d : days)
         out.push_back({d.date, d.civil.exists, d.civil.start, d.sunrise, d.sunset, d.civil.end, d.polar,
-                       d.day_length});
+                       d.day_length, d.direct_sun});
     return out;
 }
 
 DayTimes day_times(const AlmanacDay& d) { return {d.sunrise, d.true_noon, d.sunset, d.polar}; }
+
+DayTimes day_times(const AlmanacDay& d, const ClockBasis& basis)
+{
+    // The clock's offset is the one at the event's own instant; a few rounds settle on it (the
+    // events never fall in the hour the clocks skip or repeat).
+    auto standard = [&](float clock_hours) {
+        double s = clock_hours;
+        for (int i = 0; i < 3; ++i) s = clock_hours - (basis(unix_time(d.date, s)) - kStandardOffset) / 3600.0;
+        return static_cast<float>(s);
+    };
+    return {standard(d.sunrise), standard(d.true_noon), standard(d.sunset), d.polar};
+}
+
+std::vector<double> horizon_profile(const Horizon& horizon)
+{
+    std::vector<double> profile;
+    if (horizon.altitude_deg.empty()) return profile;
+    profile.reserve(360);
+    for (int azimuth = 0; azimuth < 360; ++azimuth) profile.push_back(horizon.altitude_at(azimuth));
+    return profile;
+}
 
 YearChart year_chart(std::vector<ChartDay> days, std::optional<CalendarDate> today)
 {
@@ -164,6 +185,7 @@ YearChart year_chart(std::vector<ChartDay> days, std::optional<CalendarDate> tod
         const ChartDay& d = days[i];
         const int index = static_cast<int>(i);
         if (today && d.date == *today) chart.today = index;
+        if (d.direct_sun.known) chart.direct_sun = true;
         if (d.polar) continue;
         if (chart.shortest < 0 || d.day_length < days[static_cast<std::size_t>(chart.shortest)].day_length)
             chart.shortest = index;

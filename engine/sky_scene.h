@@ -5,6 +5,7 @@
 // position is decided here.
 
 #include "engine/calendar.h"
+#include "engine/horizon.h"
 #include "engine/sun_position.h"
 #include "engine/year_table.h"
 
@@ -77,6 +78,10 @@ inline constexpr double kPathStepHours = 5.0 / 60.0;
 SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times,
                    const ClockBasis& basis);
 
+// A horizon's altitude at each whole degree of azimuth, as the scene's horizon_profile takes it;
+// empty for a horizon without altitudes.
+std::vector<double> horizon_profile(const Horizon& horizon);
+
 // The day of the given year nearest the June solstice, the December one and the March equinox,
 // found from the declination at noon.
 CalendarDate june_solstice(int year);
@@ -91,6 +96,7 @@ struct ChartDay {
     float twilight_start = 0.0f, sunrise = 0.0f, sunset = 0.0f, twilight_end = 0.0f;
     bool polar = false;
     float day_length = 0.0f;  // hours, the program's own
+    DirectSunTimes direct_sun;  // from the first to the last moment of direct sun, when known
 };
 
 struct YearChart {
@@ -99,6 +105,7 @@ struct YearChart {
     int today = -1;     // index into days, -1 when today is not in them
     int shortest = -1;  // the first shortest and longest day, -1 when every day is polar
     int longest = -1;
+    bool direct_sun = false;  // the days know their direct sun: the table was made with a horizon
     std::string caption;
 };
 
@@ -108,6 +115,8 @@ struct YearChart {
 std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days);
 // A day of a standard-time year table (no clock) as the path's times.
 DayTimes day_times(const AlmanacDay& standard_day);
+// A day of a year table in the clock basis, its times taken back to standard time.
+DayTimes day_times(const AlmanacDay& day, const ClockBasis& basis);
 
 // days: one year's days in order.
 YearChart year_chart(std::vector<ChartDay> days, std::optional<CalendarDate> today);

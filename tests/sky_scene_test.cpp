@@ -232,6 +232,62 @@ TEST(YearChart, ClockTableShowsTheSummerJump)
     EXPECT_EQ(chart.days[static_cast<std::size_t>(chart.shortest)].date.month, 12);
 }
 
+TEST(SkyScene, ClockTableTimesGoBackToStandardTime)
+{
+    // The path of a day chosen in a clock-time table: its events at the standard table's instants,
+    // on change days too (the clocks move at night, hours away from the events).
+    const DatiPaese& place = place_of("ROMA (RM)");
+    const auto standard = year_table(loaded().module, place, 2026);
+    const auto clock = year_table(loaded().module, place, 2026, &loaded().clock);
+    for (const int index : {14, 87, 88, 171, 297, 298, 364}) {  // 15/1, 29/3, 30/3, 21/6, 25/10, 26/10, 31/12
+        const auto& c = clock[static_cast<std::size_t>(index)];
+        SCOPED_TRACE(::testing::Message() << c.date.day << "/" << c.date.month);
+        const DayTimes from_clock = day_times(c, italy());
+        const DayTimes expected = day_times(standard[static_cast<std::size_t>(index)]);
+        EXPECT_NEAR(from_clock.sunrise, expected.sunrise, 1e-4);
+        EXPECT_NEAR(from_clock.true_noon, expected.true_noon, 1e-4);
+        EXPECT_NEAR(from_clock.sunset, expected.sunset, 1e-4);
+    }
+}
+
+TEST(SkyScene, HorizonProfileAtWholeDegrees)
+{
+    // Four sectors centred on N, E, S, W: the degrees between them are interpolated, and the
+    // profile starts at north.
+    Horizon h;
+    h.kind = HorizonKind::terrain;
+    h.altitude_deg = {0.0f, 10.0f, 20.0f, 10.0f};
+    h.reach_m.assign(4, 40000.0f);
+    h.max_distance_m = 40000.0;
+    const std::vector<double> profile = horizon_profile(h);
+    ASSERT_EQ(profile.size(), 360u);
+    const std::pair<int, double> cases[] = {{0, 0.0}, {45, 5.0}, {90, 10.0}, {180, 20.0}, {225, 15.0}, {315, 5.0}};
+    for (const auto& [azimuth, altitude] : cases) EXPECT_NEAR(profile[static_cast<std::size_t>(azimuth)], altitude, 1e-6) << azimuth;
+    EXPECT_TRUE(horizon_profile(Horizon{}).empty());
+}
+
+TEST(YearChart, DirectSunComesWithATableMadeOverAHorizon)
+{
+    // A wall of 30 degrees all round Rome: the winter sun never clears it, the summer sun does,
+    // and the chart's days carry both.
+    Horizon wall;
+    wall.kind = HorizonKind::terrain;
+    wall.altitude_deg.assign(360, 30.0f);
+    wall.reach_m.assign(360, 40000.0f);
+    wall.max_distance_m = 40000.0;
+    const DatiPaese& place = place_of("ROMA (RM)");
+    const YearChart over = year_chart(chart_days(year_table(loaded().module, place, 2026, nullptr, &wall)), std::nullopt);
+    ASSERT_TRUE(over.direct_sun);
+    const ChartDay& winter = over.days[354];  // 21/12
+    const ChartDay& summer = over.days[171];  // 21/6
+    EXPECT_TRUE(winter.direct_sun.known);
+    EXPECT_EQ(winter.direct_sun.intervals, 0);
+    ASSERT_EQ(summer.direct_sun.intervals, 1);
+    EXPECT_GT(summer.direct_sun.first, summer.sunrise);
+    EXPECT_LT(summer.direct_sun.last, summer.sunset);
+    EXPECT_FALSE(year_chart(chart_days(year_table(loaded().module, place, 2026)), std::nullopt).direct_sun);
+}
+
 TEST(Compass, SixteenPoints)
 {
     const std::pair<double, const char*> cases[] = {

@@ -12,6 +12,7 @@
 #include "ui/file_saving.h"
 #include "ui/table_window.h"
 #include "terrain_fixture.h"
+#include "ui/year_views.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -29,6 +30,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTabWidget>
+#include <QImage>
+
+#include <cmath>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -358,9 +363,16 @@ private slots:
         p.start(to_text, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        QCOMPARE(text.count(QLatin1Char('\f')), 12);  // across A4, a month a page
+        QCOMPARE(text.count(QLatin1Char('\f')), 14);  // across A4, a month a page, then the two pictures
         QVERIFY(text.contains(QStringLiteral("Roma, provincia RM")));
-        QVERIFY(text.contains(QStringLiteral("Pagina 12 di 12")));
+        QVERIFY(text.contains(QStringLiteral("Pagina 12 di 14")));
+        // The path of the chosen day, then the year, each on a page of its own after the table's.
+        const QStringList pages = text.split(QLatin1Char('\f'));
+        QVERIFY2(pages[12].contains(QStringLiteral("Roma (RM), ora solare (UTC+1)")), qPrintable(pages[12]));
+        QVERIFY(pages[12].contains(QStringLiteral("21/06/2025")));
+        QVERIFY(pages[12].contains(QStringLiteral("Pagina 13 di 14")));
+        QVERIFY2(pages[13].contains(QStringLiteral("Roma (RM), anno 2025, ora solare (UTC+1)")), qPrintable(pages[13]));
+        QVERIFY(pages[13].contains(QStringLiteral("Pagina 14 di 14")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06\\s+04:00\\s+04:35\\s+12:12\\s+19:49"))));
         // The sun's directions close the row, as in the window.
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06.*56,8° ENE\\s+303,2° WNW\\s+71,5°\\n"))));
@@ -533,7 +545,7 @@ private slots:
     {
         QTest::addColumn<QString>("focus");  // empty: as the window opened
         QTest::newRow("as opened") << QString();
-        for (const char* name : {"cmb_ora", "cmd_csv", "cmd_pdf", "cmd_stampa", "tab_anno"})
+        for (const char* name : {"cmb_ora", "cmd_csv", "cmd_pdf", "cmd_stampa", "bar_viste", "tab_anno"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void ctrl_c_copies_from_every_control()
@@ -560,15 +572,32 @@ private slots:
         QVERIFY(h.messages.empty());
     }
 
+    void tab_walks_every_control_and_back_data()
+    {
+        // The tab shown, and the controls Tab goes through from the basis box: the picture's
+        // button only while a picture is shown, then the tabs, then the page.
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("ring");
+        const QStringList tools = {QStringLiteral("cmb_ora"), QStringLiteral("cmd_csv"), QStringLiteral("cmd_pdf"),
+                                   QStringLiteral("cmd_stampa")};
+        QTest::newRow("table") << 0 << tools + QStringList{QStringLiteral("bar_viste"), QStringLiteral("tab_anno")};
+        QTest::newRow("path") << 1
+                              << tools + QStringList{QStringLiteral("cmd_immagine"), QStringLiteral("bar_viste"),
+                                                     QStringLiteral("sky_path")};
+        QTest::newRow("year") << 2
+                              << tools + QStringList{QStringLiteral("cmd_immagine"), QStringLiteral("bar_viste"),
+                                                     QStringLiteral("year_chart")};
+    }
     void tab_walks_every_control_and_back()
     {
+        QFETCH(int, tab);
+        QFETCH(QStringList, ring);
         WindowHarness h;
         h.start();
         TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
                                            QStringLiteral("2025"));
         QVERIFY(t);
-        const QStringList ring = {QStringLiteral("cmb_ora"), QStringLiteral("cmd_csv"), QStringLiteral("cmd_pdf"),
-                                  QStringLiteral("cmd_stampa"), QStringLiteral("tab_anno")};
+        t->findChild<QTabWidget*>(QStringLiteral("tab_viste"))->setCurrentIndex(tab);
         t->findChild<QWidget*>(ring[0])->setFocus(Qt::TabFocusReason);
         QStringList forward, backward;
         for (qsizetype i = 0; i < ring.size(); ++i) {
@@ -579,8 +608,151 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             backward.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(forward, (QStringList{ring[1], ring[2], ring[3], ring[4], ring[0]}));
-        QCOMPARE(backward, (QStringList{ring[4], ring[3], ring[2], ring[1], ring[0]}));
+        QStringList expected_forward = ring.mid(1) + ring.mid(0, 1);
+        QStringList expected_backward;
+        for (qsizetype i = ring.size() - 1; i >= 0; --i) expected_backward.append(ring[i]);
+        QCOMPARE(forward.join(QLatin1Char(' ')), expected_forward.join(QLatin1Char(' ')));
+        QCOMPARE(backward.join(QLatin1Char(' ')), expected_backward.join(QLatin1Char(' ')));
+    }
+
+    void the_pictures_are_tabs_beside_the_table()
+    {
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        auto* tabs = t->findChild<QTabWidget*>(QStringLiteral("tab_viste"));
+        QVERIFY(tabs);
+        QStringList names;
+        for (int i = 0; i < tabs->count(); ++i) names.append(tabs->tabText(i));
+        QCOMPARE(names, (QStringList{QStringLiteral("Tabella"), QStringLiteral("Percorso del sole"),
+                                     QStringLiteral("Anno")}));
+        QCOMPARE(tabs->currentIndex(), 0);
+        auto* save = t->findChild<QPushButton*>(QStringLiteral("cmd_immagine"));
+        QVERIFY(!save->isEnabled());  // nothing to save while the table is shown
+        // Its mnemonic reaches it from anywhere in the window, once a picture is shown.
+        SaveAnswers answers;  // each dialog cancelled
+        t->set_save_chooser(answers.chooser());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QTest::qWait(200);  // a mnemonic clicks a moment later
+        QCOMPARE(answers.asked.size(), 0);
+        tabs->setCurrentIndex(2);
+        QVERIFY(save->isEnabled());
+        QCOMPARE(save->text(), QString::fromUtf8("Salva &immagine…"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !answers.asked.isEmpty(); }, 2000));
+        QCOMPARE(answers.asked[0].filter, QStringLiteral("PNG (*.png)"));
+        // Ctrl+C copies the table's selection even with a picture in front.
+        auto* chart = t->findChild<QWidget*>(QStringLiteral("year_chart"));
+        chart->setFocus(Qt::OtherFocusReason);
+        QVERIFY(QTest::qWaitFor([chart] { return chart->hasFocus(); }));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("\nsab 21/06\t")));
+    }
+
+    void the_path_follows_the_selected_row()
+    {
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        auto* views = t->findChild<solmira::YearViews*>();
+        QVERIFY(views);
+        // The calculated date first, then whatever row is chosen, by the mouse or the keys.
+        QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 6, 21}));
+        QTableView* view = table_view(t);
+        view->selectRow(0);
+        QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 1, 1}));
+        view->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 1, 2}));
+        const QRect row = view->visualRect(view->model()->index(5, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 1, 6}));
+
+        // On the clock: the same day, its hours an hour later in summer, and its sunrise the
+        // table's own.
+        view->selectRow(171);
+        t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(1);
+        const solmira::SkyScene& s = views->scene();
+        QCOMPARE(s.date, (solmira::CalendarDate{2025, 6, 21}));
+        QCOMPARE(s.sunrise.point.clock_hours - s.sunrise.point.standard_hours, 1.0);
+        QVERIFY(std::fabs(s.sunrise.point.clock_hours - double{t->findChild<solmira::AlmanacModel*>()->days()[171].sunrise}) < 1e-4);
+        QVERIFY(std::any_of(s.hours.begin(), s.hours.end(), [](const solmira::HourMark& m) { return m.clock_hour == 20; }));
+        QVERIFY(QString::fromStdString(views->chart().caption).endsWith(QStringLiteral("ora dell'orologio")));
+    }
+
+    void saving_the_picture_shown()
+    {
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        QTemporaryDir dir;
+        SaveAnswers answers;
+        // A name typed without its extension, then a place that cannot take a file.
+        answers.answers = {dir.filePath(QStringLiteral("percorso")), dir.filePath(QStringLiteral("percorso.png/x"))};
+        t->set_save_chooser(answers.chooser());
+        auto* tabs = t->findChild<QTabWidget*>(QStringLiteral("tab_viste"));
+        tabs->setCurrentIndex(1);
+        auto* save = t->findChild<QPushButton*>(QStringLiteral("cmd_immagine"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].title, QStringLiteral("Salva l'immagine come PNG"));
+        QCOMPARE(answers.asked[0].suffix, QStringLiteral("png"));
+        QCOMPARE(answers.asked[0].filter, QStringLiteral("PNG (*.png)"));
+        QVERIFY2(answers.asked[0].proposed_path.endsWith(QStringLiteral("/roma-percorso-del-sole-21-06-2025.png")),
+                 qPrintable(answers.asked[0].proposed_path));
+        const QImage saved(dir.filePath(QStringLiteral("percorso.png")), "PNG");
+        QVERIFY(!saved.isNull());
+        QWidget* path = t->findChild<QWidget*>(QStringLiteral("sky_path"));
+        QCOMPARE(saved.size(), path->size() * path->devicePixelRatioF());
+        QVERIFY(h.messages.empty());
+
+        // The year chart next, into the folder just used; it cannot be written there.
+        tabs->setCurrentIndex(2);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(answers.asked.size(), 2);
+        QCOMPARE(answers.asked[1].proposed_path, dir.filePath(QStringLiteral("roma-anno-2025.png")));
+        QCOMPARE(h.messages.size(), size_t(1));
+        QVERIFY2(h.messages[0].prompt.contains(QString::fromUtf8("Nessun file è stato scritto")),
+                 qPrintable(h.messages[0].prompt));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("percorso.png")});
+    }
+
+    void the_horizon_reaches_the_pictures()
+    {
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("12"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        auto* views = t->findChild<solmira::YearViews*>();
+        // A ridge of 30 degrees to the south, low elsewhere: the winter sun stays behind it.
+        solmira::Horizon ridge;
+        ridge.kind = solmira::HorizonKind::terrain;
+        ridge.max_distance_m = 40000.0;
+        ridge.reach_m.assign(360, 40000.0f);
+        for (int az = 0; az < 360; ++az) ridge.altitude_deg.push_back(az >= 120 && az <= 240 ? 30.0f : 2.0f);
+        t->set_horizon(&ridge);
+        QCOMPARE(views->scene().horizon_profile.size(), size_t(360));
+        QCOMPARE(views->scene().horizon_profile[180], 30.0);
+        QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 12, 21}));
+        const solmira::YearChart& chart = views->chart();
+        QVERIFY(chart.direct_sun);
+        QCOMPARE(chart.days[354].direct_sun.intervals, 0);
+        QVERIFY(chart.days[171].direct_sun.intervals > 0);
+        QVERIFY(t->findChild<QWidget*>(QStringLiteral("year_chart"))->accessibleDescription().contains(
+            QStringLiteral("giorni senza sole diretto")));
+
+        // Taken away: the flat horizon and no direct sun again.
+        t->set_horizon(nullptr);
+        QVERIFY(views->scene().horizon_profile.empty());
+        QVERIFY(!views->chart().direct_sun);
     }
 
     void keys_data()
@@ -792,7 +964,9 @@ private slots:
             else
                 QCOMPARE(header->length(), view->viewport()->width());
             // As it opens and as small as it goes, the window never reaches past the screen.
-            if (within_screen) QVERIFY2(t->frameGeometry().width() <= screen_width, size);
+            if (within_screen)
+                QVERIFY2(t->frameGeometry().width() <= screen_width,
+                         qPrintable(QStringLiteral("%1: %2 px wide, least %3, screen %4").arg(size).arg(t->frameGeometry().width()).arg(t->minimumSizeHint().width()).arg(screen_width)));
             for (int c = 0; c < view->model()->columnCount(); ++c) {
                 QVERIFY2(header->sectionSize(c) >= static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c), size);
                 QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), size);

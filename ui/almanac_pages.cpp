@@ -152,7 +152,7 @@ void set_readable_a4_page(QPagedPaintDevice& device, const AlmanacModel& model, 
 }
 
 bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
-                         const QFont& base)
+                         const QFont& base, const FollowingPages& following)
 {
     // The heading on every page, whole months only, page numbers. What is printed is what the
     // window shows.
@@ -161,6 +161,7 @@ bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, c
     if (!p.begin(&device)) return false;
     const QStringList lines = heading.split(QLatin1Char('\n'));
     const int columns = model.columnCount();
+    const int total = static_cast<int>(l.pages.size()) + following.count;
     for (std::size_t page = 0; page < l.pages.size(); ++page) {
         if (page > 0 && !device.newPage()) return false;
         p.setFont(l.title);
@@ -185,7 +186,15 @@ bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, c
         }
         p.setFont(l.body);
         p.drawText(l.footer_rect, Qt::AlignHCenter,
-                   QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(l.pages.size()));
+                   QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(total));
+    }
+    for (int i = 0; i < following.count; ++i) {
+        if (!device.newPage()) return false;
+        following.paint(p, QRect(0, 0, l.area.width(), l.footer_rect.top() - l.line), i);
+        p.setFont(l.body);
+        p.setPen(Qt::black);
+        p.drawText(l.footer_rect, Qt::AlignHCenter,
+                   QStringLiteral("Pagina %1 di %2").arg(static_cast<int>(l.pages.size()) + i + 1).arg(total));
     }
     return p.end();
 }

@@ -9,9 +9,11 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace solmira {
 
@@ -52,8 +54,16 @@ constexpr double kReadablePoints = 6.0;
 void set_readable_a4_page(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
                           const QFont& base);
 
-// Paints the pages so laid out; false when the device could not be painted on.
+// Pages that follow the table's, numbered with them: paint draws page index (from 0) in area, the
+// page's printable area above its number.
+struct FollowingPages {
+    int count = 0;
+    std::function<void(QPainter& painter, const QRect& area, int index)> paint;
+};
+
+// Paints the pages so laid out, then the following ones; false when the device could not be
+// painted on.
 bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
-                         const QFont& base);
+                         const QFont& base, const FollowingPages& following = {});
 
 }  // namespace solmira

@@ -24,6 +24,8 @@ const QColor kGround(0xd8, 0xd0, 0xc0);
 const QColor kNight(0x3b, 0x43, 0x5c);
 const QColor kTwilight(0x8f, 0x9c, 0xc0);
 const QColor kDay(0xff, 0xf3, 0xc4);
+const QColor kDirectSun(0xf6, 0xc4, 0x4a);
+const QColor kDirectSunHatch(0x8a, 0x5a, 0x00);
 const QColor kLabelBack(255, 255, 255, 225);
 
 // Below about 9 pixels a line the labels stop being legible, even if they crowd.
@@ -414,6 +416,36 @@ void draw_year_chart(QPainter& p, const QRectF& area, const YearChart& chart)
         p.setBrush(kDay);
         p.drawPolygon(band(&ChartDay::sunrise, &ChartDay::sunset, false));
     }
+    if (chart.direct_sun) {
+        // Inside the day, from the first to the last moment of direct sun: one shape for each run
+        // of days that have some, so the weeks without any stay plain day.
+        for (std::size_t i = 0; i < days.size();) {
+            auto lit = [&](std::size_t k) { return days[k].direct_sun.known && days[k].direct_sun.intervals > 0; };
+            if (!lit(i)) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < days.size() && lit(end)) ++end;
+            QPolygonF upper, lower;
+            for (std::size_t k = i; k < end; ++k) {
+                const DirectSunTimes& d = days[k].direct_sun;
+                std::vector<double> xs;
+                if (k == i) xs.push_back(axes.x(static_cast<double>(k)));
+                xs.push_back(axes.x(static_cast<double>(k) + 0.5));
+                if (k + 1 == end) xs.push_back(axes.x(static_cast<double>(k) + 1.0));
+                for (const double px : xs) {
+                    upper << QPointF(px, axes.y(d.last));
+                    lower.prepend(QPointF(px, axes.y(d.first)));
+                }
+            }
+            p.setBrush(kDirectSun);
+            p.drawPolygon(upper + lower);
+            p.setBrush(QBrush(kDirectSunHatch, Qt::BDiagPattern));
+            p.drawPolygon(upper + lower);
+            i = end;
+        }
+    }
     p.setBrush(Qt::NoBrush);
 
     // Hours up, every three; months across.
@@ -514,6 +546,15 @@ void draw_year_chart(QPainter& p, const QRectF& area, const YearChart& chart)
     swatch(kNight, QStringLiteral("notte"));
     swatch(kTwilight, QStringLiteral("crepuscolo civile"));
     swatch(kDay, QStringLiteral("giorno"));
+    if (chart.direct_sun) {
+        swatch(kDirectSun, QStringLiteral("sole diretto"));
+        // The swatch just drawn, hatched as the band is.
+        const double w = 2.0 * u + m.horizontalAdvance(QStringLiteral("sole diretto")) + 1.6 * u;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QBrush(kDirectSunHatch, Qt::BDiagPattern));
+        p.drawRect(QRectF(lx - w, ly + 0.25 * u, 1.6 * u, 0.9 * u));
+        p.setBrush(Qt::NoBrush);
+    }
     p.setPen(pen(kInk, 0.16 * u));
     p.drawLine(QPointF(lx, ly + 0.7 * u), QPointF(lx + 2.6 * u, ly + 0.7 * u));
     p.setPen(kInk);

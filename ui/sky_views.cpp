@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +19,13 @@ namespace solmira {
 namespace {
 
 QString time_words(float hours) { return QString::fromStdString(time_text(hours)); }
+
+QString direct_sun_words(const DirectSunTimes& d)
+{
+    if (d.intervals == 0) return QStringLiteral("nessun sole diretto");
+    return QStringLiteral("sole diretto dalle %1 alle %2, %3 in tutto")
+        .arg(time_words(d.first), time_words(d.last), time_words(d.hours));
+}
 
 QImage render_picture(const QWidget& view, const std::function<void(QPainter&, const QRectF&)>& draw)
 {
@@ -101,6 +109,13 @@ QString year_description(const YearChart& c)
         text += QStringLiteral(": giorno più corto il %1, %2 di luce; giorno più lungo il %3, %4 di luce")
                     .arg(date_text(day(c.shortest).date), time_words(day(c.shortest).day_length),
                          date_text(day(c.longest).date), time_words(day(c.longest).day_length));
+    if (c.direct_sun) {
+        const auto dark = std::count_if(c.days.begin(), c.days.end(), [](const ChartDay& d) {
+            return d.direct_sun.known && d.direct_sun.intervals == 0;
+        });
+        text += dark == 0 ? QStringLiteral("; sole diretto ogni giorno")
+                          : QStringLiteral("; %1 giorni senza sole diretto").arg(dark);
+    }
     if (c.today >= 0) {
         const ChartDay& d = day(c.today);
         text += QStringLiteral("; oggi, %1, ").arg(date_text(d.date));
@@ -244,6 +259,7 @@ QString YearChartView::readout() const
         text += QStringLiteral(" · alba %1 · tramonto %2 · %3 di luce")
                     .arg(time_words(d.sunrise), time_words(d.sunset), time_words(d.day_length));
     if (d.has_twilight) text += QStringLiteral(" · crepuscolo fino alle %1").arg(time_words(d.twilight_end));
+    if (d.direct_sun.known) text += QStringLiteral(" · ") + direct_sun_words(d.direct_sun);
     return text;
 }
 

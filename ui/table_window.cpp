@@ -7,6 +7,8 @@
 #include "engine/almanac_text.h"
 #include "ui/almanac_pages.h"
 #include "ui/file_saving.h"
+#include "ui/picture_pages.h"
+#include "ui/year_views.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -30,6 +32,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
@@ -104,9 +107,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     horizons_ = new HorizonSource(resources, {}, this);
     connect(horizons_, &HorizonSource::horizon_ready, this, [this](int row, const HorizonAnswer& answer) {
         if (row != row_) return;
-        horizon_ = answer.horizon;
         horizon_line_ = answer.source;
-        rebuild();
+        set_horizon(answer.horizon ? &*answer.horizon : nullptr);
     });
     connect(horizons_, &HorizonSource::files_refused, this, [this](const QStringList& messages) {
         // Told once the window has settled, not in the middle of a calculation.
@@ -169,19 +171,33 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     rows_area_ = view_->viewport();
     rows_area_->installEventFilter(this);
 
+    views_ = new YearViews(view_, this);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < model_->rowCount())
+            views_->set_day(model_->days()[static_cast<std::size_t>(i.row())].date);
+    });
+    QPushButton* picture = views_->save_button();
+    connect(picture, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PNG"), &TableWindow::write_png); });
+
     auto* tools = new QHBoxLayout;
     tools->addWidget(basis_label_);
     tools->addWidget(basis_);
     tools->addStretch();
-    for (QPushButton* b : {csv, pdf, print}) tools->addWidget(b);
+    for (QPushButton* b : {csv, pdf, print, picture}) tools->addWidget(b);
+    // Tab goes through the tools, then the tabs, then the page shown (the tab widget stands for
+    // its tab bar, which takes its focus).
+    QWidget* order[] = {basis_, csv, pdf, print, picture, views_, view_, views_->sky_view(), views_->year_view()};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
     layout->addLayout(tools);
-    layout->addWidget(view_);
+    layout->addWidget(views_);
 
     // Ctrl+C copies the selection whichever control has the focus; the basis box would take it
     // for a search of its items, the table for a copy of one cell.
-    for (QWidget* w : std::initializer_list<QWidget*>{basis_, csv, pdf, print, view_}) w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{basis_, csv, pdf, print, picture, views_->tabBar(), view_,
+                                                      views_->sky_view(), views_->year_view()})
+        w->installEventFilter(this);
     auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_key, &QShortcut::activated, this, &QWidget::close);
     auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -197,14 +213,16 @@ void TableWindow::set_year(const QString& entry, const QString& full_name, const
     date_ = date;
     row_ = commune_row;
     const std::optional<HorizonAnswer> answer = horizons_->request(commune_row, place.lat, place.long_);
-    horizon_ = answer ? answer->horizon : std::nullopt;
     horizon_line_ = answer ? answer->source : QString::fromUtf8("orizzonte in calcolo dai file dell'utente…");
+    horizon_ = answer ? answer->horizon : std::nullopt;
+    views_->set_horizon(horizon_ ? &*horizon_ : nullptr);
     setWindowTitle(QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_));
     rebuild();
     const int row = model_->row_of(date);
     if (row >= 0) {
         view_->selectRow(row);
         view_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
+        views_->set_day(date);
     } else {
         view_->clearSelection();
         view_->scrollToTop();
@@ -256,9 +274,15 @@ void TableWindow::rebuild()
     const int current = view_->currentIndex().row();
 
     const bool clock_time = clock_ && basis_->currentIndex() == 1;
-    model_->set_days(year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr, horizon_ ? &*horizon_ : nullptr),
+    model_->set_days(year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr,
+                                horizon_ ? &*horizon_ : nullptr),
                      clock_time);
     heading_->setText(heading_text());
+    ClockBasis basis = standard_time_basis();
+    if (clock_time) basis = [clock = &*clock_](std::int64_t t) { return clock->offset_at(t); };
+    views_->set_year(model_->days(), {place_.lat, place_.long_}, std::move(basis),
+                     QStringLiteral("%1 (%2)").arg(commune_, province_),
+                     clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)"));
 
     QItemSelection keep;
     const int last_column = model_->columnCount() - 1;
@@ -294,7 +318,10 @@ void TableWindow::set_least_size()
         const QMargins margins = layout()->contentsMargins();
         // The frame of a window not yet shown is not known; it is measured again once shown.
         const int decoration = isVisible() ? frameGeometry().width() - geometry().width() : 0;
-        width = std::min(width, s->availableGeometry().width() - decoration - margins.left() - margins.right());
+        // The tabs around the table take their frame's width too.
+        const int tabs = isVisible() ? views_->width() - view_->width()
+                                     : 2 * views_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, views_);
+        width = std::min(width, s->availableGeometry().width() - decoration - margins.left() - margins.right() - tabs);
     }
     const int row = view_->verticalHeader()->defaultSectionSize();
     view_->setMinimumSize(width, view_->horizontalHeader()->sizeHint().height() + row * kLeastRows + frame);
@@ -414,8 +441,10 @@ void TableWindow::offer_save(const QString& kind, bool (TableWindow::*write)(con
 {
     const QString suffix = kind.toLower();
     SaveQuestion q;
-    q.title = QStringLiteral("Salva la tabella come %1").arg(kind);
-    q.proposed_path = QDir(save_folder()).filePath(file_name_for(commune_, date_.year, suffix));
+    const bool picture = suffix == QLatin1String("png");
+    q.title = (picture ? QStringLiteral("Salva l'immagine come %1") : QStringLiteral("Salva la tabella come %1")).arg(kind);
+    const QString name = picture ? commune_ + QLatin1Char(' ') + views_->picture_words() : commune_;
+    q.proposed_path = QDir(save_folder()).filePath(file_name_for(name, date_.year, suffix));
     q.filter = QStringLiteral("%1 (*.%2)").arg(kind, suffix);
     q.suffix = suffix;
     const QString path = with_suffix(choose_path_(this, q), suffix);
@@ -451,7 +480,8 @@ bool TableWindow::write_pdf(const QString& path)
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("Solmira"));
         set_readable_a4_page(pdf, *model_, heading_text(), font());
-        painted = paint_almanac_pages(pdf, *model_, heading_text(), font());
+        painted = paint_almanac_pages(pdf, *model_, heading_text(), font(),
+                                      picture_pages(views_->scene(), views_->chart()));
     }
     if (!painted || buffer.data().isEmpty()) {
         refuse(path, QStringLiteral("la tabella non si è potuta disegnare"));
@@ -465,9 +495,28 @@ bool TableWindow::write_pdf(const QString& path)
 bool TableWindow::print_to(QPrinter& printer)
 {
     // The printer's page as the dialog left it: its paper, orientation and margins.
-    if (paint_almanac_pages(printer, *model_, heading_text(), font())) return true;
+    if (paint_almanac_pages(printer, *model_, heading_text(), font(), picture_pages(views_->scene(), views_->chart())))
+        return true;
     tell(QStringLiteral("La stampa non è riuscita."), MessageKind::Warning);
     return false;
+}
+
+bool TableWindow::write_png(const QString& path)
+{
+    QString error;
+    if (views_->save_image(path, &error)) return true;
+    tell(error + QString::fromUtf8(".\nNessun file è stato scritto."), MessageKind::Warning);
+    return false;
+}
+
+void TableWindow::set_horizon(const Horizon* horizon)
+{
+    if (horizon)
+        horizon_ = *horizon;
+    else
+        horizon_.reset();
+    views_->set_horizon(horizon);
+    if (!commune_.isEmpty()) rebuild();
 }
 
 void TableWindow::print()

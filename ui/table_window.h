@@ -9,6 +9,7 @@
 #include "data/module1.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
+#include "engine/horizon.h"
 #include "engine/year_table.h"
 #include "ui/almanac_model.h"
 #include "ui/message_box.h"
@@ -27,6 +28,8 @@ class QPushButton;
 class QTableView;
 
 namespace solmira {
+
+class YearViews;
 
 // What a save dialog is asked: its title, the folder and name it proposes, the filter ("CSV
 // (*.csv)") and the suffix a typed name without one gets. Returns the chosen path, empty when
@@ -57,6 +60,10 @@ public:
     // Writes the table, whole or not at all; false (and a message) on failure.
     bool write_csv(const QString& path);
     bool write_pdf(const QString& path);
+    // The picture shown, as PNG.
+    bool write_png(const QString& path);
+    // The horizon of the commune shown, for its direct sun and the path's skyline; nullptr: flat.
+    void set_horizon(const Horizon* horizon);
     // Paints the pages for printer's page as it is set; false (and a message) on failure.
     bool print_to(QPrinter& printer);
     // The selected rows as tab-separated text with the header, as Ctrl+C copies them.
@@ -106,6 +113,7 @@ private:
     QTableView* view_ = nullptr;
     QObject* rows_area_ = nullptr;  // the table's viewport, whose size the columns fill
     AlmanacModel* model_ = nullptr;
+    YearViews* views_ = nullptr;
 };
 
 }  // namespace solmira

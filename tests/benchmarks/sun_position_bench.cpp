@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the sun's position: one full evaluation of the ephemeris, a day's path at one-minute
-// steps (the day made beforehand, afresh, or from the day before), a day's events and a year's.
+// steps (the day made beforehand, afresh, or from the day before), a day's events and a year's,
+// and the sun's path picture's scene.
 
+#include "engine/sky_scene.h"
 #include "engine/sun_position.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,16 @@ void BM_SunPositionOneInstant(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SunPositionOneInstant)->Unit(benchmark::kMicrosecond);
+
+// The path's whole scene, made again each time another row of the year's table is chosen: the
+// day, its hours and the three reference days.
+void BM_SkySceneOfADay(benchmark::State& state)
+{
+    const solmira::DayTimes times{4.58f, 12.2f, 19.82f, false};
+    const solmira::ClockBasis basis = solmira::standard_time_basis();
+    for (auto _ : state) benchmark::DoNotOptimize(solmira::sky_scene(kRome, {2026, 6, 21}, times, basis));
+}
+BENCHMARK(BM_SkySceneOfADay)->Unit(benchmark::kMillisecond);
 
 // What a picture redrawn for the same day costs.
 void BM_DayPathOfMadeDay(benchmark::State& state)
