@@ -276,16 +276,18 @@ std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
         runs.front().reach = std::min(runs.front().reach, runs.back().reach);
         runs.pop_back();
     }
-    if (runs.empty()) return "orizzonte " + source;
-    std::string text = "orizzonte parziale " + source + ": i dati non arrivano a " +
-                       kilometres_text(horizon->max_distance_m) + " verso ";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of string additions.
+    std::string text = runs.empty() ? "orizzonte " : "orizzonte parziale ";
+    text.append(source);
+    if (runs.empty()) return text;
+    text.append(": i dati non arrivano a ").append(kilometres_text(horizon->max_distance_m)).append(" verso ");
     const double sector = horizon->sector_deg();
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
-        if (k) text += ", ";
-        text += direction_text(r.first * sector);
-        if (r.last != r.first) text += "-" + direction_text(r.last * sector);
-        text += " (fino a " + kilometres_text(r.reach) + ")";
+        if (k) text.append(", ");
+        text.append(direction_text(r.first * sector));
+        if (r.last != r.first) text.append(1, '-').append(direction_text(r.last * sector));
+        text.append(" (fino a ").append(kilometres_text(r.reach)).append(1, ')');
     }
     return text;
 }
