@@ -34,8 +34,7 @@ int CommuneModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 QVariant CommuneModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= published_ || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
+    if (!index.isValid() || index.row() >= published_ || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     return entry(index.row());
 }
 

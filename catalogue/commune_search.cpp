@@ -52,7 +52,8 @@ char ascii_key_char(char c)
 void append_spaced_key(std::string_view text, std::string& out)
 {
     if (!is_ascii(text)) {
-        const QByteArray key = key_of(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), true).toUtf8();
+        const QByteArray key =
+            key_of(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), true).toUtf8();
         out.append(key.constData(), static_cast<std::size_t>(key.size()));
         return;
     }
@@ -165,7 +166,8 @@ CommuneSearch::CommuneSearch(const CommuneModel* communes, std::optional<QString
 QString CommuneSearch::search_key(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    return QString::fromStdString(without_blanks(spaced_key(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))));
+    return QString::fromStdString(
+        without_blanks(spaced_key(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))));
 }
 
 void CommuneSearch::add_name(std::string_view utf8, bool entry)
@@ -299,8 +301,9 @@ QVector<CommuneSearch::Match> CommuneSearch::rank(std::string_view key, std::str
                 group = 0;
             else if (compact.starts_with(key))
                 group = 1;
-            else if (std::any_of(word_starts_.begin() + n.words, word_starts_.begin() + n.words + n.word_count,
-                                 [&](std::uint16_t w) { return w < compact.size() && compact.substr(w).starts_with(key); }))
+            else if (std::any_of(
+                         word_starts_.begin() + n.words, word_starts_.begin() + n.words + n.word_count,
+                         [&](std::uint16_t w) { return w < compact.size() && compact.substr(w).starts_with(key); }))
                 group = 2;
             else if (compact.find(key) != std::string_view::npos)
                 group = 3;

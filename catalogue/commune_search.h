@@ -72,7 +72,7 @@ private:
     // One name's keys in keys_ and its text; kept flat, as a name per row would cost an
     // allocation each and the index is built in every one-shot process that looks a name up.
     struct Name {
-        std::uint32_t spaced = 0;  // key with one blank for each run of other characters
+        std::uint32_t spaced = 0;   // key with one blank for each run of other characters
         std::uint32_t compact = 0;  // search_key
         std::uint32_t words = 0;    // in word_starts_: where in compact a later word begins
         std::uint32_t text = 0;     // in names_utf8_; for an entry, unused
@@ -102,12 +102,12 @@ private:
 
     const CommuneModel* communes_;
     std::optional<QString> names_text_;
-    QByteArray names_utf8_;             // the names text, in which the names' texts lie
+    QByteArray names_utf8_;  // the names text, in which the names' texts lie
     bool names_loaded_ = false;
     std::vector<std::string_view> lines_;  // of names_utf8_, one a row; none when they do not fit the rows
-    int rows_seen_ = -1;                    // the row count lines_ was checked against
-    std::vector<Name> names_;           // every row's names, the entry first
-    std::vector<std::uint32_t> first_;  // in names_, of each row, and one past the last
+    int rows_seen_ = -1;                   // the row count lines_ was checked against
+    std::vector<Name> names_;              // every row's names, the entry first
+    std::vector<std::uint32_t> first_;     // in names_, of each row, and one past the last
     std::string keys_;
     std::vector<std::uint16_t> word_starts_;
 };

@@ -98,9 +98,11 @@ QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon)
     QString text = QStringLiteral("orizzonte dal modello del terreno (SRTM)");
     if (origin == HorizonOrigin::user_tiles) text += QString::fromUtf8(" dai file dell'utente");
     if (horizon->kind == HorizonKind::partial)
-        text += QString::fromUtf8(" – orizzonte parziale: i dati arrivano a meno di %1 km %2; lì l'orizzonte vero può "
-                                  "essere più alto")
-                    .arg(QString::number(horizon->max_distance_m / 1000.0, 'g', 4).replace(QLatin1Char('.'), QLatin1Char(',')),
+        text += QString::fromUtf8(
+                    " – orizzonte parziale: i dati arrivano a meno di %1 km %2; lì l'orizzonte vero può "
+                    "essere più alto")
+                    .arg(QString::number(horizon->max_distance_m / 1000.0, 'g', 4)
+                             .replace(QLatin1Char('.'), QLatin1Char(',')),
                          short_directions(*horizon));
     return text;
 }
@@ -120,7 +122,8 @@ HgtTile read_tile_file(const std::string& path)
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        throw Failure(kFailureFileAccess, "Il file \"" + program_text(QFileInfo(file).fileName()) + "\" non si può leggere");
+        throw Failure(kFailureFileAccess,
+                      "Il file \"" + program_text(QFileInfo(file).fileName()) + "\" non si può leggere");
     return HgtTile::from_bytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
@@ -189,16 +192,18 @@ std::vector<HorizonSource::UserTile> HorizonSource::scan_folder(QStringList& ref
             continue;
         }
         if (file.size() != kSmallTileBytes && file.size() != kLargeTileBytes) {
-            refuse(stamp,
-                   not_a_tile(file.fileName(), QStringLiteral("ha %1 byte invece di %2 (1201 x 1201 punti) o %3 (3601 x "
-                                                              "3601 punti)")
-                                                   .arg(file.size())
-                                                   .arg(kSmallTileBytes)
-                                                   .arg(kLargeTileBytes)),
-                   refused);
+            refuse(
+                stamp,
+                not_a_tile(file.fileName(), QStringLiteral("ha %1 byte invece di %2 (1201 x 1201 punti) o %3 (3601 x "
+                                                           "3601 punti)")
+                                                .arg(file.size())
+                                                .arg(kSmallTileBytes)
+                                                .arg(kLargeTileBytes)),
+                refused);
             continue;
         }
-        const auto same = std::find_if(tiles.begin(), tiles.end(), [&](const UserTile& t) { return t.corner == corner; });
+        const auto same =
+            std::find_if(tiles.begin(), tiles.end(), [&](const UserTile& t) { return t.corner == corner; });
         if (same != tiles.end()) {
             refuse(stamp,
                    QString::fromUtf8("Il file \"%1\" è la stessa tessera di \"%2\": si usa solo quest'ultimo")
@@ -248,7 +253,8 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
     const double reach_lon = reach_deg / std::max(0.01, std::cos(latitude * std::numbers::pi / 180.0));
     std::vector<UserTile> needed;
     for (const UserTile& t : tiles)
-        if (overlaps(t.corner, latitude - reach_deg, latitude + reach_deg, longitude - reach_lon, longitude + reach_lon))
+        if (overlaps(t.corner, latitude - reach_deg, latitude + reach_deg, longitude - reach_lon,
+                     longitude + reach_lon))
             needed.push_back(t);
 
     pending_.insert(row);
@@ -290,15 +296,17 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                 answer.horizon = std::move(h);
             } else if (h.directions() > 0) {
                 // The point is covered, the land around it not far enough.
-                answer.source += QString::fromUtf8(" (i file dell'utente non arrivano a %1 km dal comune in ogni direzione)")
-                                     .arg(km(settings.min_covered_m));
+                answer.source +=
+                    QString::fromUtf8(" (i file dell'utente non arrivano a %1 km dal comune in ogni direzione)")
+                        .arg(km(settings.min_covered_m));
             }
         } catch (...) {
             // Whatever went wrong, the commune keeps a flat horizon and the program goes on.
             answer = flat;
         }
         QMetaObject::invokeMethod(
-            this, [this, row, signature, answer, refused_here, refused_stamps] {
+            this,
+            [this, row, signature, answer, refused_here, refused_stamps] {
                 finish(row, signature, answer, refused_here, refused_stamps);
             },
             Qt::QueuedConnection);

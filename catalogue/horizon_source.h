@@ -88,8 +88,8 @@ private:
     HorizonSourceOptions options_;
     QString folder_;
     std::optional<std::map<int, Horizon>> embedded_;  // by catalogue record
-    std::map<int, HorizonAnswer> known_;               // by row, for the folder as signature_ says
-    QString signature_;                                // of the usable tiles, when known_ was filled
+    std::map<int, HorizonAnswer> known_;              // by row, for the folder as signature_ says
+    QString signature_;                               // of the usable tiles, when known_ was filled
     QSet<int> pending_;
     QSet<QString> refused_;   // stamps of the files already named
     QSet<QString> unusable_;  // stamps of the files that would not read as tiles

@@ -81,17 +81,26 @@ int damaged(const std::string& what)
 const char* write_failure_reason(int error)
 {
     switch (error) {
-    case ENOSPC: return "spazio esaurito sul dispositivo";
-    case EBADF: return "l'uscita e' chiusa";
-    case EIO: return "errore di lettura o scrittura del dispositivo";
-    case EFBIG: return "file troppo grande";
+        case ENOSPC:
+            return "spazio esaurito sul dispositivo";
+        case EBADF:
+            return "l'uscita e' chiusa";
+        case EIO:
+            return "errore di lettura o scrittura del dispositivo";
+        case EFBIG:
+            return "file troppo grande";
 #ifdef EDQUOT
-    case EDQUOT: return "quota del disco esaurita";
+        case EDQUOT:
+            return "quota del disco esaurita";
 #endif
-    case EPIPE: return "chi leggeva l'uscita l'ha chiusa";
-    case EINVAL: return "l'uscita non accetta testo";
-    case 0: return "motivo sconosciuto";
-    default: return std::strerror(error);
+        case EPIPE:
+            return "chi leggeva l'uscita l'ha chiusa";
+        case EINVAL:
+            return "l'uscita non accetta testo";
+        case 0:
+            return "motivo sconosciuto";
+        default:
+            return std::strerror(error);
     }
 }
 

@@ -17,7 +17,7 @@ enum FailureNumber : std::int32_t {
     kFailureOverflow = 6,
     kFailureOutOfRange = 9,
     kFailureDivisionByZero = 11,
-    kFailureTypeMismatch = 13,              // a text that is not of the expected kind
+    kFailureTypeMismatch = 13,  // a text that is not of the expected kind
     kFailureBadDate = kFailureTypeMismatch,
     kFailureInvalidOperation = 5,
     kFailureMissingResource = 1813,
@@ -26,8 +26,7 @@ enum FailureNumber : std::int32_t {
 
 class Failure : public std::runtime_error {
 public:
-    Failure(std::int32_t number, const std::string& description)
-        : std::runtime_error(description), number_(number) {}
+    Failure(std::int32_t number, const std::string& description) : std::runtime_error(description), number_(number) {}
 
     std::int32_t number() const noexcept { return number_; }
     std::string description() const { return what(); }

@@ -14,10 +14,10 @@ namespace solmira {
 // values the messages have always been given; the polar message's 8 names no button set of its
 // own and is shown with the information icon.
 enum class MessageKind : int {
-    Plain = 0,         // no icon
-    Information = 8,   // information icon
-    Critical = 16,     // stop icon: the program cannot start
-    Warning = 48,      // exclamation icon
+    Plain = 0,        // no icon
+    Information = 8,  // information icon
+    Critical = 16,    // stop icon: the program cannot start
+    Warning = 48,     // exclamation icon
 };
 
 class Toolkit {

@@ -200,8 +200,7 @@ HgtTile read_hgt_file(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     if (in) bytes << in.rdbuf();
-    if (!in || in.bad())
-        throw Failure(kFailureFileAccess, "Il file \"" + quoted_name(path) + "\" non si può leggere");
+    if (!in || in.bad()) throw Failure(kFailureFileAccess, "Il file \"" + quoted_name(path) + "\" non si può leggere");
     return HgtTile::from_bytes(path, bytes.view());
 }
 

@@ -48,7 +48,8 @@ public:
     // Post (row from the north, column from the west), 0 <= row, column < side().
     std::int16_t post(int row, int column) const
     {
-        return heights_[static_cast<std::size_t>(row) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(column)];
+        return heights_[static_cast<std::size_t>(row) * static_cast<std::size_t>(side_) +
+                        static_cast<std::size_t>(column)];
     }
 
     bool covers(double latitude, double longitude) const;

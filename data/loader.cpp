@@ -73,8 +73,8 @@ std::string byte_name(unsigned char c)
 {
     // Only the part before the offending byte is quoted: it is known to be plain text.
     throw Failure(kFailureTypeMismatch, "Il record " + std::to_string(record) + " del catalogo ha il carattere " +
-                                            byte_name(static_cast<unsigned char>(text[at])) + " non ammesso " +
-                                            where + ", dopo \"" + std::string(text.substr(0, at)) + "\"");
+                                            byte_name(static_cast<unsigned char>(text[at])) + " non ammesso " + where +
+                                            ", dopo \"" + std::string(text.substr(0, at)) + "\"");
 }
 
 // First the whole record against both alphabets and the comma, so that any later message may
@@ -95,8 +95,9 @@ void check_field_alphabet(std::string_view field, unsigned char kinds, const cha
 {
     // An empty record has no field at all, not one empty field.
     const auto fields = record.empty() ? 0 : std::count(record.begin(), record.end(), ',') + 1;
-    throw Failure(kFailureOutOfRange, "Il record " + std::to_string(number) + " del catalogo (\"" + std::string(record) +
-                                          "\") ha " + std::to_string(fields) + " campi invece di 3");
+    throw Failure(kFailureOutOfRange, "Il record " + std::to_string(number) + " del catalogo (\"" +
+                                          std::string(record) + "\") ha " + std::to_string(fields) +
+                                          " campi invece di 3");
 }
 
 }  // namespace
@@ -136,11 +137,11 @@ void load_catalogue(Module1& module, EntrySink& entries, ResourceSource& resourc
         const std::string_view latitude = rest.substr(0, rest.find(','));
         // One pass over each byte when the record is sound; a faulty one is named by the checks
         // in their order, one of which must fail.
-        const bool sound = three_fields && first_outside(name, kInName) == std::string_view::npos &&
-                           first_outside(longitude, kInCoordinate) == std::string_view::npos &&
-                           first_outside(latitude, kInCoordinate) == std::string_view::npos &&
-                           first_outside(rest.substr(latitude.size()), kInName | kInCoordinate | kComma) ==
-                               std::string_view::npos;
+        const bool sound =
+            three_fields && first_outside(name, kInName) == std::string_view::npos &&
+            first_outside(longitude, kInCoordinate) == std::string_view::npos &&
+            first_outside(latitude, kInCoordinate) == std::string_view::npos &&
+            first_outside(rest.substr(latitude.size()), kInName | kInCoordinate | kComma) == std::string_view::npos;
         if (!sound) {
             check_record_alphabet(record, number);
             if (record.empty()) missing_fields(record, number);

@@ -18,8 +18,8 @@ struct DatiGiorno {
 };
 
 struct DatiPaese {
-    float lat = 0.0f;   // degrees north
-    float long_ = 0.0f; // degrees east, stored as an absolute value
+    float lat = 0.0f;    // degrees north
+    float long_ = 0.0f;  // degrees east, stored as an absolute value
 };
 
 // A fixed array whose every access is checked against its index range.
@@ -36,8 +36,8 @@ private:
     static std::size_t check(std::int32_t i)
     {
         if (i < kFirst || i > kLast)
-            throw Failure(kFailureOutOfRange, "Indice " + std::to_string(i) + " fuori dalla tabella (0-" +
-                                                  std::to_string(kLast) + ")");
+            throw Failure(kFailureOutOfRange,
+                          "Indice " + std::to_string(i) + " fuori dalla tabella (0-" + std::to_string(kLast) + ")");
         return static_cast<std::size_t>(i);
     }
     std::array<T, Size> slots_{};

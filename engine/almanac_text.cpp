@@ -21,7 +21,7 @@ std::size_t width(const std::string& s)
 std::string two_digits(int v) { return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; }
 
 const char* const kWeekdays[] = {"lun", "mar", "mer", "gio", "ven", "sab", "dom"};
-const char* const kWeekdayNames[] = {"luned\xC3\xAC",   "marted\xC3\xAC", "mercoled\xC3\xAC", "gioved\xC3\xAC",
+const char* const kWeekdayNames[] = {"luned\xC3\xAC",  "marted\xC3\xAC", "mercoled\xC3\xAC", "gioved\xC3\xAC",
                                      "venerd\xC3\xAC", "sabato",         "domenica"};
 
 std::string weekday_text(const AlmanacDay& d) { return kWeekdayNames[d.weekday]; }
@@ -103,8 +103,8 @@ const std::vector<AlmanacColumn> kColumns = {
      noon_altitude_screen, noon_altitude_file, false, false},
     {Id::first_direct_sun, "Primo sole diretto", true, "Primo sole diretto", "Primo sole\ndiretto", first_direct_text,
      first_direct_text, false, true},
-    {Id::last_direct_sun, "Ultimo sole diretto", true, "Ultimo sole diretto", "Ultimo sole\ndiretto",
-     last_direct_text, last_direct_text, false, true},
+    {Id::last_direct_sun, "Ultimo sole diretto", true, "Ultimo sole diretto", "Ultimo sole\ndiretto", last_direct_text,
+     last_direct_text, false, true},
     {Id::direct_sun_hours, "Ore di sole diretto (ore:minuti)", false, "Ore di sole diretto", "Ore di sole\ndiretto",
      direct_hours_text, direct_hours_text, false, true},
 };
@@ -120,10 +120,7 @@ std::string quoted(const std::string& s)
 }
 
 // A field as its own text in CSV: quoted when it holds the separator, a quote or a line end.
-std::string csv_field(const std::string& s)
-{
-    return s.find_first_of(";\"\r\n") == std::string::npos ? s : quoted(s);
-}
+std::string csv_field(const std::string& s) { return s.find_first_of(";\"\r\n") == std::string::npos ? s : quoted(s); }
 
 std::string coordinates_text(const AlmanacHeading& h)
 {
@@ -360,8 +357,8 @@ std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHead
         widths[c] = std::max(width(top[c]), width(bottom[c]));
         for (const auto& r : rows) widths[c] = std::max(widths[c], width(r[c]));
     }
-    std::string out = commune_text(heading) + ", anno " + std::to_string(heading.year) + "\n" +
-                      coordinates_text(heading) + "\n";
+    std::string out =
+        commune_text(heading) + ", anno " + std::to_string(heading.year) + "\n" + coordinates_text(heading) + "\n";
     const std::string notice = year_accuracy_notice(heading.year);
     if (!notice.empty()) out += notice + "\n";
     if (!heading.horizon.empty()) out += heading.horizon + "\n";

@@ -38,14 +38,14 @@ enum class AlmanacColumnId {
 // and the clipboard's header use header. A column with no formatter for an output is not in it.
 struct AlmanacColumn {
     AlmanacColumnId id;
-    const char* header;       // with its unit; a time of day is followed by the basis in brackets
-    bool timed;               // a time of day: the basis follows the header
-    const char* screen_name;  // the window's short heading
-    const char* text_name;    // the aligned text's heading, two lines cut at '\n'
+    const char* header;                        // with its unit; a time of day is followed by the basis in brackets
+    bool timed;                                // a time of day: the basis follows the header
+    const char* screen_name;                   // the window's short heading
+    const char* text_name;                     // the aligned text's heading, two lines cut at '\n'
     std::string (*screen)(const AlmanacDay&);  // window and aligned text; nullptr: not shown there
     std::string (*file)(const AlmanacDay&);    // CSV; nullptr: not in files
-    bool clock_only;          // only with clock time (the days the clocks changed)
-    bool direct_sun_only;     // only for a table made with a horizon
+    bool clock_only;                           // only with clock time (the days the clocks changed)
+    bool direct_sun_only;                      // only for a table made with a horizon
 };
 
 // Every column, in the order the outputs show them.
@@ -63,11 +63,11 @@ std::string almanac_header(const AlmanacColumn& column, const std::string& basis
 
 // What names the table above its columns: the caller knows the commune's names.
 struct AlmanacHeading {
-    std::string commune;   // full official name
-    std::string province;  // its province's code, "RM"
+    std::string commune;                // full official name
+    std::string province;               // its province's code, "RM"
     float latitude = 0, longitude = 0;  // degrees north and east
     int year = 0;
-    bool clock_time = false;  // the time the clocks showed, else standard time UTC+1
+    bool clock_time = false;   // the time the clocks showed, else standard time UTC+1
     std::string horizon = {};  // where the horizon came from (horizon_source_text), "" for none
 };
 

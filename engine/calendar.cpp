@@ -66,8 +66,7 @@ int year_of_day(std::int64_t days_since_epoch)
     const std::int64_t z = days_since_epoch + kEpochSerialDay;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const std::int64_t day_of_era = z - era * 146097;
-    const std::int64_t year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
     const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
     const std::int64_t m = (5 * day_of_year + 2) / 153;  // 0 for March
     return static_cast<int>(year_of_era + era * 400 + (m >= 10 ? 1 : 0));
@@ -127,9 +126,6 @@ double Julian(const CalendarDate& InDate)
     return std::floor(static_cast<double>(serial_day(InDate) - serial_day(first)));
 }
 
-std::int16_t day_number(const CalendarDate& date)
-{
-    return whole_to_int16(Julian(date) + 1.0, "numero del giorno");
-}
+std::int16_t day_number(const CalendarDate& date) { return whole_to_int16(Julian(date) + 1.0, "numero del giorno"); }
 
 }  // namespace solmira

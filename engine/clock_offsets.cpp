@@ -73,7 +73,8 @@ public:
     }
     bool at_time() const
     {
-        return at_ < s_.size() && (s_[at_] == '+' || s_[at_] == '-' || std::isdigit(static_cast<unsigned char>(s_[at_])));
+        return at_ < s_.size() &&
+               (s_[at_] == '+' || s_[at_] == '-' || std::isdigit(static_cast<unsigned char>(s_[at_])));
     }
     // [+-]hh[:mm[:ss]] in seconds.
     int time()
@@ -165,7 +166,8 @@ int ClockOffsets::offset_at(std::int64_t unix_time) const
         return first_;
     }
     if (unix_time < transitions_.back().first || !has_rule_) {
-        const auto it = std::upper_bound(transitions_.begin(), transitions_.end(), std::make_pair(unix_time, INT32_MAX));
+        const auto it =
+            std::upper_bound(transitions_.begin(), transitions_.end(), std::make_pair(unix_time, INT32_MAX));
         return std::prev(it)->second;
     }
     // After the last transition the zone's rule holds. The year is that of standard time.

@@ -28,7 +28,7 @@ public:
 private:
     struct RuleDate {
         int month = 0, week = 0, weekday = 0;  // Mm.w.d: week 5 is the last
-        int seconds = 7200;                     // local time of the change
+        int seconds = 7200;                    // local time of the change
     };
     std::int64_t rule_instant(int year, const RuleDate& when, int offset) const;
 

@@ -51,7 +51,7 @@ std::vector<SunInterval> direct_sun_intervals(const Horizon& horizon, const SunT
 
 // One day's share of the intervals.
 struct DirectSunDay {
-    int intervals = 0;   // 0: no direct sun that day
+    int intervals = 0;  // 0: no direct sun that day
     double first_s = 0.0;
     double last_s = 0.0;
     double total_s = 0.0;

@@ -66,8 +66,13 @@ struct RayResult {
 class RayCaster {
 public:
     RayCaster(const TileSet& tiles, const HgtTile& home, double eye_m, const HorizonSettings& settings)
-        : tiles_(tiles), home_(home), eye_m_(eye_m), cells_(home.side() - 1), grid_deg_(1.0 / cells_),
-          curve_((1.0 - settings.refraction) / (2.0 * kEarthRadiusM)), length_m_(settings.max_distance_m),
+        : tiles_(tiles),
+          home_(home),
+          eye_m_(eye_m),
+          cells_(home.side() - 1),
+          grid_deg_(1.0 / cells_),
+          curve_((1.0 - settings.refraction) / (2.0 * kEarthRadiusM)),
+          length_m_(settings.max_distance_m),
           highest_rise_m_(tiles.highest() - eye_m)
     {
     }

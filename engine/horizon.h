@@ -33,9 +33,9 @@ enum class HorizonKind {
 
 struct Horizon {
     HorizonKind kind = HorizonKind::none;
-    double ground_m = 0.0;               // the ground's height at the point
-    std::vector<float> altitude_deg;     // per direction; only a lower bound where reach_m is short
-    std::vector<float> reach_m;          // how far the data reached, per direction
+    double ground_m = 0.0;            // the ground's height at the point
+    std::vector<float> altitude_deg;  // per direction; only a lower bound where reach_m is short
+    std::vector<float> reach_m;       // how far the data reached, per direction
     double max_distance_m = 0.0;
 
     int directions() const { return static_cast<int>(altitude_deg.size()); }

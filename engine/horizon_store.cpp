@@ -84,7 +84,8 @@ int altitude_code(float altitude_deg)
 
 [[noreturn]] void bad(const std::string& why, std::size_t at)
 {
-    throw Failure(kFailureTypeMismatch, "I dati degli orizzonti non sono validi al byte " + std::to_string(at) + ": " + why);
+    throw Failure(kFailureTypeMismatch,
+                  "I dati degli orizzonti non sono validi al byte " + std::to_string(at) + ": " + why);
 }
 
 // Codes 0-255 of neighbouring directions, which seldom differ by much: 4 bits a change.
@@ -142,8 +143,8 @@ std::string encode_horizons(const std::vector<StoredHorizon>& horizons)
         ++count;
         if (s.horizon.directions() != directions || s.horizon.reach_m.size() != s.horizon.altitude_deg.size() ||
             s.horizon.max_distance_m != full_m || s.record < 1 || s.record > 0xFFFF)
-            throw Failure(kFailureInvalidOperation, "Orizzonti di forma diversa nella stessa risorsa (record " +
-                                                        std::to_string(s.record) + ")");
+            throw Failure(kFailureInvalidOperation,
+                          "Orizzonti di forma diversa nella stessa risorsa (record " + std::to_string(s.record) + ")");
     }
     w.word(count);
     for (const StoredHorizon& s : horizons) {
@@ -152,7 +153,8 @@ std::string encode_horizons(const std::vector<StoredHorizon>& horizons)
         w.word(s.record);
         w.word(static_cast<int>(std::lround(h.ground_m)) & 0xFFFF);
         std::vector<int> codes;
-        for (int i = 0; i < directions; ++i) codes.push_back(altitude_code(h.altitude_deg[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < directions; ++i)
+            codes.push_back(altitude_code(h.altitude_deg[static_cast<std::size_t>(i)]));
         write_codes(w, codes);
         const bool partial = h.kind == HorizonKind::partial;
         w.byte(partial ? 1 : 0);
@@ -160,8 +162,8 @@ std::string encode_horizons(const std::vector<StoredHorizon>& horizons)
             codes.clear();
             // Rounded down, so that a stored reach never claims more data than there were.
             for (int i = 0; i < directions; ++i)
-                codes.push_back(static_cast<int>(std::clamp(
-                    std::floor(h.reach_m[static_cast<std::size_t>(i)] / kStoredReachStepM), 0.0, 255.0)));
+                codes.push_back(static_cast<int>(
+                    std::clamp(std::floor(h.reach_m[static_cast<std::size_t>(i)] / kStoredReachStepM), 0.0, 255.0)));
             write_codes(w, codes);
         }
     }
@@ -190,8 +192,8 @@ std::vector<StoredHorizon> decode_horizons(std::string_view bytes)
         h.reach_m.assign(static_cast<std::size_t>(directions), static_cast<float>(full_m));
         const std::vector<int> altitudes = read_codes(r, directions);
         for (int i = 0; i < directions; ++i)
-            h.altitude_deg[static_cast<std::size_t>(i)] =
-                static_cast<float>(kStoredAltitudeLowestDeg + altitudes[static_cast<std::size_t>(i)] * kStoredAltitudeStepDeg);
+            h.altitude_deg[static_cast<std::size_t>(i)] = static_cast<float>(
+                kStoredAltitudeLowestDeg + altitudes[static_cast<std::size_t>(i)] * kStoredAltitudeStepDeg);
         const int partial = r.byte();
         if (partial > 1) bad("un segno di orizzonte parziale che non è 0 o 1", r.at() - 1);
         if (partial == 1) {

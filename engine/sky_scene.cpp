@@ -149,8 +149,8 @@ std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days)
     std::vector<ChartDay> out;
     out.reserve(days.size());
     for (const AlmanacDay& d : days)
-        out.push_back({d.date, d.civil.exists, d.civil.start, d.sunrise, d.sunset, d.civil.end, d.polar,
-                       d.day_length, d.direct_sun});
+        out.push_back({d.date, d.civil.exists, d.civil.start, d.sunrise, d.sunset, d.civil.end, d.polar, d.day_length,
+                       d.direct_sun});
     return out;
 }
 

@@ -75,8 +75,7 @@ struct SkyScene {
 inline constexpr double kPathCutoffAltitude = -1.0;
 inline constexpr double kPathStepHours = 5.0 / 60.0;
 
-SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times,
-                   const ClockBasis& basis);
+SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis);
 
 // A horizon's altitude at each whole degree of azimuth, as the scene's horizon_profile takes it;
 // empty for a horizon without altitudes.
@@ -95,7 +94,7 @@ struct ChartDay {
     bool has_twilight = false;
     float twilight_start = 0.0f, sunrise = 0.0f, sunset = 0.0f, twilight_end = 0.0f;
     bool polar = false;
-    float day_length = 0.0f;  // hours, the program's own
+    float day_length = 0.0f;    // hours, the program's own
     DirectSunTimes direct_sun;  // from the first to the last moment of direct sun, when known
 };
 

@@ -82,7 +82,8 @@ SunPosition locate(const Site& site, double sin_dec, double cos_dec, double sin_
     // times the cosine of its altitude.
     const double altitude = (std::asin(sin_alt) - parallax * kDegree * std::sqrt(1.0 - sin_alt * sin_alt)) / kDegree;
     // atan2 measures from the south towards the west.
-    double azimuth = std::atan2(cos_dec * sin_h, cos_dec * cos_h * site.sin_lat - sin_dec * site.cos_lat) / kDegree + 180.0;
+    double azimuth =
+        std::atan2(cos_dec * sin_h, cos_dec * cos_h * site.sin_lat - sin_dec * site.cos_lat) / kDegree + 180.0;
     if (azimuth >= 360.0) azimuth -= 360.0;
     return {azimuth, altitude, apparent_altitude(altitude)};
 }
@@ -91,7 +92,9 @@ SunPosition locate(const Site& site, double sin_dec, double cos_dec, double sin_
 // airless altitude h solves a = h + R(a), found by secant steps.
 double refracted(double altitude)
 {
-    auto residual = [altitude](double a) { return altitude + ln_get_refraction_adj(a, kPressureMbar, kTemperatureC) - a; };
+    auto residual = [altitude](double a) {
+        return altitude + ln_get_refraction_adj(a, kPressureMbar, kTemperatureC) - a;
+    };
     double a0 = altitude, g0 = residual(a0);
     double a1 = altitude + g0, g1 = residual(a1);
     for (int i = 0; i < 8 && std::fabs(g1) > 1e-7; ++i) {
@@ -111,16 +114,16 @@ std::array<double, 3> quadratic(double before, double middle, double after)
     return {middle, (after - before) / 2.0, (after + before) / 2.0 - middle};
 }
 
-double value(const std::array<double, 3>& c, double u)
-{
-    return c[0] + u * (c[1] + u * c[2]);
-}
+double value(const std::array<double, 3>& c, double u) { return c[0] + u * (c[1] + u * c[2]); }
 
 }  // namespace
 
 ObserverSite::ObserverSite(const Observer& o)
-    : sin_lat(std::sin(o.latitude * kDegree)), cos_lat(std::cos(o.latitude * kDegree)),
-      sin_lon(std::sin(o.longitude * kDegree)), cos_lon(std::cos(o.longitude * kDegree)), longitude(o.longitude)
+    : sin_lat(std::sin(o.latitude * kDegree)),
+      cos_lat(std::cos(o.latitude * kDegree)),
+      sin_lon(std::sin(o.longitude * kDegree)),
+      cos_lon(std::cos(o.longitude * kDegree)),
+      longitude(o.longitude)
 {
 }
 
@@ -167,7 +170,8 @@ SunPlace sun_place(double jd_ut) { return evaluate(jd_ut); }
 SunDay::SunDay(const CalendarDate& date, double zone_offset_hours) : SunDay(date, zone_offset_hours, nullptr) {}
 
 SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const std::array<SunPlace, 3>& places)
-    : date_(date), zone_offset_hours_(zone_offset_hours),
+    : date_(date),
+      zone_offset_hours_(zone_offset_hours),
       midnight_jd_(solmira::julian_day_ut(date, 0.0, zone_offset_hours))
 {
     for (std::size_t k = 0; k < nodes_.size(); ++k) {
@@ -179,7 +183,8 @@ SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const std::ar
 }
 
 SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const Node* first)
-    : date_(date), zone_offset_hours_(zone_offset_hours),
+    : date_(date),
+      zone_offset_hours_(zone_offset_hours),
       midnight_jd_(solmira::julian_day_ut(date, 0.0, zone_offset_hours))
 {
     for (std::size_t k = 0; k < nodes_.size(); ++k) {
@@ -227,15 +232,9 @@ SunDay SunDay::following() const
     return SunDay(next, zone_offset_hours_, &nodes_[2]);
 }
 
-double SunDay::julian_day_ut(double hours) const
-{
-    return midnight_jd_ + hours / 24.0;
-}
+double SunDay::julian_day_ut(double hours) const { return midnight_jd_ + hours / 24.0; }
 
-double SunDay::declination(double hours) const
-{
-    return value(declination_, hours / kNodeSpacingHours - 1.0);
-}
+double SunDay::declination(double hours) const { return value(declination_, hours / kNodeSpacingHours - 1.0); }
 
 double SunDay::greenwich_hour_angle(double hours) const
 {
@@ -248,10 +247,7 @@ double SunDay::hour_angle_rate(double hours) const
     return 15.0 + (drift_[1] + 2.0 * drift_[2] * u) / kNodeSpacingHours;
 }
 
-double SunDay::parallax(double hours) const
-{
-    return value(parallax_, hours / kNodeSpacingHours - 1.0);
-}
+double SunDay::parallax(double hours) const { return value(parallax_, hours / kNodeSpacingHours - 1.0); }
 
 SunPosition SunDay::at(const Observer& observer, double hours) const { return at(Site(observer), hours); }
 
@@ -331,7 +327,8 @@ SunEvents sun_events(const SunDay& day, const Observer& observer)
     // by its parallax, so there the centre stands that much higher above the earth's centre.
     const auto half_arc = [&](double hours, double& arc) {
         const double dec = day.declination(hours) * kDegree;
-        const double altitude = (kRiseSetAltitude + day.parallax(hours) * std::cos(kRiseSetAltitude * kDegree)) * kDegree;
+        const double altitude =
+            (kRiseSetAltitude + day.parallax(hours) * std::cos(kRiseSetAltitude * kDegree)) * kDegree;
         const double c = (std::sin(altitude) - site.sin_lat * std::sin(dec)) / (site.cos_lat * std::cos(dec));
         if (!(c >= -1.0 && c <= 1.0)) return false;
         arc = std::acos(c) / kDegree;

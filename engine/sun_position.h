@@ -111,8 +111,8 @@ private:
 // of the day's zone after its midnight.
 struct SunEvents {
     double transit_hours = 0.0;
-    SunPosition transit;    // the sun then: the centre's altitude at upper transit
-    bool rises = false;     // false: the centre stays above or below the line all day
+    SunPosition transit;  // the sun then: the centre's altitude at upper transit
+    bool rises = false;   // false: the centre stays above or below the line all day
     double rise_hours = 0.0;
     SunPosition rise;
     bool sets = false;

@@ -74,7 +74,8 @@ SunPlace SunSpan::place(double jd) const
 }
 
 SpanSunTrack::SpanSunTrack(const SunSpan& span, const Observer& observer)
-    : span_(span), site_(observer),
+    : span_(span),
+      site_(observer),
       first_start_s_(span.days() ? (span.day(0).julian_day_ut(0.0) - kUnixEpochJd) * 86400.0 : 0.0)
 {
 }

@@ -179,8 +179,7 @@ std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place
                 // instant is the day's own.
                 const std::int64_t start = days_since_epoch(day.date) * 86400 - kStandardOffset;
                 day.clock_change = shown->offset_at(start - 1) != shown->offset_at(start + 86400 - 1);
-                for (float* t : {&day.sunrise, &day.true_noon, &day.sunset})
-                    *t = shown->shown(start, *t);
+                for (float* t : {&day.sunrise, &day.true_noon, &day.sunset}) *t = shown->shown(start, *t);
                 for (TwilightTimes* t : {&day.civil, &day.nautical, &day.astronomical}) {
                     t->start = shown->shown(start, t->start);
                     t->end = shown->shown(start, t->end);

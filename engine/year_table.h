@@ -32,10 +32,10 @@ struct SunDirections {
 
 // When the sun's centre stands above a horizon's altitude in its direction (apparent altitude).
 struct DirectSunTimes {
-    bool known = false;        // the table was made with a horizon
-    int intervals = 0;         // 0: no direct sun that day
+    bool known = false;         // the table was made with a horizon
+    int intervals = 0;          // 0: no direct sun that day
     float first = 0, last = 0;  // the first and last moment, in the table's basis
-    float hours = 0;           // every interval's length, added
+    float hours = 0;            // every interval's length, added
 };
 
 struct AlmanacDay {
@@ -44,8 +44,8 @@ struct AlmanacDay {
     // Decimal hours of standard time (UTC+1), as the engine gives them, or clock time.
     float sunrise = 0, true_noon = 0, sunset = 0;
     TwilightTimes civil, nautical, astronomical;  // sun 6, 12 and 18 degrees below the horizon
-    bool polar = false;         // no sunrise or sunset (the window's polar case)
-    float day_length = 0;       // sunset - sunrise, hours
+    bool polar = false;                           // no sunrise or sunset (the window's polar case)
+    float day_length = 0;                         // sunset - sunrise, hours
     // How the day grew from the day before, whole seconds. The day table holds the declination to
     // 0.01 degree, which makes day-to-day differences of the raw lengths jump by several seconds;
     // the change is taken between smoothed lengths instead, rounded so that the changes add up to

@@ -37,11 +37,20 @@ std::string map_address(std::string_view base_address, std::string_view commune_
     // goes in exactly as it is.
     for (const char c : commune_text) {
         switch (c) {
-        case '&': address += "%26"; break;
-        case '#': address += "%23"; break;
-        case '%': address += "%25"; break;
-        case '+': address += "%2B"; break;
-        default: address += c;
+            case '&':
+                address += "%26";
+                break;
+            case '#':
+                address += "%23";
+                break;
+            case '%':
+                address += "%25";
+                break;
+            case '+':
+                address += "%2B";
+                break;
+            default:
+                address += c;
         }
     }
     address += "&strCP=&strCountry=612&productId=&x=0&y=0";

@@ -19,9 +19,13 @@ private slots:
         QTest::addColumn<QStringList>("fragments");  // in the credits text, whatever the line breaks
         QTest::newRow("embedded credits: the tz data with its attribution")
             << QStringLiteral(":/texts/NOTICE")
-            << QStringList{QStringLiteral("tz database"), QStringLiteral("Europe/Rome"), QStringLiteral("ORE"),
-                           QStringLiteral("https://www.iana.org/time-zones"), QString::fromUtf8("pubblico dominio"),
-                           QStringLiteral("GeoNames"), QStringLiteral("libnova")};
+            << QStringList{QStringLiteral("tz database"),
+                           QStringLiteral("Europe/Rome"),
+                           QStringLiteral("ORE"),
+                           QStringLiteral("https://www.iana.org/time-zones"),
+                           QString::fromUtf8("pubblico dominio"),
+                           QStringLiteral("GeoNames"),
+                           QStringLiteral("libnova")};
         QTest::newRow("credits that cannot be read")
             << QStringLiteral(":/texts/NOTICE-missing")
             << QStringList{QString::fromUtf8("I crediti non si possono leggere"), QStringLiteral("NOTICE")};
@@ -45,15 +49,15 @@ private slots:
     // opens it.
     void names_the_terrain_folder()
     {
-        const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                                   .filePath(QStringLiteral("Terreno"));
+        const QString folder =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Terreno"));
         QDir(folder).removeRecursively();
         solmira::AboutBox box(nullptr);
         auto* label = box.findChild<QLabel*>(QStringLiteral("lbl_terreno"));
         QVERIFY(label);
-        for (const QString& f : {QDir::toNativeSeparators(folder), QStringLiteral(".hgt"), QStringLiteral("SRTM"),
-                                 QString::fromUtf8("1201 × 1201"), QString::fromUtf8("3601 × 3601"),
-                                 QStringLiteral("sud-ovest")})
+        for (const QString& f :
+             {QDir::toNativeSeparators(folder), QStringLiteral(".hgt"), QStringLiteral("SRTM"),
+              QString::fromUtf8("1201 × 1201"), QString::fromUtf8("3601 × 3601"), QStringLiteral("sud-ovest")})
             QVERIFY2(label->text().contains(f), qPrintable(f + QStringLiteral(" in: ") + label->text()));
         QVERIFY(!QFileInfo::exists(folder));  // not made by showing the box
 

@@ -2,12 +2,12 @@
 // The year's pages laid out without a window, and files saved whole: headings and cells measured
 // on the device that prints them, on pages of several sizes and resolutions.
 
+#include "ui/almanac_pages.h"
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
 #include "engine/year_table.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
-#include "ui/almanac_pages.h"
 #include "ui/file_saving.h"
 #include "ui/italian.h"
 
@@ -21,7 +21,6 @@
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
-
 
 using namespace solmira;
 
@@ -51,18 +50,23 @@ private slots:
         // page, upright A4 for a year's many columns) may take smaller type.
         QTest::addColumn<bool>("full_size");
         QTest::newRow("A4 upright") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << false << 100 << false;
-        QTest::newRow("A4, clock time") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100 << false;
-        QTest::newRow("A4 at screen resolution") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 72 << true << 100 << false;
+        QTest::newRow("A4, clock time") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100
+                                        << false;
+        QTest::newRow("A4 at screen resolution")
+            << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 72 << true << 100 << false;
         QTest::newRow("A4 at 96 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 96 << true << 100 << false;
-        QTest::newRow("A4 at 1200 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 1200 << true << 100 << false;
-        QTest::newRow("A4 on its side, as the PDF") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << false << 100
-                                                    << true;
-        QTest::newRow("A4, a wide face") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 140 << false;
-        QTest::newRow("Letter, wide margins") << QPageSize::Letter << QPageLayout::Portrait << 25.0 << 600 << true
-                                             << 100 << false;
+        QTest::newRow("A4 at 1200 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 1200 << true << 100
+                                        << false;
+        QTest::newRow("A4 on its side, as the PDF")
+            << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << false << 100 << true;
+        QTest::newRow("A4, a wide face") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 140
+                                         << false;
+        QTest::newRow("Letter, wide margins")
+            << QPageSize::Letter << QPageLayout::Portrait << 25.0 << 600 << true << 100 << false;
         QTest::newRow("A4 landscape") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << true << 100 << true;
         QTest::newRow("A5") << QPageSize::A5 << QPageLayout::Portrait << 10.0 << 300 << true << 100 << false;
-        QTest::newRow("A6, a wide face") << QPageSize::A6 << QPageLayout::Portrait << 8.0 << 300 << true << 140 << false;
+        QTest::newRow("A6, a wide face") << QPageSize::A6 << QPageLayout::Portrait << 8.0 << 300 << true << 140
+                                         << false;
     }
     void every_text_fits_its_place()
     {
@@ -94,10 +98,14 @@ private slots:
         auto within = [&](const QRect& inner, const QRect& outer, const QString& what) {
             QVERIFY2(outer.contains(inner), qPrintable(QStringLiteral("%1: (%2,%3 %4x%5) outside (%6,%7 %8x%9)")
                                                            .arg(what)
-                                                           .arg(inner.x()).arg(inner.y())
-                                                           .arg(inner.width()).arg(inner.height())
-                                                           .arg(outer.x()).arg(outer.y())
-                                                           .arg(outer.width()).arg(outer.height())));
+                                                           .arg(inner.x())
+                                                           .arg(inner.y())
+                                                           .arg(inner.width())
+                                                           .arg(inner.height())
+                                                           .arg(outer.x())
+                                                           .arg(outer.y())
+                                                           .arg(outer.width())
+                                                           .arg(outer.height())));
         };
         // The headings as the painter would set them, measured apart from the layout's own sums.
         const QFontMetrics heading_metrics(l.column_heading, &device);
@@ -193,8 +201,7 @@ private slots:
         upright->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
                                            QPageLayout::Millimeter));
         const double upright_body = lay_out_almanac_pages(*upright, model, heading, base).body.pointSizeF();
-        QCOMPARE(page.orientation(),
-                 upright_body >= kReadablePoints ? QPageLayout::Portrait : QPageLayout::Landscape);
+        QCOMPARE(page.orientation(), upright_body >= kReadablePoints ? QPageLayout::Portrait : QPageLayout::Landscape);
     }
 
     void whole_months_a_page_data()
@@ -263,7 +270,8 @@ private slots:
         QTest::addColumn<QString>("commune");
         QTest::addColumn<QString>("expected");
         QTest::newRow("blanks") << QStringLiteral("Castelletto sopra Ticino") << "castelletto-sopra-ticino-2026.csv";
-        QTest::newRow("apostrophe and accents") << QString::fromUtf8("Sant'Agata de' Goti") << "sant-agata-de-goti-2026.csv";
+        QTest::newRow("apostrophe and accents")
+            << QString::fromUtf8("Sant'Agata de' Goti") << "sant-agata-de-goti-2026.csv";
         QTest::newRow("accented letters") << QString::fromUtf8("Forlì") << "forli-2026.csv";
         QTest::newRow("two names") << QString::fromUtf8("Bolzano/Bozen") << "bolzano-bozen-2026.csv";
         QTest::newRow("runs of signs") << QStringLiteral("  Roma -- ") << "roma-2026.csv";
@@ -280,11 +288,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("none") << "/tmp/tabella" << "/tmp/tabella.pdf";
-        QTest::newRow("its own") << "/tmp/tabella.pdf" << "/tmp/tabella.pdf";
-        QTest::newRow("another, kept") << "/tmp/tabella.txt" << "/tmp/tabella.txt";
-        QTest::newRow("a dot in the folder only") << "/tmp/a.b/tabella" << "/tmp/a.b/tabella.pdf";
-        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("none") << "/tmp/tabella"
+                              << "/tmp/tabella.pdf";
+        QTest::newRow("its own") << "/tmp/tabella.pdf"
+                                 << "/tmp/tabella.pdf";
+        QTest::newRow("another, kept") << "/tmp/tabella.txt"
+                                       << "/tmp/tabella.txt";
+        QTest::newRow("a dot in the folder only") << "/tmp/a.b/tabella"
+                                                  << "/tmp/a.b/tabella.pdf";
+        QTest::newRow("cancelled") << ""
+                                   << "";
     }
     void suffixes()
     {

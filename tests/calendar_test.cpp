@@ -53,12 +53,12 @@ TEST(Calendar, DaysFromTheEpochAndTheirYear)
         int weekday;  // 0 Monday
     };
     const Case cases[] = {
-        {{1970, 1, 1}, 0, 3},       {{1969, 12, 31}, -1, 2},   {{2000, 2, 29}, 11016, 1},
-        {{2100, 3, 1}, 47541, 0},   {{100, 1, 1}, -683003, 4}, {{9999, 12, 31}, 2932896, 4},
-        {{1582, 10, 15}, -141427, 4},
+        {{1970, 1, 1}, 0, 3},      {{1969, 12, 31}, -1, 2},      {{2000, 2, 29}, 11016, 1},    {{2100, 3, 1}, 47541, 0},
+        {{100, 1, 1}, -683003, 4}, {{9999, 12, 31}, 2932896, 4}, {{1582, 10, 15}, -141427, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.date.day) + "/" + std::to_string(c.date.month) + "/" + std::to_string(c.date.year));
+        SCOPED_TRACE(std::to_string(c.date.day) + "/" + std::to_string(c.date.month) + "/" +
+                     std::to_string(c.date.year));
         EXPECT_EQ(days_since_epoch(c.date), c.days);
         EXPECT_EQ(weekday(c.date), c.weekday);
         // The year of that day and of the days either side of a new year.

@@ -136,7 +136,8 @@ TEST(CatalogueTest, OfferTellsTheNameThatBroughtIt)
     for (const Case& c : cases) {
         const QVector<CommuneSearch::Match> offers = full().search.offers(q(c.typed));
         const int row = full().row(c.entry);
-        const auto it = std::find_if(offers.begin(), offers.end(), [&](const CommuneSearch::Match& m) { return m.row == row; });
+        const auto it =
+            std::find_if(offers.begin(), offers.end(), [&](const CommuneSearch::Match& m) { return m.row == row; });
         ASSERT_NE(it, offers.end()) << c.typed << " " << c.entry;
         EXPECT_EQ(full().search.name_text(row, it->name), q(c.name)) << c.typed << " " << c.entry;
     }
@@ -160,9 +161,9 @@ struct SmallCatalogue {
 
 TEST(CatalogueTest, CornersOfTheRule)
 {
-    SmallCatalogue small({q("ALPHA (AA)"), q("ALPHA (BB)"), q("BETA GAMMA LUNGHISSIM(CC)"), q("DELTA ( )"),
-                          q("EPSILON (EE)")},
-                         q("Alpha|Alfa\nAlpha\nBeta Gamma Lunghissima\nDelta\nEpsilon|Alpha\n"));
+    SmallCatalogue small(
+        {q("ALPHA (AA)"), q("ALPHA (BB)"), q("BETA GAMMA LUNGHISSIM(CC)"), q("DELTA ( )"), q("EPSILON (EE)")},
+        q("Alpha|Alfa\nAlpha\nBeta Gamma Lunghissima\nDelta\nEpsilon|Alpha\n"));
     struct Case {
         const char* typed;
         int row;
@@ -204,7 +205,9 @@ TEST(CatalogueTest, SearchKey)
         {"\xef\xbc\xb2\xef\xbd\x8f\xef\xbd\x8d\xef\xbd\x81", "ROMA"},  // full-width letters
         {"Sankt Ulrich 2", "SANKTULRICH2"},
         {"Ortis\xc3\xa9i", "ORTISEI"},
-        {"\xc5\xbd" "elezna", "ZELEZNA"},
+        {"\xc5\xbd"
+         "elezna",
+         "ZELEZNA"},
         {"  ", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(CommuneSearch::search_key(q(c.text)), q(c.key)) << c.text;

@@ -15,9 +15,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <clocale>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <clocale>
 
 using solmira::MessageKind;
 using solmira::testing::UrlRecorder;
@@ -37,7 +37,10 @@ Times shown(const WindowHarness& h)
 // The scheme of the map service the program was built for.
 QString map_scheme() { return QUrl(QStringLiteral(SOLMIRA_EXPECTED_MAP_BASE)).scheme(); }
 
-bool operator==(const Times& a, const Times& b) { return a.sunrise == b.sunrise && a.noon == b.noon && a.sunset == b.sunset; }
+bool operator==(const Times& a, const Times& b)
+{
+    return a.sunrise == b.sunrise && a.noon == b.noon && a.sunset == b.sunset;
+}
 
 }  // namespace
 
@@ -55,13 +58,41 @@ private slots:
         QTest::addColumn<QString>("sunrise");
         QTest::addColumn<QString>("noon");
         QTest::addColumn<QString>("sunset");
-        QTest::newRow("ROMA, summer solstice") << "ROMA (RM)" << "21" << "06" << "2025" << "04:35" << "12:12" << "19:49";
-        QTest::newRow("ROMA, 1 January") << "ROMA (RM)" << "1" << "1" << "2026" << "07:38" << "12:13" << "16:49";
-        QTest::newRow("PREDOI, 21 June") << "PREDOI (BZ)" << "21" << "06" << "2025" << "04:16" << "12:13" << "20:10";
-        QTest::newRow("PREDOI, 31 December of a leap year")
-            << "PREDOI (BZ)" << "31" << "12" << "2024" << "07:58" << "12:15" << "16:32";
-        QTest::newRow("no blank before the province")
-            << "ABBADIA SAN SALVATORE(SI)" << "7" << "10" << "2005" << "06:17" << "12:01" << "17:45";
+        QTest::newRow("ROMA, summer solstice") << "ROMA (RM)"
+                                               << "21"
+                                               << "06"
+                                               << "2025"
+                                               << "04:35"
+                                               << "12:12"
+                                               << "19:49";
+        QTest::newRow("ROMA, 1 January") << "ROMA (RM)"
+                                         << "1"
+                                         << "1"
+                                         << "2026"
+                                         << "07:38"
+                                         << "12:13"
+                                         << "16:49";
+        QTest::newRow("PREDOI, 21 June") << "PREDOI (BZ)"
+                                         << "21"
+                                         << "06"
+                                         << "2025"
+                                         << "04:16"
+                                         << "12:13"
+                                         << "20:10";
+        QTest::newRow("PREDOI, 31 December of a leap year") << "PREDOI (BZ)"
+                                                            << "31"
+                                                            << "12"
+                                                            << "2024"
+                                                            << "07:58"
+                                                            << "12:15"
+                                                            << "16:32";
+        QTest::newRow("no blank before the province") << "ABBADIA SAN SALVATORE(SI)"
+                                                      << "7"
+                                                      << "10"
+                                                      << "2005"
+                                                      << "06:17"
+                                                      << "12:01"
+                                                      << "17:45";
     }
 
     void calculates_for_the_chosen_commune()
@@ -92,12 +123,27 @@ private slots:
         QTest::addColumn<QString>("sunrise");
         QTest::addColumn<QString>("noon");
         QTest::addColumn<QString>("sunset");
-        QTest::newRow("ROMA, summer solstice: longest day") << "ROMA (RM)" << "21" << "06" << "2025" << "04:35"
-                                                           << "12:12" << "19:49";
-        QTest::newRow("PREDOI, 1 March of a leap year: one row later")
-            << "PREDOI (BZ)" << "1" << "03" << "2024" << "06:50" << "12:24" << "17:57";
-        QTest::newRow("LAMPEDUSA, 31 December of a leap year: the row of 1 January")
-            << "LAMPEDUSA E LINOSA (AG)" << "31" << "12" << "2024" << "07:19" << "12:13" << "17:07";
+        QTest::newRow("ROMA, summer solstice: longest day") << "ROMA (RM)"
+                                                            << "21"
+                                                            << "06"
+                                                            << "2025"
+                                                            << "04:35"
+                                                            << "12:12"
+                                                            << "19:49";
+        QTest::newRow("PREDOI, 1 March of a leap year: one row later") << "PREDOI (BZ)"
+                                                                       << "1"
+                                                                       << "03"
+                                                                       << "2024"
+                                                                       << "06:50"
+                                                                       << "12:24"
+                                                                       << "17:57";
+        QTest::newRow("LAMPEDUSA, 31 December of a leap year: the row of 1 January") << "LAMPEDUSA E LINOSA (AG)"
+                                                                                     << "31"
+                                                                                     << "12"
+                                                                                     << "2024"
+                                                                                     << "07:19"
+                                                                                     << "12:13"
+                                                                                     << "17:07";
     }
 
     void pinned_times()
@@ -138,7 +184,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         QLocale::setDefault(QLocale::c());
         std::setlocale(LC_ALL, previous.c_str());
         QVERIFY(h.messages.empty());
@@ -183,10 +230,22 @@ private slots:
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("31 April") << "31" << "04" << "2005" << "31/04/2005";
-        QTest::newRow("29 February 2005") << "29" << "02" << "2005" << "29/02/2005";
-        QTest::newRow("empty month") << "7" << "" << "2005" << "7//2005";
-        QTest::newRow("empty year") << "7" << "10" << "" << "7/10/";
+        QTest::newRow("31 April") << "31"
+                                  << "04"
+                                  << "2005"
+                                  << "31/04/2005";
+        QTest::newRow("29 February 2005") << "29"
+                                          << "02"
+                                          << "2005"
+                                          << "29/02/2005";
+        QTest::newRow("empty month") << "7"
+                                     << ""
+                                     << "2005"
+                                     << "7//2005";
+        QTest::newRow("empty year") << "7"
+                                    << "10"
+                                    << ""
+                                    << "7/10/";
     }
 
     void impossible_dates()
@@ -229,7 +288,8 @@ private slots:
         h.choose(QStringLiteral("PREDOI (BZ)"));
         h.set_date(QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
         h.calculate();
-        const Times second{QStringLiteral("04:16"), QStringLiteral("12:13"), QStringLiteral("20:10")};  // worked out apart
+        const Times second{QStringLiteral("04:16"), QStringLiteral("12:13"),
+                           QStringLiteral("20:10")};  // worked out apart
         QVERIFY(shown(h) == second);
         QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("PREDOI (BZ)"));
         QVERIFY(h.messages.empty());
@@ -247,10 +307,14 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("commune");
-        QTest::newRow("blank kept") << "ROMA (RM)" << "ROMA ";
-        QTest::newRow("no blank before the parenthesis") << "ABBADIA SAN SALVATORE(SI)" << "ABBADIA SAN SALVATORE";
-        QTest::newRow("shortest names") << "NE (GE)" << "NE ";
-        QTest::newRow("apostrophe") << "FORLI' (FC)" << "FORLI' ";
+        QTest::newRow("blank kept") << "ROMA (RM)"
+                                    << "ROMA ";
+        QTest::newRow("no blank before the parenthesis") << "ABBADIA SAN SALVATORE(SI)"
+                                                         << "ABBADIA SAN SALVATORE";
+        QTest::newRow("shortest names") << "NE (GE)"
+                                        << "NE ";
+        QTest::newRow("apostrophe") << "FORLI' (FC)"
+                                    << "FORLI' ";
     }
 
     void map_opens_the_commune()
@@ -268,10 +332,9 @@ private slots:
         QDesktopServices::unsetUrlHandler(map_scheme());
         QCOMPARE(browser.opened.size(), 1);
         const QString address = QUrl::fromPercentEncoding(browser.opened[0].toEncoded());
-        QCOMPARE(address, QStringLiteral(SOLMIRA_EXPECTED_MAP_BASE
-                                         "/viamichelin/ita/dyn/controller/mapPerformPage"
-                                         "?expressMap=false&act=&strAddress=&strLocation=%1"
-                                         "&strCP=&strCountry=612&productId=&x=0&y=0")
+        QCOMPARE(address, QStringLiteral(SOLMIRA_EXPECTED_MAP_BASE "/viamichelin/ita/dyn/controller/mapPerformPage"
+                                                                   "?expressMap=false&act=&strAddress=&strLocation=%1"
+                                                                   "&strCP=&strCountry=612&productId=&x=0&y=0")
                               .arg(commune));
         QVERIFY(!h.button("cmd_mappa")->isVisible());
         QVERIFY(h.messages.empty());
@@ -295,8 +358,7 @@ private slots:
         const QUrl& url = browser.opened[0];
         QVERIFY(!url.hasFragment());
         const QUrlQuery query(url);
-        QCOMPARE(query.queryItemValue(QStringLiteral("strLocation"), QUrl::FullyDecoded),
-                 QStringLiteral("A&B#C+D%E "));
+        QCOMPARE(query.queryItemValue(QStringLiteral("strLocation"), QUrl::FullyDecoded), QStringLiteral("A&B#C+D%E "));
         QCOMPARE(query.queryItemValue(QStringLiteral("strCountry")), QStringLiteral("612"));
         QCOMPARE(query.queryItems().size(), 9);
     }
@@ -327,7 +389,8 @@ private slots:
         qputenv("PATH", bin.path().toUtf8() + ':' + path);
         qputenv("OUT", out.toUtf8());
 
-        WindowHarness h(QDate(2025, 10, 15), nullptr, [](const QString& a) { return solmira::open_in_browser(a, 1500); });
+        WindowHarness h(QDate(2025, 10, 15), nullptr,
+                        [](const QString& a) { return solmira::open_in_browser(a, 1500); });
         h.start();
         h.choose(QStringLiteral("ROMA (RM)"));
         h.calculate();
@@ -373,20 +436,47 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("beside");  // the other official name shown with the entry
-        QTest::newRow("accent and apostrophe forgiven") << "forli" << "FORLI' (FC)" << "";
-        QTest::newRow("accented input") << QString::fromUtf8("Forlì") << "FORLI' (FC)" << "";
-        QTest::newRow("inside the name") << "cerreto" << "ABBADIA CERRETO (LO)" << "";
-        QTest::newRow("apostrophe typed as blank") << "sant angelo" << "SANT'ANGELO A CUPOLO (BN)" << "";
-        QTest::newRow("province") << "roma (rm" << "ROMA (RM)" << "";
-        QTest::newRow("full name beyond the entry's width") << "castelletto sopra ticino" << "CASTELLETTO SOPRA TIC(NO)" << "";
-        QTest::newRow("full name with its province") << "castelletto sopra ticino (no)" << "CASTELLETTO SOPRA TIC(NO)" << "";
-        QTest::newRow("another full name") << "san dorligo della valle" << "SAN DORLIGO DELLA VAL(TS)" << "";
-        QTest::newRow("apostrophe left out") << "laquila" << "L'AQUILA (AQ)" << "";
-        QTest::newRow("German name") << "bozen" << "BOLZANO (BZ)" << "Bozen";
-        QTest::newRow("German name, another") << "brixen" << "BRESSANONE (BZ)" << "Brixen";
-        QTest::newRow("German name, a third") << "innichen" << "SAN CANDIDO (BZ)" << "Innichen";
-        QTest::newRow("Slovenian name") << "zgonik" << "SGONICO (TS)" << "Zgonik";
-        QTest::newRow("other name among Italian ones") << "san" << "CAMPO TURES (BZ)" << "Sand in Taufers";
+        QTest::newRow("accent and apostrophe forgiven") << "forli"
+                                                        << "FORLI' (FC)"
+                                                        << "";
+        QTest::newRow("accented input") << QString::fromUtf8("Forlì") << "FORLI' (FC)"
+                                        << "";
+        QTest::newRow("inside the name") << "cerreto"
+                                         << "ABBADIA CERRETO (LO)"
+                                         << "";
+        QTest::newRow("apostrophe typed as blank") << "sant angelo"
+                                                   << "SANT'ANGELO A CUPOLO (BN)"
+                                                   << "";
+        QTest::newRow("province") << "roma (rm"
+                                  << "ROMA (RM)"
+                                  << "";
+        QTest::newRow("full name beyond the entry's width") << "castelletto sopra ticino"
+                                                            << "CASTELLETTO SOPRA TIC(NO)"
+                                                            << "";
+        QTest::newRow("full name with its province") << "castelletto sopra ticino (no)"
+                                                     << "CASTELLETTO SOPRA TIC(NO)"
+                                                     << "";
+        QTest::newRow("another full name") << "san dorligo della valle"
+                                           << "SAN DORLIGO DELLA VAL(TS)"
+                                           << "";
+        QTest::newRow("apostrophe left out") << "laquila"
+                                             << "L'AQUILA (AQ)"
+                                             << "";
+        QTest::newRow("German name") << "bozen"
+                                     << "BOLZANO (BZ)"
+                                     << "Bozen";
+        QTest::newRow("German name, another") << "brixen"
+                                              << "BRESSANONE (BZ)"
+                                              << "Brixen";
+        QTest::newRow("German name, a third") << "innichen"
+                                              << "SAN CANDIDO (BZ)"
+                                              << "Innichen";
+        QTest::newRow("Slovenian name") << "zgonik"
+                                        << "SGONICO (TS)"
+                                        << "Zgonik";
+        QTest::newRow("other name among Italian ones") << "san"
+                                                       << "CAMPO TURES (BZ)"
+                                                       << "Sand in Taufers";
     }
 
     void typing_offers_matching_communes()
@@ -472,7 +562,8 @@ private slots:
     {
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("1"), QStringLiteral("1"),
+                        QStringLiteral("2025"));
         QVERIFY(h.button("cmd_mappa")->isVisible());
         QComboBox* list = h.list();
         const int chosen_before = list->currentIndex();
@@ -492,7 +583,8 @@ private slots:
         }
         // A click elsewhere closes the offers and chooses nothing (the open offers receive the
         // click, as from the window system, outside their own area).
-        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(h.window->mapToGlobal(QPoint(700, 560))));
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                          popup->mapFromGlobal(h.window->mapToGlobal(QPoint(700, 560))));
         QTRY_VERIFY(!popup->isVisible());
         QCOMPARE(list->currentIndex(), chosen_before);
         QCOMPARE(list->currentText(), QStringLiteral("roma"));
@@ -531,11 +623,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");  // empty: nothing chosen
-        QTest::newRow("one comune") << "milano" << "MILANO (MI)";
-        QTest::newRow("full name") << "castelletto sopra ticino" << "CASTELLETTO SOPRA TIC(NO)";
-        QTest::newRow("other official name") << "Bozen" << "BOLZANO (BZ)";
-        QTest::newRow("shared by several") << "castro" << "";
-        QTest::newRow("part of a name") << "castell" << "";
+        QTest::newRow("one comune") << "milano"
+                                    << "MILANO (MI)";
+        QTest::newRow("full name") << "castelletto sopra ticino"
+                                   << "CASTELLETTO SOPRA TIC(NO)";
+        QTest::newRow("other official name") << "Bozen"
+                                             << "BOLZANO (BZ)";
+        QTest::newRow("shared by several") << "castro"
+                                           << "";
+        QTest::newRow("part of a name") << "castell"
+                                        << "";
     }
 
     void a_name_without_province_chooses_its_only_comune()
@@ -622,9 +719,9 @@ private slots:
             box->accept();
         });
         const std::string t = title.toStdString();
-        solmira::show_message_box(solmira::message_request(
-            "13  Data non valida\r\ncontrollare la data", static_cast<MessageKind>(buttons),
-            title.isEmpty() ? std::nullopt : std::optional<std::string_view>(t), nullptr));
+        solmira::show_message_box(
+            solmira::message_request("13  Data non valida\r\ncontrollare la data", static_cast<MessageKind>(buttons),
+                                     title.isEmpty() ? std::nullopt : std::optional<std::string_view>(t), nullptr));
         QCOMPARE(seen_text, QStringLiteral("13  Data non valida\ncontrollare la data"));
         QCOMPARE(seen_title, title.isEmpty() ? QStringLiteral("solmira") : title);
         QCOMPARE(seen_icon, icon);

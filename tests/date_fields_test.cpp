@@ -43,7 +43,10 @@ private slots:
             {"Txt_giorno", "a1", "1", "letters are dropped"},
             {"Txt_giorno", " 1.", "1", "blank and full stop dropped"},
             {"Txt_giorno", "-2+", "2", "signs dropped"},
-            {"Txt_giorno", "\xc3\xa8" "3", "3", "accented letter dropped"},
+            {"Txt_giorno",
+             "\xc3\xa8"
+             "3",
+             "3", "accented letter dropped"},
             {"Txt_giorno", "123", "12", "at most two characters"},
             {"Txt_mese", "2", "", "a first digit above 1 is cleared at once"},
             {"Txt_mese", "9", "", ""},
@@ -155,12 +158,18 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("by_mouse");
-        QTest::newRow("empty day, Tab") << "Txt_giorno" << "" << false;
-        QTest::newRow("day 0, Tab") << "Txt_giorno" << "0" << false;
-        QTest::newRow("day 00, click") << "Txt_giorno" << "00" << true;
-        QTest::newRow("empty month, Tab") << "Txt_mese" << "" << false;
-        QTest::newRow("month 0, click") << "Txt_mese" << "0" << true;
-        QTest::newRow("month 00, Tab") << "Txt_mese" << "00" << false;
+        QTest::newRow("empty day, Tab") << "Txt_giorno"
+                                        << "" << false;
+        QTest::newRow("day 0, Tab") << "Txt_giorno"
+                                    << "0" << false;
+        QTest::newRow("day 00, click") << "Txt_giorno"
+                                       << "00" << true;
+        QTest::newRow("empty month, Tab") << "Txt_mese"
+                                          << "" << false;
+        QTest::newRow("month 0, click") << "Txt_mese"
+                                        << "0" << true;
+        QTest::newRow("month 00, Tab") << "Txt_mese"
+                                       << "00" << false;
     }
 
     void leaving_an_invalid_day_or_month()

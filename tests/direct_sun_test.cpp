@@ -38,8 +38,8 @@ TEST(DirectSun, ThroughANotch)
 {
     struct Row {
         const char* why;
-        int first, last;            // sectors at 0
-        double start_s, end_s;      // where the horizon passes 5 degrees
+        int first, last;        // sectors at 0
+        double start_s, end_s;  // where the horizon passes 5 degrees
     };
     const Row rows[] = {
         // 174.5 and 185.5: 84.5 / 15 h and 95.5 / 15 h

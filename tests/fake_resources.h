@@ -2,8 +2,8 @@
 #pragma once
 // Resources for the loader tests: a table of texts in memory, or the committed resource files.
 
-#include "data/loader.h"
 #include "core/failure.h"
+#include "data/loader.h"
 
 #include <algorithm>
 #include <cctype>

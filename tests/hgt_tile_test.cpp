@@ -24,11 +24,11 @@ TEST(HgtTileName, CornerFromTheName)
     };
     const Row rows[] = {
         {"N46E008.hgt", 46, 8},
-        {"n43e007.HGT", 43, 7},            // downloads come in either case
-        {"S01W001.hgt", -1, -1},           // south and west count negative
-        {"terreno/N00E000.hgt", 0, 0},     // the folder is not part of the name
+        {"n43e007.HGT", 43, 7},         // downloads come in either case
+        {"S01W001.hgt", -1, -1},        // south and west count negative
+        {"terreno/N00E000.hgt", 0, 0},  // the folder is not part of the name
         {"C:\\Terreno\\N45E012.hgt", 45, 12},
-        {"S90W180.hgt", -90, -180},        // the globe's south-west-most tile
+        {"S90W180.hgt", -90, -180},  // the globe's south-west-most tile
         {"N89E179.hgt", 89, 179},
     };
     for (const Row& row : rows) {
@@ -42,9 +42,9 @@ TEST(HgtTileName, CornerFromTheName)
 TEST(HgtTileName, NamesThatAreNotATilesAreRefusedNamingTheFile)
 {
     const char* names[] = {
-        "N46E008.tif", "N46E08.hgt",  "N046E008.hgt", "X46E008.hgt", "E46N008.hgt", "N46E008.hgt.zip",
-        "N4aE008.hgt", "N46E-08.hgt", "N90E000.hgt",  "S00E000.hgt", "N46E180.hgt", "N46W000.hgt",
-        "N46W181.hgt", "",            ".hgt",
+        "N46E008.tif", "N46E08.hgt",  "N046E008.hgt", "X46E008.hgt", "E46N008.hgt", "N46E008.hgt.zip", "N4aE008.hgt",
+        "N46E-08.hgt", "N90E000.hgt", "S00E000.hgt",  "N46E180.hgt", "N46W000.hgt", "N46W181.hgt",     "",
+        ".hgt",
     };
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -101,7 +101,7 @@ TEST(HgtTile, BothGridsAreRead)
 TEST(HgtTile, PostsAreBigEndianSignedFromTheNorthWest)
 {
     const HgtTile tile = make_tile("N46E008.hgt", [](int r, int c) {
-        if (r == 0 && c == 0) return 258;        // bytes 01 02
+        if (r == 0 && c == 0) return 258;         // bytes 01 02
         if (r == 0 && c == kSide - 1) return -5;  // bytes FF FB
         if (r == kSide - 1 && c == 0) return 4807;
         return 100;
@@ -133,10 +133,8 @@ TEST(HgtTile, HeightsBetweenPostsAreBilinear)
         double row, column, height;
     };
     const Row rows[] = {
-        {600.5, 600.5, 600.5 + 6005},
-        {600.25, 600.75, 600.25 + 6007.5},
-        {0.5, 0.5, 0.5 + 5},
-        {9.5, 9.5, 0.25 * (9 + 90) + 0.25 * (9 + 100) + 0.25 * (10 + 90) + 0.25 * 1000},
+        {600.5, 600.5, 600.5 + 6005}, {600.25, 600.75, 600.25 + 6007.5},
+        {0.5, 0.5, 0.5 + 5},          {9.5, 9.5, 0.25 * (9 + 90) + 0.25 * (9 + 100) + 0.25 * (10 + 90) + 0.25 * 1000},
         {1200, 1200, 1200 + 12000},
     };
     for (const Row& row : rows) {
@@ -156,18 +154,16 @@ TEST(HgtTileVoids, FilledFromTheirNeighbours)
         double low, high;
     };
     const HgtTile tile = make_tile("N46E008.hgt", [&](int r, int c) -> int {
-        if (r == 100 && c == 100) return v;                             // one void on a 500 m plain
-        if (r >= 200 && r < 260 && c >= 300 && c < 360) return v;      // a 60 x 60 hole
-        if (r == 0 && c == 0) return v;                                  // the tile's corner
-        if (r == 600 && c >= 590 && c <= 610) return v;                 // a gap across a slope
-        if (r >= 500 && r <= 700) return 1000 + 10 * (r - 500);          // the slope
+        if (r == 100 && c == 100) return v;                        // one void on a 500 m plain
+        if (r >= 200 && r < 260 && c >= 300 && c < 360) return v;  // a 60 x 60 hole
+        if (r == 0 && c == 0) return v;                            // the tile's corner
+        if (r == 600 && c >= 590 && c <= 610) return v;            // a gap across a slope
+        if (r >= 500 && r <= 700) return 1000 + 10 * (r - 500);    // the slope
         return 500;
     });
     const Row rows[] = {
-        {"single void", 100, 100, 500, 500},
-        {"hole's rim", 200, 300, 500, 500},
-        {"hole's middle", 230, 330, 500, 500},
-        {"corner", 0, 0, 500, 500},
+        {"single void", 100, 100, 500, 500},        {"hole's rim", 200, 300, 500, 500},
+        {"hole's middle", 230, 330, 500, 500},      {"corner", 0, 0, 500, 500},
         {"gap on the slope", 600, 600, 1990, 2010},
     };
     for (const Row& row : rows) {
@@ -239,7 +235,7 @@ TEST(TileSet, APointFindsTheTileThatCoversIt)
     };
     const double none = std::nan("");
     const Row rows[] = {
-        {46.5, 8.5, 300}, {45.5, 8.5, 200}, {46.0, 8.5, 300},  // on the edge of two: the tile it starts
+        {46.5, 8.5, 300}, {45.5, 8.5, 200},   {46.0, 8.5, 300},  // on the edge of two: the tile it starts
         {47.0, 9.0, 300}, {44.99, 8.5, none}, {46.5, 9.01, none}, {none, 8.5, none}, {46.5, -200, none},
     };
     for (const Row& row : rows) {

@@ -70,7 +70,9 @@ std::map<int, float> run(int first, int last, float from_m, float to_m)
 {
     std::map<int, float> out;
     for (int i = first; i <= last; ++i)
-        out[(i + 360) % 360] = last == first ? from_m : from_m + (to_m - from_m) * static_cast<float>(i - first) / static_cast<float>(last - first);
+        out[(i + 360) % 360] =
+            last == first ? from_m
+                          : from_m + (to_m - from_m) * static_cast<float>(i - first) / static_cast<float>(last - first);
     return out;
 }
 
@@ -139,22 +141,22 @@ private slots:
         const QString partial = QString::fromUtf8(" – orizzonte parziale: i dati arrivano a meno di 40 km ");
         const QString higher = QString::fromUtf8("; lì l'orizzonte vero può essere più alto");
         const QString flat = QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune");
-        const int embedded = static_cast<int>(HorizonOrigin::embedded), user = static_cast<int>(HorizonOrigin::user_tiles);
+        const int embedded = static_cast<int>(HorizonOrigin::embedded),
+                  user = static_cast<int>(HorizonOrigin::user_tiles);
         const int terrain = static_cast<int>(HorizonKind::terrain), part = static_cast<int>(HorizonKind::partial);
 
         QTest::newRow("embedded, full reach") << embedded << terrain << as_variant({}) << srtm;
-        QTest::newRow("user's tiles, full reach") << user << terrain << as_variant({})
-                                                  << srtm + QString::fromUtf8(" dai file dell'utente");
+        QTest::newRow("user's tiles, full reach")
+            << user << terrain << as_variant({}) << srtm + QString::fromUtf8(" dai file dell'utente");
         QTest::newRow("flat") << static_cast<int>(HorizonOrigin::flat) << terrain << as_variant({}) << flat;
         QTest::newRow("a horizon the data do not support is flat, whatever its origin")
             << embedded << static_cast<int>(HorizonKind::none) << as_variant(run(0, 359, 3000, 3000)) << flat;
         QTest::newRow("one run, reaches rounded down to 100 m")
             << embedded << part << as_variant(run(170, 190, 6499.9f, 8000))
             << srtm + partial + QString::fromUtf8("verso 170°–190° (6,4–8,0 km)") + higher;
-        QTest::newRow("a run across north is one run")
-            << user << part << as_variant(run(-2, 2, 12000, 12000))
-            << srtm + QString::fromUtf8(" dai file dell'utente") + partial +
-                   QString::fromUtf8("verso 358°–2° (12,0 km)") + higher;
+        QTest::newRow("a run across north is one run") << user << part << as_variant(run(-2, 2, 12000, 12000))
+                                                       << srtm + QString::fromUtf8(" dai file dell'utente") + partial +
+                                                              QString::fromUtf8("verso 358°–2° (12,0 km)") + higher;
         QTest::newRow("a run that starts at north")
             << embedded << part << as_variant(run(0, 3, 9000, 9300))
             << srtm + partial + QString::fromUtf8("verso 0°–3° (9,0–9,3 km)") + higher;
@@ -162,7 +164,8 @@ private slots:
             << embedded << part
             << as_variant(joined(joined(run(10, 10, 5000, 5000), run(90, 91, 7000, 7000)), run(200, 210, 39900, 20000)))
             << srtm + partial +
-                   QString::fromUtf8("verso 10° (5,0 km), verso 90°–91° (7,0 km) e verso 200°–210° (20,0–39,9 km)") + higher;
+                   QString::fromUtf8("verso 10° (5,0 km), verso 90°–91° (7,0 km) e verso 200°–210° (20,0–39,9 km)") +
+                   higher;
         QTest::newRow("every direction short")
             << embedded << part << as_variant(joined(run(0, 179, 5000, 5000), run(180, 359, 6000, 6000)))
             << srtm + partial + QString::fromUtf8("in ogni direzione (5,0–6,0 km)") + higher;
@@ -204,13 +207,14 @@ private slots:
         // Its tile ends 6.4 km south of it: the southern directions are short.
         QCOMPARE(valley->horizon->kind, HorizonKind::partial);
         QVERIFY(!valley->horizon->complete(180));
-        QVERIFY2(valley->source.startsWith(QString::fromUtf8(
-                     "orizzonte dal modello del terreno (SRTM) – orizzonte parziale: i dati arrivano a meno di 40 km verso ")),
+        QVERIFY2(valley->source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) – orizzonte "
+                                                             "parziale: i dati arrivano a meno di 40 km verso ")),
                  qPrintable(valley->source));
         QVERIFY(!QFileInfo::exists(folder));  // not needed for it
 
         const int roma = catalogue().row(QStringLiteral("ROMA (RM)"));
-        const std::optional<HorizonAnswer> city = source.request(roma, catalogue().place(roma).lat, catalogue().place(roma).long_);
+        const std::optional<HorizonAnswer> city =
+            source.request(roma, catalogue().place(roma).lat, catalogue().place(roma).long_);
         QVERIFY(city);
         QCOMPARE(city->origin, HorizonOrigin::flat);
         QVERIFY(!city->horizon);
@@ -235,8 +239,10 @@ private slots:
             QString why;
         } bad[] = {
             {QStringLiteral("N41E013.hgt"), std::string(1000, '\0'), QStringLiteral("ha 1000 byte invece di 2884802")},
-            {QStringLiteral("LEGGIMI.txt"), "tessere SRTM\n", QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
-            {QStringLiteral("N41E011.hgt.zip"), "PK", QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
+            {QStringLiteral("LEGGIMI.txt"), "tessere SRTM\n",
+             QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
+            {QStringLiteral("N41E011.hgt.zip"), "PK",
+             QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
             // Only reading it shows this one: the neighbour north of Roma, that its rays would use.
             {QStringLiteral("N42E012.hgt"), all_void, QStringLiteral("nessuna altezza misurata")},
         };
@@ -292,9 +298,10 @@ private slots:
         QCOMPARE(h.kind, HorizonKind::partial);
         QVERIFY(std::fabs(h.reach_m[0] - (42.0 - place.lat) * testing::kMetresPerDegree) < 5.0);
         QVERIFY(h.complete(180));
-        QVERIFY2(answer.source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) dai file dell'utente "
-                                                            "– orizzonte parziale: i dati arrivano a meno di 40 km verso ")),
-                 qPrintable(answer.source));
+        QVERIFY2(
+            answer.source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) dai file dell'utente "
+                                                       "– orizzonte parziale: i dati arrivano a meno di 40 km verso ")),
+            qPrintable(answer.source));
         QCOMPARE(counter.of(QStringLiteral("N41E012.hgt")), 1);
 
         // The same commune again: the answer kept, nothing read or named again.
@@ -379,7 +386,6 @@ private slots:
         QVERIFY(*reader_thread != QThread::currentThread());
         QCOMPARE(ready.at(0).at(1).value<HorizonAnswer>().origin, HorizonOrigin::user_tiles);
     }
-
 };
 
 int main(int argc, char** argv)

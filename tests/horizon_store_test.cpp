@@ -23,7 +23,8 @@ Horizon sample_horizon(HorizonKind kind)
         if (i == 200) a = -7.0f;
         if (i == 201) a = 75.0f;
         h.altitude_deg.push_back(a);
-        h.reach_m.push_back(kind == HorizonKind::partial && i >= 30 && i < 90 ? static_cast<float>(5000 + 37 * i) : 40000.0f);
+        h.reach_m.push_back(kind == HorizonKind::partial && i >= 30 && i < 90 ? static_cast<float>(5000 + 37 * i)
+                                                                              : 40000.0f);
     }
     return h;
 }

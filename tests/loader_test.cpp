@@ -42,11 +42,11 @@ TEST(DayTable, RowsAgreeWithTheEphemeris)
         double decl, tm12;
     };
     const Row rows[] = {
-        {1, -23.012, 12.0569},  {2, -22.926, 12.0647},  {32, -17.129, 12.2257}, {40, -14.706, 12.2365},
-        {59, -8.003, 12.2101},  {60, -7.624, 12.2070},  {79, -0.200, 12.1266},  {80, 0.196, 12.1217},
-        {91, 4.503, 12.0665},   {121, 15.049, 11.9523}, {152, 22.043, 11.9627}, {172, 23.441, 12.0283},
-        {182, 23.116, 12.0630}, {213, 18.041, 12.1058}, {244, 8.316, 12.0019},  {266, -0.035, 11.8750},
-        {274, -3.147, 11.8296}, {305, -14.395, 11.7265}, {335, -21.786, 11.8145}, {355, -23.439, 11.9650},
+        {1, -23.012, 12.0569},   {2, -22.926, 12.0647},   {32, -17.129, 12.2257},  {40, -14.706, 12.2365},
+        {59, -8.003, 12.2101},   {60, -7.624, 12.2070},   {79, -0.200, 12.1266},   {80, 0.196, 12.1217},
+        {91, 4.503, 12.0665},    {121, 15.049, 11.9523},  {152, 22.043, 11.9627},  {172, 23.441, 12.0283},
+        {182, 23.116, 12.0630},  {213, 18.041, 12.1058},  {244, 8.316, 12.0019},   {266, -0.035, 11.8750},
+        {274, -3.147, 11.8296},  {305, -14.395, 11.7265}, {335, -21.786, 11.8145}, {355, -23.439, 11.9650},
         {365, -23.107, 12.0469},
     };
     FakeResources r = testing::committed_resources();
@@ -104,8 +104,8 @@ TEST(DayTable, BrokenTextsFail)
         {FakeResources{}, kFailureMissingResource, "missing resource"},
         {day_resources(day_text(std::string(400, '9'), "1", "1"), day_text("12", "12", "12")), kFailureOverflow,
          "value beyond any float"},
-        {day_resources(day_text(beyond_single, "1", "1"), day_text("12", "12", "12")),
-         kFailureOverflow, "value beyond single precision"},
+        {day_resources(day_text(beyond_single, "1", "1"), day_text("12", "12", "12")), kFailureOverflow,
+         "value beyond single precision"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.why);
@@ -125,13 +125,15 @@ const std::string kTail("\r\n\0\0", 4);
 
 TEST(Catalogue, EveryRecordPairsEntryWithSlot)
 {
-    FakeResources r = catalogue("ABANO TERME (PD), 11.789, 45.36|ABBADIA CERRETO (MI), 9.594842, 45.311671|"
-                                "ABBADIA SAN SALVATORE(SI), 11.677, 42.88|" + kTail);
+    FakeResources r = catalogue(
+        "ABANO TERME (PD), 11.789, 45.36|ABBADIA CERRETO (MI), 9.594842, 45.311671|"
+        "ABBADIA SAN SALVATORE(SI), 11.677, 42.88|" +
+        kTail);
     FakeToolkit tk;
     Module1 m;
     load_catalogue(m, tk, r);
-    ASSERT_EQ(tk.entries, (std::vector<std::string>{"ABANO TERME (PD)", "ABBADIA CERRETO (MI)",
-                                                    "ABBADIA SAN SALVATORE(SI)"}));
+    ASSERT_EQ(tk.entries,
+              (std::vector<std::string>{"ABANO TERME (PD)", "ABBADIA CERRETO (MI)", "ABBADIA SAN SALVATORE(SI)"}));
     // The first record is loaded too: entry 0 is slot 1.
     EXPECT_EQ(m.tab_paesi[1].lat, 45.36f);
     EXPECT_EQ(m.tab_paesi[1].long_, 11.789f);

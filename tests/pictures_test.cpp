@@ -95,7 +95,7 @@ TEST(Pictures, BackgroundIsABaselineColourJpeg)
                 found = true;
                 EXPECT_EQ(be16(b, i + 5), 600u * scale);  // height
                 EXPECT_EQ(be16(b, i + 7), 800u * scale);  // width
-                EXPECT_EQ(u8(b, i + 9), 3u);       // colour components
+                EXPECT_EQ(u8(b, i + 9), 3u);              // colour components
             }
             i += 2 + be16(b, i + 2);
         }

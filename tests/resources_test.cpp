@@ -75,8 +75,7 @@ TEST(EmbeddedTexts, CatalogueFormat)
         const std::string field = name + m[2].str();
         // A name shorter than the width ends with the blank before the parenthesis.
         EXPECT_LE(name.size(), 22u);
-        EXPECT_TRUE(name.size() == 21 || (name.size() < 22 && name.back() == ' '))
-            << "name part \"" << name << "\"";
+        EXPECT_TRUE(name.size() == 21 || (name.size() < 22 && name.back() == ' ')) << "name part \"" << name << "\"";
         EXPECT_NE(name.front(), ' ');
         EXPECT_EQ(field.find("  "), std::string::npos);
         EXPECT_LE(field.size(), 25u);

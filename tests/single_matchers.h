@@ -28,8 +28,8 @@ inline ::testing::AssertionResult IsSingle(const char* expr, const char*, float 
     const bool ok = unique ? actual == nearest : eight_digits(actual) == want;
     if (ok) return ::testing::AssertionSuccess();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%s is %.9g (%a), expected the single %s (%.9g)", expr,
-                  static_cast<double>(actual), static_cast<double>(actual), expected, static_cast<double>(nearest));
+    std::snprintf(buf, sizeof buf, "%s is %.9g (%a), expected the single %s (%.9g)", expr, static_cast<double>(actual),
+                  static_cast<double>(actual), expected, static_cast<double>(nearest));
     return ::testing::AssertionFailure() << buf;
 }
 

@@ -2,8 +2,8 @@
 // The pictures' scenes: the program's times where the sun really is, the clock's hours, the
 // reference days and the year's extremes.
 
-#include "engine/almanac_text.h"
 #include "engine/sky_scene.h"
+#include "engine/almanac_text.h"
 
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
@@ -47,7 +47,10 @@ const DatiPaese& place_of(const std::string& entry)
 
 Observer observer_of(const DatiPaese& p) { return {p.lat, p.long_}; }
 
-ClockBasis italy() { return [](std::int64_t t) { return loaded().clock.offset_at(t); }; }
+ClockBasis italy()
+{
+    return [](std::int64_t t) { return loaded().clock.offset_at(t); };
+}
 
 TEST(SkyScene, ProgramTimesSitWhereTheSunCrossesTheLine)
 {
@@ -78,8 +81,9 @@ TEST(SkyScene, ProgramTimesSitWhereTheSunCrossesTheLine)
                 worst_noon_azimuth = std::max(worst_noon_azimuth, std::fabs(s.noon.point.sun.azimuth - 180.0));
             }
         }
-    std::printf("rise/set marks from the 50' line: worst %.3f deg, rms %.3f deg over %d; noon from south: worst %.3f deg\n",
-                worst_rise_set, std::sqrt(sum_sq / count), count, worst_noon_azimuth);
+    std::printf(
+        "rise/set marks from the 50' line: worst %.3f deg, rms %.3f deg over %d; noon from south: worst %.3f deg\n",
+        worst_rise_set, std::sqrt(sum_sq / count), count, worst_noon_azimuth);
     EXPECT_LT(worst_rise_set, 0.35);
     EXPECT_LT(worst_noon_azimuth, 1.0);
 }
@@ -203,8 +207,12 @@ TEST(YearChart, ExtremesSkipPolarDaysAndKeepTheFirst)
     const Case cases[] = {
         {"plain", {day(1, 9.0f), day(2, 8.5f), day(3, 10.0f)}, CalendarDate{2026, 1, 2}, 1, 1, 2},
         {"ties keep the first", {day(1, 9.0f), day(2, 9.0f), day(3, 9.0f)}, std::nullopt, -1, 0, 0},
-        {"polar days have no length", {day(1, 0.0f, true), day(2, 8.0f), day(3, 0.0f, true)}, CalendarDate{2026, 1, 3},
-         2, 1, 1},
+        {"polar days have no length",
+         {day(1, 0.0f, true), day(2, 8.0f), day(3, 0.0f, true)},
+         CalendarDate{2026, 1, 3},
+         2,
+         1,
+         1},
         {"all polar", {day(1, 0.0f, true), day(2, 0.0f, true)}, CalendarDate{2025, 1, 1}, -1, -1, -1},
         {"no days", {}, CalendarDate{2026, 1, 1}, -1, -1, -1},
     };
@@ -262,7 +270,8 @@ TEST(SkyScene, HorizonProfileAtWholeDegrees)
     const std::vector<double> profile = horizon_profile(h);
     ASSERT_EQ(profile.size(), 360u);
     const std::pair<int, double> cases[] = {{0, 0.0}, {45, 5.0}, {90, 10.0}, {180, 20.0}, {225, 15.0}, {315, 5.0}};
-    for (const auto& [azimuth, altitude] : cases) EXPECT_NEAR(profile[static_cast<std::size_t>(azimuth)], altitude, 1e-6) << azimuth;
+    for (const auto& [azimuth, altitude] : cases)
+        EXPECT_NEAR(profile[static_cast<std::size_t>(azimuth)], altitude, 1e-6) << azimuth;
     EXPECT_TRUE(horizon_profile(Horizon{}).empty());
 }
 
@@ -276,7 +285,8 @@ TEST(YearChart, DirectSunComesWithATableMadeOverAHorizon)
     wall.reach_m.assign(360, 40000.0f);
     wall.max_distance_m = 40000.0;
     const DatiPaese& place = place_of("ROMA (RM)");
-    const YearChart over = year_chart(chart_days(year_table(loaded().module, place, 2026, nullptr, &wall)), std::nullopt);
+    const YearChart over =
+        year_chart(chart_days(year_table(loaded().module, place, 2026, nullptr, &wall)), std::nullopt);
     ASSERT_TRUE(over.direct_sun);
     const ChartDay& winter = over.days[354];  // 21/12
     const ChartDay& summer = over.days[171];  // 21/6
@@ -291,8 +301,8 @@ TEST(YearChart, DirectSunComesWithATableMadeOverAHorizon)
 TEST(Compass, SixteenPoints)
 {
     const std::pair<double, const char*> cases[] = {
-        {0.0, "N"},     {11.2, "N"},   {11.3, "NNE"}, {90.0, "E"},    {121.4, "ESE"},
-        {180.0, "S"},   {270.0, "W"},  {303.0, "WNW"}, {348.8, "N"},  {359.9, "N"}, {-90.0, "W"},
+        {0.0, "N"},   {11.2, "N"},    {11.3, "NNE"}, {90.0, "E"},  {121.4, "ESE"}, {180.0, "S"},
+        {270.0, "W"}, {303.0, "WNW"}, {348.8, "N"},  {359.9, "N"}, {-90.0, "W"},
     };
     for (const auto& [azimuth, name] : cases) EXPECT_STREQ(compass_point(azimuth), name) << azimuth;
 }

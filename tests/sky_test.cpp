@@ -64,7 +64,8 @@ TEST(Sky, WindowTimesAgreeWithTheEphemeris)
         const struct {
             const char* what;
             double program, sky;
-        } events[] = {{"sunrise", t.sunrise, r.sunrise}, {"true noon", t.true_noon, r.noon}, {"sunset", t.sunset, r.sunset}};
+        } events[] = {
+            {"sunrise", t.sunrise, r.sunrise}, {"true noon", t.true_noon, r.noon}, {"sunset", t.sunset, r.sunset}};
         for (const auto& e : events) {
             const double minutes = (e.program - e.sky) * 60;
             EXPECT_LE(std::fabs(minutes), ceiling_minutes)

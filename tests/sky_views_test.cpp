@@ -2,13 +2,13 @@
 // The pictures' routines and views: the drawn hours and marks where the sun is, the words for a
 // screen reader, the readout and the PNG written whole or not at all.
 
+#include "ui/sky_views.h"
+#include "catalogue/qt_resources.h"
 #include "core/toolkit.h"
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
 #include "engine/clock_text.h"
 #include "engine/year_table.h"
-#include "catalogue/qt_resources.h"
-#include "ui/sky_views.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,12 +64,21 @@ protected:
     int metric(PaintDeviceMetric m) const override
     {
         switch (m) {
-        case PdmWidth: return 900;
-        case PdmHeight: return 520;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        default: return QPaintDevice::metric(m);
+            case PdmWidth:
+                return 900;
+            case PdmHeight:
+                return 520;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return QPaintDevice::metric(m);
         }
     }
 };
@@ -139,9 +148,8 @@ private slots:
                                [&](const QRectF& r) { return QLineF(r.center(), c).length() < 0.01; });
         };
         auto text_near = [&](const QString& t, const QPointF& c, double within) {
-            return std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& x) {
-                return x.second == t && QLineF(x.first, c).length() < within;
-            });
+            return std::any_of(rec.texts.begin(), rec.texts.end(),
+                               [&](const auto& x) { return x.second == t && QLineF(x.first, c).length() < within; });
         };
         // Every full clock hour with the sun up: a dot where the position puts the sun then and
         // its number just above it.
@@ -165,9 +173,8 @@ private slots:
         const DatiPaese& pl = place(entry.toLatin1().constData());
         const auto shown = year_table(module_, pl, d.year, clocks ? &*clock_ : nullptr);
         const AlmanacDay& today = shown[static_cast<std::size_t>(day_number(d) - 1)];
-        for (const auto& [name, hours, event] :
-             {std::tuple{QStringLiteral("Alba"), today.sunrise, &s.sunrise},
-              std::tuple{QStringLiteral("Tramonto"), today.sunset, &s.sunset}}) {
+        for (const auto& [name, hours, event] : {std::tuple{QStringLiteral("Alba"), today.sunrise, &s.sunrise},
+                                                 std::tuple{QStringLiteral("Tramonto"), today.sunset, &s.sunset}}) {
             const QString time = QString::fromStdString(time_text(hours));
             const bool labelled = std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& x) {
                 return x.second == name + QLatin1Char(' ') + time;
@@ -180,7 +187,8 @@ private slots:
             });
             QVERIFY2(marked, qPrintable(name));
         }
-        QVERIFY(text_near(QStringLiteral("orizzonte piatto"), QPointF(axes.x(180.0), axes.plot.bottom()), 6 * axes.unit));
+        QVERIFY(
+            text_near(QStringLiteral("orizzonte piatto"), QPointF(axes.x(180.0), axes.plot.bottom()), 6 * axes.unit));
     }
 
     void screen_reader_hears_what_the_picture_shows()
@@ -194,11 +202,13 @@ private slots:
         const QString rise = QString::fromStdString(time_text(d.sunrise));
         const QString noon = QString::fromStdString(time_text(d.true_noon));
         const QString set = QString::fromStdString(time_text(d.sunset));
-        QVERIFY2(text.startsWith(QStringLiteral("Percorso del sole il 21/06/2026: alba alle ") + rise + QStringLiteral(", azimut ")),
+        QVERIFY2(text.startsWith(QStringLiteral("Percorso del sole il 21/06/2026: alba alle ") + rise +
+                                 QStringLiteral(", azimut ")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("; mezzogiorno vero alle ") + noon + QStringLiteral(", altezza 7")),
                  qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("; tramonto alle ") + set + QStringLiteral(", azimut 30")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("; tramonto alle ") + set + QStringLiteral(", azimut 30")),
+                 qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("ENE")) && text.contains(QStringLiteral("WNW")));
         QVERIFY(text.endsWith(QStringLiteral("Orizzonte piatto.")));
 
@@ -209,8 +219,8 @@ private slots:
         YearChartView year;
         year.set_chart(year_chart(chart_days(shown), CalendarDate{2026, 6, 21}));
         const QString words = year.accessibleDescription();
-        const auto shortest = std::min_element(shown.begin(), shown.end(),
-                                               [](const auto& a, const auto& b) { return a.day_length < b.day_length; });
+        const auto shortest = std::min_element(
+            shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.day_length < b.day_length; });
         QVERIFY2(words.contains(QStringLiteral("giorno più corto il %1/12/2026, %2 di luce")
                                     .arg(shortest->date.day)
                                     .arg(QString::fromStdString(time_text(shortest->day_length)))),
@@ -282,8 +292,9 @@ private slots:
             const QString second = date_text(d.date).left(5) + QStringLiteral(", ") +
                                    QString::fromStdString(time_text(d.day_length)) + QStringLiteral(" di luce");
             for (const QString& t : {QString::fromUtf8(c.words), second})
-                QVERIFY2(std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& item) { return item.second == t; }),
-                         qPrintable(t));
+                QVERIFY2(
+                    std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& item) { return item.second == t; }),
+                    qPrintable(t));
         }
         // Today: a line across the whole chart in its column.
         const double today = axes.x(59 + 0.5);
@@ -311,8 +322,8 @@ private slots:
             int day;  // index the readout then shows
         };
         // The first arrow shows today; paging moves a month; the ends stop.
-        const Step steps[] = {{Qt::Key_Right, 87}, {Qt::Key_Right, 88}, {Qt::Key_PageDown, 118},
-                              {Qt::Key_End, 364},  {Qt::Key_Right, 364}, {Qt::Key_Home, 0}, {Qt::Key_Left, 0}};
+        const Step steps[] = {{Qt::Key_Right, 87},  {Qt::Key_Right, 88}, {Qt::Key_PageDown, 118}, {Qt::Key_End, 364},
+                              {Qt::Key_Right, 364}, {Qt::Key_Home, 0},   {Qt::Key_Left, 0}};
         for (const Step& s : steps) {
             QTest::keyClick(&view, s.key);
             QCOMPARE(view.current(), s.day);
@@ -320,11 +331,11 @@ private slots:
         QTest::keyClick(&view, Qt::Key_End);
         QTest::keyClick(&view, Qt::Key_Home);
         const AlmanacDay& first = shown.front();
-        const QString expected = QStringLiteral("01/01/2026 · crepuscolo dalle %1 · alba %2 · tramonto %3 · %4 di luce")
-                                     .arg(QString::fromStdString(time_text(first.civil.start)),
-                                          QString::fromStdString(time_text(first.sunrise)),
-                                          QString::fromStdString(time_text(first.sunset)),
-                                          QString::fromStdString(time_text(first.day_length)));
+        const QString expected =
+            QStringLiteral("01/01/2026 · crepuscolo dalle %1 · alba %2 · tramonto %3 · %4 di luce")
+                .arg(QString::fromStdString(time_text(first.civil.start)),
+                     QString::fromStdString(time_text(first.sunrise)), QString::fromStdString(time_text(first.sunset)),
+                     QString::fromStdString(time_text(first.day_length)));
         QVERIFY2(view.readout().startsWith(expected), qPrintable(view.readout()));
         // The screen reader is given the same words.
         QVERIFY(view.accessibleName().endsWith(view.readout()));

@@ -53,10 +53,10 @@ private slots:
             // The notice is on screen already: what the window system holds shows red pixels
             // where it stands (a grab of the screen, not a fresh rendering of the label).
             QLabel* notice = h.label("lbl_localita");
-            const QImage shot = QGuiApplication::primaryScreen()
-                                    ->grabWindow(h.window->winId(), notice->x(), notice->y(), notice->width(),
-                                                 notice->height())
-                                    .toImage();
+            const QImage shot =
+                QGuiApplication::primaryScreen()
+                    ->grabWindow(h.window->winId(), notice->x(), notice->y(), notice->width(), notice->height())
+                    .toImage();
             QVERIFY(!shot.isNull());
             bool red = false;
             for (int y = 0; y < shot.height() && !red; ++y)
@@ -98,7 +98,8 @@ private slots:
         QCOMPARE(h.list()->currentText(), QStringLiteral(" Selezionare un paese"));
         QCOMPARE(h.list()->currentIndex(), -1);
         QCOMPARE(h.list()->count(), 7896);
-        for (const char* t : {"lbl_sorge", "lbl_mezz", "lbl_tram"}) QCOMPARE(h.label(t)->text(), QStringLiteral("00:00"));
+        for (const char* t : {"lbl_sorge", "lbl_mezz", "lbl_tram"})
+            QCOMPARE(h.label(t)->text(), QStringLiteral("00:00"));
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(h.messages.empty());
         // Start-up's date calculates straight away once a commune is chosen.
@@ -153,14 +154,17 @@ private slots:
         const QString cannot_start = QStringLiteral(
             "This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
             "application may fix this problem.\n\nAvailable platform plugins are: minimal, offscreen, xcb.\n");
-        const QString no_display = QString::fromUtf8("solmira: nessuno schermo grafico disponibile, il programma non può partire.\n");
+        const QString no_display =
+            QString::fromUtf8("solmira: nessuno schermo grafico disponibile, il programma non può partire.\n");
         const QString heading = QString::fromUtf8("solmira: il programma non può partire. Qt riferisce:\n");
         const QString qt_lines = QStringLiteral(
             "  This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
             "application may fix this problem.\n  Available platform plugins are: minimal, offscreen, xcb.\n");
         QTest::newRow("X11 without a display")
             << QList<solmira::QtStartupMessage>{{QtWarningMsg, QStringLiteral("could not connect to display ")},
-                                                {QtInfoMsg, QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.")},
+                                                {QtInfoMsg,
+                                                 QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" "
+                                                                "even though it was found.")},
                                                 {QtFatalMsg, cannot_start}}
             << no_display;
         QTest::newRow("X11, a display that is not there")
@@ -168,20 +172,27 @@ private slots:
                                                 {QtFatalMsg, cannot_start}}
             << no_display;
         QTest::newRow("Wayland without a display")
-            << QList<solmira::QtStartupMessage>{{QtCriticalMsg, QStringLiteral("Failed to create wl_display (No such file or directory)")},
+            << QList<solmira::QtStartupMessage>{{QtCriticalMsg,
+                                                 QStringLiteral(
+                                                     "Failed to create wl_display (No such file or directory)")},
                                                 {QtFatalMsg, cannot_start}}
             << no_display;
         QTest::newRow("a platform that does not exist: its warning, then Qt's fatal text")
-            << QList<solmira::QtStartupMessage>{{QtWarningMsg, QStringLiteral("Could not find the Qt platform plugin \"nosuchplatform\" in \"\"")},
-                                                {QtFatalMsg, cannot_start}}
-            << heading + QStringLiteral("  Could not find the Qt platform plugin \"nosuchplatform\" in \"\"\n") + qt_lines;
+            << QList<
+                   solmira::QtStartupMessage>{{QtWarningMsg,
+                                               QStringLiteral(
+                                                   "Could not find the Qt platform plugin \"nosuchplatform\" in \"\"")},
+                                              {QtFatalMsg, cannot_start}}
+            << heading + QStringLiteral("  Could not find the Qt platform plugin \"nosuchplatform\" in \"\"\n") +
+                   qt_lines;
         QTest::newRow("only the fatal text; debug and info are not reasons")
             << QList<solmira::QtStartupMessage>{{QtDebugMsg, QStringLiteral("loading plugins")},
                                                 {QtInfoMsg, QStringLiteral("trying xcb")},
                                                 {QtFatalMsg, cannot_start}}
             << heading + qt_lines;
         QTest::newRow("another fatal message at start-up")
-            << QList<solmira::QtStartupMessage>{{QtFatalMsg, QStringLiteral("QFontDatabase: cannot find font directory")}}
+            << QList<solmira::QtStartupMessage>{{QtFatalMsg,
+                                                 QStringLiteral("QFontDatabase: cannot find font directory")}}
             << heading + QStringLiteral("  QFontDatabase: cannot find font directory\n");
     }
 

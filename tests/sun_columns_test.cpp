@@ -135,10 +135,12 @@ TEST(YearTable, SunDirectionsAsAnIndependentEphemerisHasThem)
     int checked = 0;
     for (const auto& r : rows) {
         if (r[0] != "day") continue;
-        const CalendarDate date{std::stoi(r[4].substr(0, 4)), std::stoi(r[4].substr(5, 2)), std::stoi(r[4].substr(8, 2))};
+        const CalendarDate date{std::stoi(r[4].substr(0, 4)), std::stoi(r[4].substr(5, 2)),
+                                std::stoi(r[4].substr(8, 2))};
         auto& days = years[{r[1], date.year}];
         if (days.empty()) days = year_table(loaded().module, place_of(r[1] + " ("), date.year);
-        const AlmanacDay& d = days[static_cast<std::size_t>(days_since_epoch(date) - days_since_epoch({date.year, 1, 1}))];
+        const AlmanacDay& d =
+            days[static_cast<std::size_t>(days_since_epoch(date) - days_since_epoch({date.year, 1, 1}))];
         ASSERT_EQ(d.date, date);
         const std::string where = r[1] + " " + r[4];
         ASSERT_TRUE(d.directions.rises && d.directions.sets) << where;
@@ -161,14 +163,14 @@ TEST(YearTable, SunDirectionsAsAnIndependentEphemerisHasThem)
 TEST(YearTable, AccurateCrossingsAgreeWithTheDayTimes)
 {
     Worst miss{"day's sunrise and sunset minus the accurate crossings (s)"};
-    for (const char* entry : {"PREDOI (BZ)", "LAMPEDUSA E LINOSA (AG)", "BARDONECCHIA (TO)", "OTRANTO (LE)",
-                              "ROMA (RM)", "CAGLIARI (CA)"})
+    for (const char* entry :
+         {"PREDOI (BZ)", "LAMPEDUSA E LINOSA (AG)", "BARDONECCHIA (TO)", "OTRANTO (LE)", "ROMA (RM)", "CAGLIARI (CA)"})
         for (const int year : {2024, 2025, 2026, 2027}) {
             SCOPED_TRACE(std::string(entry) + " " + std::to_string(year));
             for (const AlmanacDay& d : year_table(loaded().module, place_of(entry), year)) {
                 ASSERT_TRUE(d.directions.rises && d.directions.sets) << iso(d.date);
-                for (const auto& [shown, accurate] : {std::pair{d.sunrise, d.directions.rise},
-                                                      {d.sunset, d.directions.set}}) {
+                for (const auto& [shown, accurate] :
+                     {std::pair{d.sunrise, d.directions.rise}, {d.sunset, d.directions.set}}) {
                     miss.add((shown - accurate) * 3600.0);
                     ASSERT_NEAR(shown, accurate, 109.0 / 3600.0) << iso(d.date);
                 }
@@ -197,11 +199,11 @@ TEST(AlmanacText, DegreesAndCompassPoints)
         const char* text;
     };
     const Case cases[] = {
-        {121.44, "121,4\xC2\xB0 ESE"}, {0.0, "0,0\xC2\xB0 N"},      {359.96, "0,0\xC2\xB0 N"},
-        {359.94, "359,9\xC2\xB0 N"},   {11.24, "11,2\xC2\xB0 N"},   {11.25, "11,3\xC2\xB0 NNE"},
-        {90.0, "90,0\xC2\xB0 E"},      {180.0, "180,0\xC2\xB0 S"},  {236.18, "236,2\xC2\xB0 SW"},
-        {258.74, "258,7\xC2\xB0 WSW"}, {258.75, "258,8\xC2\xB0 W"},   {303.75, "303,8\xC2\xB0 NW"}, {-0.04, "0,0\xC2\xB0 N"},
-        {348.74, "348,7\xC2\xB0 NNW"}, {NAN, "--"},
+        {121.44, "121,4\xC2\xB0 ESE"}, {0.0, "0,0\xC2\xB0 N"},        {359.96, "0,0\xC2\xB0 N"},
+        {359.94, "359,9\xC2\xB0 N"},   {11.24, "11,2\xC2\xB0 N"},     {11.25, "11,3\xC2\xB0 NNE"},
+        {90.0, "90,0\xC2\xB0 E"},      {180.0, "180,0\xC2\xB0 S"},    {236.18, "236,2\xC2\xB0 SW"},
+        {258.74, "258,7\xC2\xB0 WSW"}, {258.75, "258,8\xC2\xB0 W"},   {303.75, "303,8\xC2\xB0 NW"},
+        {-0.04, "0,0\xC2\xB0 N"},      {348.74, "348,7\xC2\xB0 NNW"}, {NAN, "--"},
     };
     for (const Case& c : cases) EXPECT_EQ(azimuth_text(c.azimuth), c.text) << c.azimuth;
     EXPECT_EQ(degrees_text(-0.04), "0,0");
@@ -265,7 +267,8 @@ TEST(AlmanacText, SunDirectionColumnsInEveryOutput)
     EXPECT_NE(csv.find("\r\n2025-06-21;sabato;"), std::string::npos);
     EXPECT_NE(csv.find(";56,8;303,2;71,5\r\n2025-06-22;"), std::string::npos);
     const std::string text = almanac_plain(rome_year, heading);
-    EXPECT_NE(text.find("  Fine         Azimut      Azimut      Altezza a\n"), std::string::npos) << text.substr(0, 900);
+    EXPECT_NE(text.find("  Fine         Azimut      Azimut      Altezza a\n"), std::string::npos)
+        << text.substr(0, 900);
     EXPECT_NE(text.find("  alba        tramonto    mezzogiorno\n"), std::string::npos);
     EXPECT_NE(text.find("\nsab 21/06  04:00   04:35  12:12 "), std::string::npos);
     EXPECT_NE(text.find("  56,8\xC2\xB0 ENE   303,2\xC2\xB0 WNW  71,5\xC2\xB0\ndom 22/06"), std::string::npos);
@@ -353,8 +356,8 @@ TEST(AlmanacText, DirectSunColumnsOnlyWithAHorizon)
     const auto valley = year_table(loaded().module, place, 2026, nullptr, &borgomezzavalle());
     EXPECT_FALSE(almanac_has_direct_sun(flat));
     EXPECT_TRUE(almanac_has_direct_sun(valley));
-    const AlmanacHeading heading{"Borgomezzavalle", "VB", place.lat, place.long_, 2026, false,
-                                 horizon_source_text(&borgomezzavalle())};
+    const AlmanacHeading heading{
+        "Borgomezzavalle", "VB", place.lat, place.long_, 2026, false, horizon_source_text(&borgomezzavalle())};
     const std::string flat_csv = almanac_csv(flat, heading);
     EXPECT_EQ(flat_csv.find("sole diretto"), std::string::npos);
     const std::string csv = almanac_csv(valley, heading);
@@ -366,7 +369,8 @@ TEST(AlmanacText, DirectSunColumnsOnlyWithAHorizon)
     EXPECT_NE(csv.find(";nessun sole diretto;--:--;00:00\r\n2026-12-22;"), std::string::npos);
     const std::string text = almanac_plain(valley, heading);
     EXPECT_NE(text.find("\n" + heading.horizon + "\nOrari in"), std::string::npos);
-    EXPECT_NE(text.find("  Primo sole           Ultimo sole  Ore di sole\n"), std::string::npos) << text.substr(0, 1200);
+    EXPECT_NE(text.find("  Primo sole           Ultimo sole  Ore di sole\n"), std::string::npos)
+        << text.substr(0, 1200);
     const auto screen = almanac_columns_of(AlmanacOutput::screen, true, true);
     EXPECT_EQ(screen.back()->id, AlmanacColumnId::direct_sun_hours);
     EXPECT_EQ(almanac_columns("ora dell'orologio", true, true).size(), screen.size());
@@ -392,7 +396,8 @@ TEST(AlmanacText, HorizonSources)
     // Directions first to last (negative ones across north) reaching only so far.
     const auto short_of = [&](Horizon h, int first, int last, float reach) {
         h.kind = HorizonKind::partial;
-        for (int i = first; i <= last; ++i) h.reach_m[static_cast<std::size_t>((i + 360) % 360)] = reach + static_cast<float>((i + 7) % 7);
+        for (int i = first; i <= last; ++i)
+            h.reach_m[static_cast<std::size_t>((i + 360) % 360)] = reach + static_cast<float>((i + 7) % 7);
         return h;
     };
     const Horizon two_runs = short_of(short_of(full, 95, 260, 6400), 300, 310, 20000);

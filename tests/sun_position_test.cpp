@@ -44,10 +44,7 @@ private:
     int count_ = 0;
 };
 
-double angle_difference(double a, double b)
-{
-    return std::remainder(a - b, 360.0);
-}
+double angle_difference(double a, double b) { return std::remainder(a - b, 360.0); }
 
 CalendarDate read_iso_date(const std::string& text)
 {
@@ -183,8 +180,8 @@ TEST(SunDay, FollowingCrossesMonthsAndYears)
         CalendarDate day, next;
     };
     const Case cases[] = {
-        {{2024, 2, 28}, {2024, 2, 29}},  {{2024, 2, 29}, {2024, 3, 1}}, {{2025, 2, 28}, {2025, 3, 1}},
-        {{2100, 2, 28}, {2100, 3, 1}},   {{2000, 2, 28}, {2000, 2, 29}}, {{2024, 4, 30}, {2024, 5, 1}},
+        {{2024, 2, 28}, {2024, 2, 29}}, {{2024, 2, 29}, {2024, 3, 1}},  {{2025, 2, 28}, {2025, 3, 1}},
+        {{2100, 2, 28}, {2100, 3, 1}},  {{2000, 2, 28}, {2000, 2, 29}}, {{2024, 4, 30}, {2024, 5, 1}},
         {{2024, 12, 31}, {2025, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -287,8 +284,8 @@ TEST(SunPosition, AtTheTableTimesTheSunIsNearTheLine)
     testing::FakeToolkit toolkit;
     Module1 module;
     carica_dati(module, toolkit, resources);
-    const char* names[] = {"PREDOI (BZ)", "LAMPEDUSA E LINOSA (AG)", "BARDONECCHIA (TO)", "OTRANTO (LE)",
-                           "ROMA (RM)", "CAGLIARI (CA)"};
+    const char* names[] = {"PREDOI (BZ)",  "LAMPEDUSA E LINOSA (AG)", "BARDONECCHIA (TO)", "OTRANTO (LE)", "ROMA (RM)",
+                           "CAGLIARI (CA)"};
     std::vector<const DatiPaese*> places;
     for (const char* name : names) {
         const auto entry = std::find_if(toolkit.entries.begin(), toolkit.entries.end(),

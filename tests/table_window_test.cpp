@@ -3,15 +3,15 @@
 
 #include "window_harness.h"
 
-#include "engine/clock_text.h"
-#include "engine/solar.h"
-#include "core/failure.h"
-#include "fake_toolkit.h"
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
+#include "core/failure.h"
+#include "engine/clock_text.h"
+#include "engine/solar.h"
+#include "fake_toolkit.h"
+#include "terrain_fixture.h"
 #include "ui/file_saving.h"
 #include "ui/table_window.h"
-#include "terrain_fixture.h"
 #include "ui/year_views.h"
 
 #include <QAccessible>
@@ -19,23 +19,23 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QTimer>
 #include <QHeaderView>
+#include <QImage>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QRegularExpression>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTableView>
 #include <QTabWidget>
-#include <QImage>
+#include <QTableView>
+#include <QTimer>
 
-#include <cmath>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <cmath>
 
 using solmira::SaveQuestion;
 using solmira::TableWindow;
@@ -175,7 +175,8 @@ private slots:
         // Beside Mappa, in the same row and of the same size.
         const QRect map = h.button("cmd_mappa")->geometry();
         QCOMPARE(table->geometry(), QRect(QPoint(536, map.top()), map.size()));
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         QVERIFY(table->isVisible());
         QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);  // opening the map keeps it
         QVERIFY(!h.button("cmd_mappa")->isVisible());
@@ -190,7 +191,8 @@ private slots:
     {
         WindowHarness h(QDate(2025, 10, 15));
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QVERIFY(t);
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – Roma (RM)"));
@@ -209,7 +211,8 @@ private slots:
         QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), 171);
 
         // A second click, after another calculation, shows the new year in the same window.
-        h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("1"), QStringLiteral("03"), QStringLiteral("2024"));
+        h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("1"), QStringLiteral("03"),
+                        QStringLiteral("2024"));
         QCOMPARE(open_table(h), t);
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2024 – Predoi (BZ)"));
         QCOMPARE(view->model()->rowCount(), 366);
@@ -223,14 +226,16 @@ private slots:
         QTest::addColumn<QString>("line");     // how the line begins
         QTest::addColumn<bool>("horizon");
         QTest::newRow("no terrain data") << QStringLiteral("ROMA (RM)") << false
-                                         << QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")
+                                         << QStringLiteral(
+                                                "orizzonte piatto: nessun dato del terreno per questo comune")
                                          << false;
         QTest::newRow("embedded, its tile ending south of it")
             << QStringLiteral("BORGOMEZZAVALLE (VB)") << false
             << QString::fromUtf8("orizzonte dal modello del terreno (SRTM) – orizzonte parziale: ") << true;
         QTest::newRow("the user's tiles") << QStringLiteral("ROMA (RM)") << true
-                                          << QString::fromUtf8("orizzonte dal modello del terreno (SRTM) dai file "
-                                                               "dell'utente – orizzonte parziale: ")
+                                          << QString::fromUtf8(
+                                                 "orizzonte dal modello del terreno (SRTM) dai file "
+                                                 "dell'utente – orizzonte parziale: ")
                                           << true;
     }
 
@@ -263,13 +268,15 @@ private slots:
         const QString before = QStringLiteral("Orari in ora solare (UTC+1) – ");
         if (user_tiles) {
             // Computed meanwhile; the window says so, then shows it.
-            QVERIFY2(heading->text().contains(before + QString::fromUtf8("orizzonte in calcolo dai file dell'utente…")) ||
-                         t->horizon(),
-                     qPrintable(heading->text()));
+            QVERIFY2(
+                heading->text().contains(before + QString::fromUtf8("orizzonte in calcolo dai file dell'utente…")) ||
+                    t->horizon(),
+                qPrintable(heading->text()));
             QVERIFY(QTest::qWaitFor([t] { return t->horizon().has_value(); }, 10000));
             QVERIFY(QTest::qWaitFor([&h] { return !h.messages.empty(); }, 5000));
             QCOMPARE(h.messages.size(), std::size_t{1});
-            QVERIFY2(h.messages.front().prompt.contains(QStringLiteral("\"N41E013.hgt\"")), qPrintable(h.messages.front().prompt));
+            QVERIFY2(h.messages.front().prompt.contains(QStringLiteral("\"N41E013.hgt\"")),
+                     qPrintable(h.messages.front().prompt));
             QVERIFY(!h.messages.front().prompt.contains(QStringLiteral("\"N41E012.hgt\"")));
             QCOMPARE(t->horizon()->ground_m, 40.0);
         }
@@ -280,7 +287,8 @@ private slots:
         QAbstractItemModel* model = table_view(t)->model();
         int first_direct = -1;
         for (int c = 0; c < model->columnCount(); ++c)
-            if (model->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString() == QStringLiteral("Primo sole diretto"))
+            if (model->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString() ==
+                QStringLiteral("Primo sole diretto"))
                 first_direct = c;
         QCOMPARE(first_direct >= 0, horizon);
         if (entry == QStringLiteral("BORGOMEZZAVALLE (VB)"))
@@ -292,20 +300,22 @@ private slots:
     {
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         auto* basis = t->findChild<QComboBox*>(QStringLiteral("cmb_ora"));
         QCOMPARE(basis->currentText(), QStringLiteral("Ora solare (UTC+1)"));
         const QString january = cell(t, 0, 2);
         basis->setCurrentIndex(1);
         QCOMPARE(cell(t, 171, 2), QStringLiteral("05:35"));  // summer time
-        QCOMPARE(cell(t, 0, 2), january);                     // winter: the same
+        QCOMPARE(cell(t, 0, 2), january);                    // winter: the same
         QVERIFY(t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text().contains(QStringLiteral("orologio")));
         QCOMPARE(cell(t, 88, 8), QString::fromUtf8("sì"));  // 30 March, the clocks change
         // A new table starts with the choice made.
         WindowHarness again;
         again.start();
-        again.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
+        again.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("1"), QStringLiteral("1"),
+                            QStringLiteral("2025"));
         TableWindow* t2 = open_table(again);
         QCOMPARE(t2->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->currentIndex(), 1);
     }
@@ -314,7 +324,8 @@ private slots:
     {
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         auto* view = t->findChild<QTableView*>(QStringLiteral("tab_anno"));
         view->selectRow(171);
@@ -331,9 +342,12 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         // The commune, the year and the horizon above the header, then a line a day.
-        QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "\"Roma (RM), latitudine 41.8919 N"));
-        QVERIFY(bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\n"
-                               "\"orizzonte piatto: nessun dato del terreno per questo comune\"\r\nData;"));
+        QVERIFY(
+            bytes.startsWith("\xEF\xBB\xBF"
+                             "\"Roma (RM), latitudine 41.8919 N"));
+        QVERIFY(
+            bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\n"
+                           "\"orizzonte piatto: nessun dato del terreno per questo comune\"\r\nData;"));
         QCOMPARE(bytes.count("\r\n"), 369);
 
         // A place that cannot take a file (its folder is a file): a message, and nothing written.
@@ -351,7 +365,8 @@ private slots:
     {
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("roma.pdf"));
@@ -378,7 +393,8 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06.*56,8° ENE\\s+303,2° WNW\\s+71,5°\\n"))));
         // Every page has the heading; no month is split.
         QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 12);
-        QVERIFY(text.simplified().contains(QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")));
+        QVERIFY(
+            text.simplified().contains(QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")));
     }
 
     void the_commune_is_named_in_full()
@@ -391,7 +407,8 @@ private slots:
         QVERIFY(t);
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2026 – Castelletto sopra Ticino (NO)"));
         const QString heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
-        QVERIFY2(heading.startsWith(QString::fromUtf8("Castelletto sopra Ticino, provincia NO – ")), qPrintable(heading));
+        QVERIFY2(heading.startsWith(QString::fromUtf8("Castelletto sopra Ticino, provincia NO – ")),
+                 qPrintable(heading));
     }
 
     // Where the times are less sure, the heading says so (and the PDF, which draws the same text).
@@ -472,13 +489,16 @@ private slots:
     {
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("CASTRO (LE)"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("CASTRO (LE)"), QStringLiteral("1"), QStringLiteral("1"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QVERIFY(t);
         // No click on Tabella: the open window takes the new place and date.
-        h.calculate_for(QStringLiteral("CASTRO (BG)"), QStringLiteral("15"), QStringLiteral("08"), QStringLiteral("2027"));
+        h.calculate_for(QStringLiteral("CASTRO (BG)"), QStringLiteral("15"), QStringLiteral("08"),
+                        QStringLiteral("2027"));
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2027 – Castro (BG)"));
-        QVERIFY(t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text().contains(QStringLiteral("provincia BG")));
+        QVERIFY(
+            t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text().contains(QStringLiteral("provincia BG")));
         QCOMPARE(selected_rows(t), QList<int>{226});
         QCOMPARE(cell(t, 226, 2), h.label("lbl_sorge")->text());
         // A failed calculation leaves it as it was; a closed one stays closed.
@@ -497,11 +517,21 @@ private slots:
         QTest::addColumn<QString>("year");
         QTest::addColumn<int>("row");
         // Today is 15 October 2025 in these windows.
-        QTest::newRow("this year, not today") << "21" << "06" << "2025" << 171;
-        QTest::newRow("another year's first day") << "1" << "1" << "2030" << 0;
-        QTest::newRow("near another year's end") << "20" << "12" << "2030" << 353;
-        QTest::newRow("a leap day") << "29" << "02" << "2028" << 59;
-        QTest::newRow("a leap year's last day") << "31" << "12" << "2028" << 365;
+        QTest::newRow("this year, not today") << "21"
+                                              << "06"
+                                              << "2025" << 171;
+        QTest::newRow("another year's first day") << "1"
+                                                  << "1"
+                                                  << "2030" << 0;
+        QTest::newRow("near another year's end") << "20"
+                                                 << "12"
+                                                 << "2030" << 353;
+        QTest::newRow("a leap day") << "29"
+                                    << "02"
+                                    << "2028" << 59;
+        QTest::newRow("a leap year's last day") << "31"
+                                                << "12"
+                                                << "2028" << 365;
     }
     void the_calculated_date_is_selected_and_in_view()
     {
@@ -626,8 +656,8 @@ private slots:
         QVERIFY(tabs);
         QStringList names;
         for (int i = 0; i < tabs->count(); ++i) names.append(tabs->tabText(i));
-        QCOMPARE(names, (QStringList{QStringLiteral("Tabella"), QStringLiteral("Percorso del sole"),
-                                     QStringLiteral("Anno")}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("Tabella"), QStringLiteral("Percorso del sole"), QStringLiteral("Anno")}));
         QCOMPARE(tabs->currentIndex(), 0);
         auto* save = t->findChild<QPushButton*>(QStringLiteral("cmd_immagine"));
         QVERIFY(!save->isEnabled());  // nothing to save while the table is shown
@@ -680,8 +710,10 @@ private slots:
         const solmira::SkyScene& s = views->scene();
         QCOMPARE(s.date, (solmira::CalendarDate{2025, 6, 21}));
         QCOMPARE(s.sunrise.point.clock_hours - s.sunrise.point.standard_hours, 1.0);
-        QVERIFY(std::fabs(s.sunrise.point.clock_hours - double{t->findChild<solmira::AlmanacModel*>()->days()[171].sunrise}) < 1e-4);
-        QVERIFY(std::any_of(s.hours.begin(), s.hours.end(), [](const solmira::HourMark& m) { return m.clock_hour == 20; }));
+        QVERIFY(std::fabs(s.sunrise.point.clock_hours -
+                          double{t->findChild<solmira::AlmanacModel*>()->days()[171].sunrise}) < 1e-4);
+        QVERIFY(
+            std::any_of(s.hours.begin(), s.hours.end(), [](const solmira::HourMark& m) { return m.clock_hour == 20; }));
         QVERIFY(QString::fromStdString(views->chart().caption).endsWith(QStringLiteral("ora dell'orologio")));
     }
 
@@ -746,8 +778,9 @@ private slots:
         QVERIFY(chart.direct_sun);
         QCOMPARE(chart.days[354].direct_sun.intervals, 0);
         QVERIFY(chart.days[171].direct_sun.intervals > 0);
-        QVERIFY(t->findChild<QWidget*>(QStringLiteral("year_chart"))->accessibleDescription().contains(
-            QStringLiteral("giorni senza sole diretto")));
+        QVERIFY(t->findChild<QWidget*>(QStringLiteral("year_chart"))
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("giorni senza sole diretto")));
 
         // Taken away: the flat horizon and no direct sun again.
         t->set_horizon(nullptr);
@@ -832,7 +865,8 @@ private slots:
         QFETCH(bool, pdf);
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QVERIFY(t);
         QTemporaryDir dir;
@@ -852,7 +886,8 @@ private slots:
     {
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QVERIFY(t);
         const QString info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
@@ -879,7 +914,8 @@ private slots:
         if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this system has a printer");
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QVERIFY(t);
         SaveAnswers answers;
@@ -903,23 +939,28 @@ private slots:
         QCOMPARE(window->role(), QAccessible::Window);
 
         // The basis box is labelled by a label of its own.
-        QAccessibleInterface* basis = QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QStringLiteral("cmb_ora")));
+        QAccessibleInterface* basis =
+            QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QStringLiteral("cmb_ora")));
         QStringList labels;
-        for (const auto& [label, relation] : basis->relations(QAccessible::Label)) labels.append(label->text(QAccessible::Name));
+        for (const auto& [label, relation] : basis->relations(QAccessible::Label))
+            labels.append(label->text(QAccessible::Name));
         QCOMPARE(labels, QStringList{QStringLiteral("Ora mostrata:")});
 
         // Headings whole, on one line.
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(table_view(t));
         QStringList headings;
         for (int i = 0; i < table->childCount(); ++i)
-            if (table->child(i)->role() == QAccessible::ColumnHeader) headings.append(table->child(i)->text(QAccessible::Name));
+            if (table->child(i)->role() == QAccessible::ColumnHeader)
+                headings.append(table->child(i)->text(QAccessible::Name));
         QCOMPARE(headings.size(), table_view(t)->model()->columnCount());
-        QVERIFY2(headings.contains(QStringLiteral("Inizio crepuscolo civile")), qPrintable(headings.join(QLatin1Char('|'))));
+        QVERIFY2(headings.contains(QStringLiteral("Inizio crepuscolo civile")),
+                 qPrintable(headings.join(QLatin1Char('|'))));
         QVERIFY(headings.contains(QStringLiteral("Fine crepuscolo civile")));
         for (const QString& heading : headings) QVERIFY2(!heading.contains(QLatin1Char('\n')), qPrintable(heading));
 
         for (const char* name : {"cmd_csv", "cmd_pdf", "cmd_stampa"}) {
-            QAccessibleInterface* b = QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QString::fromLatin1(name)));
+            QAccessibleInterface* b =
+                QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QString::fromLatin1(name)));
             QVERIFY2(!b->text(QAccessible::Description).isEmpty(), name);
         }
     }
@@ -944,7 +985,8 @@ private slots:
         const auto restore = qScopeGuard([&] { QApplication::setFont(normal); });
         WindowHarness h;
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QVERIFY(t);
         QCOMPARE(table_view(t)->font().pointSizeF(), larger.pointSizeF());
@@ -966,7 +1008,11 @@ private slots:
             // As it opens and as small as it goes, the window never reaches past the screen.
             if (within_screen)
                 QVERIFY2(t->frameGeometry().width() <= screen_width,
-                         qPrintable(QStringLiteral("%1: %2 px wide, least %3, screen %4").arg(size).arg(t->frameGeometry().width()).arg(t->minimumSizeHint().width()).arg(screen_width)));
+                         qPrintable(QStringLiteral("%1: %2 px wide, least %3, screen %4")
+                                        .arg(size)
+                                        .arg(t->frameGeometry().width())
+                                        .arg(t->minimumSizeHint().width())
+                                        .arg(screen_width)));
             for (int c = 0; c < view->model()->columnCount(); ++c) {
                 QVERIFY2(header->sectionSize(c) >= static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c), size);
                 QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), size);
@@ -990,7 +1036,9 @@ private slots:
     {
         QTest::addColumn<bool>("with_clock");
         QTest::addColumn<QStringList>("bases");
-        QTest::newRow("with ORE") << true << QStringList{QStringLiteral("Ora solare (UTC+1)"), QStringLiteral("Ora dell'orologio")};
+        QTest::newRow("with ORE") << true
+                                  << QStringList{QStringLiteral("Ora solare (UTC+1)"),
+                                                 QStringLiteral("Ora dell'orologio")};
         QTest::newRow("without") << false << QStringList{QStringLiteral("Ora solare (UTC+1)")};
     }
     void clock_data_comes_from_the_callers_service()
@@ -1000,7 +1048,8 @@ private slots:
         auto resources = std::make_shared<RecordingResources>(with_clock);
         WindowHarness h(QDate(2025, 10, 15), resources);
         h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         TableWindow* t = open_table(h);
         QVERIFY(t);
         QCOMPARE(resources->fetched.count(QStringLiteral("ORE")), 1);

@@ -52,7 +52,8 @@ TEST(RealTerrain, TheOssolaTileAndBorgomezzavallesHorizon)
     // The shipped resource holds it within its rounding, or more of it where more tiles have
     // come: further data can only raise a horizon and lengthen its reach.
     const std::vector<StoredHorizon> stored = decode_horizons(testing::read_committed("ORIZZONTI"));
-    const auto it = std::find_if(stored.begin(), stored.end(), [](const StoredHorizon& s) { return s.record == kRecord; });
+    const auto it =
+        std::find_if(stored.begin(), stored.end(), [](const StoredHorizon& s) { return s.record == kRecord; });
     ASSERT_NE(it, stored.end());
     for (int i = 0; i < 360; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -111,7 +112,8 @@ public:
         const double altitude =
             std::asin(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(hour_angle)) / kDegree;
         const double azimuth =
-            std::atan2(std::sin(hour_angle), std::cos(hour_angle) * std::sin(phi) - std::tan(dec) * std::cos(phi)) / kDegree +
+            std::atan2(std::sin(hour_angle), std::cos(hour_angle) * std::sin(phi) - std::tan(dec) * std::cos(phi)) /
+                kDegree +
             180.0;
         const double refraction_arcmin = 1.02 / std::tan((altitude + 10.3 / (altitude + 5.11)) * kDegree);
         return {azimuth, altitude + (altitude > -2 ? refraction_arcmin / 60.0 : 0.0)};
@@ -127,7 +129,8 @@ TEST(RealTerrain, BorgomezzavallesWeeksWithoutDirectSun)
     // The horizon the ephemeris' minutes were counted over, kept with them.
     Horizon horizon;
     horizon.kind = HorizonKind::partial;
-    for (const auto& f : reference_rows("borgomezzavalle_horizon.csv")) horizon.altitude_deg.push_back(std::stof(f.at(1)));
+    for (const auto& f : reference_rows("borgomezzavalle_horizon.csv"))
+        horizon.altitude_deg.push_back(std::stof(f.at(1)));
     ASSERT_EQ(horizon.directions(), 360);
     const std::vector<SunDay> days = reference_days();
     ASSERT_GT(days.size(), 190u);
@@ -135,8 +138,8 @@ TEST(RealTerrain, BorgomezzavallesWeeksWithoutDirectSun)
     for (std::size_t i = 0; i < days.size(); ++i) {
         const SunDay& d = days[i];
         SCOPED_TRACE(d.date);
-        const double change =
-            i + 1 < days.size() ? days[i + 1].declination_deg - d.declination_deg : d.declination_deg - days[i - 1].declination_deg;
+        const double change = i + 1 < days.size() ? days[i + 1].declination_deg - d.declination_deg
+                                                  : d.declination_deg - days[i - 1].declination_deg;
         const ReferenceSun sun(d, std::fabs(change) < 1 ? change : 0.0);
         const DirectSunDay day = direct_sun_day(direct_sun_intervals(horizon, sun, 0, 86400), 0, 86400);
         const double minutes = day.total_s / 60.0;

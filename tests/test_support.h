@@ -37,8 +37,8 @@ template <class Step>
     const std::optional<Failure> f = failure_of(step);
     if (!f) return ::testing::AssertionFailure() << "no failure raised (want " << number << ")";
     if (f->number() != number)
-        return ::testing::AssertionFailure() << "failure " << f->number() << " \"" << f->description() << "\" (want "
-                                             << number << ")";
+        return ::testing::AssertionFailure()
+               << "failure " << f->number() << " \"" << f->description() << "\" (want " << number << ")";
     return ::testing::AssertionSuccess();
 }
 

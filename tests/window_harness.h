@@ -3,9 +3,9 @@
 // A real window with recorded message boxes, a fixed "today" and no instance lock.
 
 #include "catalogue/qt_resources.h"
+#include "map/open_map.h"
 #include "ui/frm_solmira.h"
 #include "ui/italian.h"
-#include "map/open_map.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -117,14 +117,14 @@ inline void use_offscreen_unless_told()
 
 // A Qt Test main that names the application as the program does, with Qt's test folders for
 // the user's own (the user's tiles among them).
-#define SOLMIRA_QTEST_MAIN(TestClass)                                   \
-    int main(int argc, char** argv)                                     \
-    {                                                                   \
-        solmira::testing::use_offscreen_unless_told();                  \
-        QApplication app(argc, argv);                                   \
-        QApplication::setApplicationName(QStringLiteral("solmira"));    \
-        QStandardPaths::setTestModeEnabled(true);                       \
-        solmira::install_italian(app);                                  \
-        TestClass t;                                                    \
-        return QTest::qExec(&t, argc, argv);                            \
+#define SOLMIRA_QTEST_MAIN(TestClass)                                \
+    int main(int argc, char** argv)                                  \
+    {                                                                \
+        solmira::testing::use_offscreen_unless_told();               \
+        QApplication app(argc, argv);                                \
+        QApplication::setApplicationName(QStringLiteral("solmira")); \
+        QStandardPaths::setTestModeEnabled(true);                    \
+        solmira::install_italian(app);                               \
+        TestClass t;                                                 \
+        return QTest::qExec(&t, argc, argv);                         \
     }

@@ -24,17 +24,17 @@ using solmira::kWindowLayout;
 const char* class_of(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Label:
-    case ControlKind::Picture:
-        return "QLabel";
-    case ControlKind::Frame:
-        return "QFrame";
-    case ControlKind::DateField:
-        return "solmira::DateField";
-    case ControlKind::List:
-        return "QComboBox";
-    case ControlKind::Button:
-        return "solmira::CommandButton";
+        case ControlKind::Label:
+        case ControlKind::Picture:
+            return "QLabel";
+        case ControlKind::Frame:
+            return "QFrame";
+        case ControlKind::DateField:
+            return "solmira::DateField";
+        case ControlKind::List:
+            return "QComboBox";
+        case ControlKind::Button:
+            return "solmira::CommandButton";
     }
     return "";
 }
@@ -157,7 +157,8 @@ private slots:
         // while the window is still itself, not by QWidget's destructor after those members.
         auto h = std::make_unique<WindowHarness>();
         h->start();
-        h->calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h->calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                         QStringLiteral("2025"));
         h->button("cmd_tabella")->click();
         QObject* const watched[] = {h->window->findChild<solmira::LocalityFinder*>(),
                                     h->window->findChild<QWidget*>(QStringLiteral("frm_tabella"))};
@@ -166,9 +167,8 @@ private slots:
         for (QObject* o : watched) {
             QVERIFY(o);
             const QString name = QString::fromLatin1(o->metaObject()->className());
-            connect(o, &QObject::destroyed, this, [=, &whole, &late] {
-                (qobject_cast<solmira::frm_solmira*>(window) ? whole : late).append(name);
-            });
+            connect(o, &QObject::destroyed, this,
+                    [=, &whole, &late] { (qobject_cast<solmira::frm_solmira*>(window) ? whole : late).append(name); });
         }
         h.reset();
         QCOMPARE(late, QStringList());
@@ -247,7 +247,8 @@ private slots:
         bool labelled = false;
         for (const auto& [other, relation] :
              QAccessible::queryAccessibleInterface(h.list())->relations(QAccessible::Label))
-            labelled |= other->object() == h.child("Label8") && other->text(QAccessible::Name) == QString::fromUtf8("Località");
+            labelled |=
+                other->object() == h.child("Label8") && other->text(QAccessible::Name) == QString::fromUtf8("Località");
         QVERIFY(labelled);
         QCOMPARE(name("Label1"), QStringLiteral("Solmira del sole"));
         QCOMPARE(name("Label8"), QString::fromUtf8("Località"));
@@ -259,7 +260,8 @@ private slots:
         }
         QCOMPARE(h.label("Label5")->buddy(), h.child("Txt_giorno"));
         // The results are read with their times, updated with them.
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025"));
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
         QCOMPARE(name("lbl_sorge"), QStringLiteral("Sorge 04:35"));
         QCOMPARE(name("lbl_mezz"), QStringLiteral("Mezzogiorno 12:12"));
         QCOMPARE(name("lbl_tram"), QStringLiteral("Tramonta 19:49"));
@@ -300,12 +302,14 @@ private slots:
         QCOMPARE(box->windowTitle(), QStringLiteral("Informazioni su Solmira"));
         QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lbl_versione"))->text(),
                  QStringLiteral("<b>Solmira " SOLMIRA_EXPECTED_VERSION "</b>"));
-        QVERIFY(box->findChild<QLabel*>(QStringLiteral("lbl_licenza"))->text().contains(QStringLiteral("GPL versione 3")));
+        QVERIFY(
+            box->findChild<QLabel*>(QStringLiteral("lbl_licenza"))->text().contains(QStringLiteral("GPL versione 3")));
         // As read, whatever the line breaks.
-        const QString credits = box->findChild<QPlainTextEdit*>(QStringLiteral("txt_crediti"))->toPlainText().simplified();
+        const QString credits =
+            box->findChild<QPlainTextEdit*>(QStringLiteral("txt_crediti"))->toPlainText().simplified();
         for (const char* credit : {"ISTAT, licenza CC BY", "Comunità Open Data Sicilia",
-                                   "Coordinates from GeoNames (www.geonames.org), licensed under CC BY 4.0",
-                                   "libnova", "LGPL-3.0", "GPL-3.0-or-later"})
+                                   "Coordinates from GeoNames (www.geonames.org), licensed under CC BY 4.0", "libnova",
+                                   "LGPL-3.0", "GPL-3.0-or-later"})
             QVERIFY2(credits.contains(QString::fromUtf8(credit)), credit);
         box->findChild<QPushButton*>(QStringLiteral("cmd_chiudi"))->click();
         QVERIFY(!box->isVisible());

@@ -148,9 +148,7 @@ TEST(YearTable, PolarDaysHaveNoChangeNorTheirNeighbours)
         }
         return false;
     };
-    const auto sunrise_of = [](const AlmanacDay& d) {
-        return almanac_column(AlmanacColumnId::sunrise).screen(d);
-    };
+    const auto sunrise_of = [](const AlmanacDay& d) { return almanac_column(AlmanacColumnId::sunrise).screen(d); };
     ASSERT_TRUE(days[171].polar);  // 21 June
     ASSERT_TRUE(days[354].polar);  // 21 December
     for (std::size_t i = 0; i < days.size(); ++i) {
@@ -237,8 +235,8 @@ TEST(YearTable, ChangesAddUpToTheDayLengths)
                 for (std::size_t b = a + 1; b < days.size(); ++b) {
                     sum += days[b].change_seconds;
                     const double lengths = (double{days[b].day_length} - double{days[a].day_length}) * 3600.0;
-                    ASSERT_LE(std::fabs(static_cast<double>(sum) - lengths), 10.0) << iso(days[a].date) << " to "
-                                                                                   << iso(days[b].date);
+                    ASSERT_LE(std::fabs(static_cast<double>(sum) - lengths), 10.0)
+                        << iso(days[a].date) << " to " << iso(days[b].date);
                 }
             }
         }
@@ -371,8 +369,8 @@ TEST(YearTable, NoticeForYearsTheSkyHasLeft)
         double worst = 0;
         for (const AlmanacDay& d : year_of("PREDOI (BZ)", year)) {
             const SkyDay& s = reference.at(iso(d.date));
-            worst = std::max({worst, std::fabs(d.sunrise - s[0]), std::fabs(d.true_noon - s[1]),
-                              std::fabs(d.sunset - s[2])});
+            worst = std::max(
+                {worst, std::fabs(d.sunrise - s[0]), std::fabs(d.true_noon - s[1]), std::fabs(d.sunset - s[2])});
         }
         EXPECT_EQ(worst * 60 <= kAccurateMinutes, year_accuracy_notice(year).empty()) << worst * 60;
     }
@@ -426,19 +424,20 @@ TEST(AlmanacText, CsvBytes)
     second.change_seconds = 112;
     second.clock_change = true;
     const AlmanacHeading rome{"Roma", "RM", 41.89193f, 12.51133f, 2025, false};
-    EXPECT_EQ(almanac_csv({first, second}, rome),
-              "\xEF\xBB\xBF"
-              "\"Roma (RM), latitudine 41.8919 N, longitudine 12.5113 E\"\r\n"
-              "\"Anno 2025, orari in ora solare UTC+1\"\r\n"
-              "Data;Giorno della settimana;Inizio crepuscolo civile (ora solare UTC+1);Sorge (ora solare UTC+1);"
-              "Mezzogiorno (ora solare UTC+1);Tramonta (ora solare UTC+1);Fine crepuscolo civile (ora solare UTC+1);"
-              "Durata del giorno (ore:minuti);Variazione (minuti:secondi);"
-              "Inizio crepuscolo nautico (ora solare UTC+1);Fine crepuscolo nautico (ora solare UTC+1);"
-              "Inizio crepuscolo astronomico (ora solare UTC+1);Fine crepuscolo astronomico (ora solare UTC+1);"
-              "Azimut alba (gradi da nord);Azimut tramonto (gradi da nord);Altezza a mezzogiorno (gradi)\r\n"
-              "2025-01-01;mercoled\xC3\xAC;07:00;07:30;12:15;17:00;17:30;09:30;;06:30;18:00;06:00;18:30;121,4;238,6;24,7\r\n"
-              "2025-01-02;gioved\xC3\xAC;--:--;07:30;12:15;17:00;--:--;09:30;+1:52;06:30;18:00;06:00;18:30;121,4;238,6;"
-              "24,7\r\n");
+    EXPECT_EQ(
+        almanac_csv({first, second}, rome),
+        "\xEF\xBB\xBF"
+        "\"Roma (RM), latitudine 41.8919 N, longitudine 12.5113 E\"\r\n"
+        "\"Anno 2025, orari in ora solare UTC+1\"\r\n"
+        "Data;Giorno della settimana;Inizio crepuscolo civile (ora solare UTC+1);Sorge (ora solare UTC+1);"
+        "Mezzogiorno (ora solare UTC+1);Tramonta (ora solare UTC+1);Fine crepuscolo civile (ora solare UTC+1);"
+        "Durata del giorno (ore:minuti);Variazione (minuti:secondi);"
+        "Inizio crepuscolo nautico (ora solare UTC+1);Fine crepuscolo nautico (ora solare UTC+1);"
+        "Inizio crepuscolo astronomico (ora solare UTC+1);Fine crepuscolo astronomico (ora solare UTC+1);"
+        "Azimut alba (gradi da nord);Azimut tramonto (gradi da nord);Altezza a mezzogiorno (gradi)\r\n"
+        "2025-01-01;mercoled\xC3\xAC;07:00;07:30;12:15;17:00;17:30;09:30;;06:30;18:00;06:00;18:30;121,4;238,6;24,7\r\n"
+        "2025-01-02;gioved\xC3\xAC;--:--;07:30;12:15;17:00;--:--;09:30;+1:52;06:30;18:00;06:00;18:30;121,4;238,6;"
+        "24,7\r\n");
     // In clock time the change days have their column before the new twilights; a far year gets
     // the notice as a third heading line; a quote in a name stays inside its text cell.
     AlmanacHeading far{"Sant\"Elia; prova", "XX", 40.0f, 10.0f, 1000, true};

@@ -21,9 +21,9 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 
 namespace {
 
@@ -102,8 +102,8 @@ QImage sky(int scale)
     return img;
 }
 
-void draw_rays(QPainter& p, QPointF centre, double inner, double outer, int count, double start_deg,
-               double span_deg, const QColor& colour, double width)
+void draw_rays(QPainter& p, QPointF centre, double inner, double outer, int count, double start_deg, double span_deg,
+               const QColor& colour, double width)
 {
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < count; ++i) {
@@ -328,8 +328,8 @@ QImage icon_art()
                 if (kGlyphs[g][row][col] == '#')
                     for (int dy = 0; dy < scale_y; ++dy)
                         for (int dx = 0; dx < scale_x; ++dx)
-                            letters.setPixel(left + g * (glyph_w + gap) + col * scale_x + dx,
-                                             top + row * scale_y + dy, qRgba(255, 255, 255, 255));
+                            letters.setPixel(left + g * (glyph_w + gap) + col * scale_x + dx, top + row * scale_y + dy,
+                                             qRgba(255, 255, 255, 255));
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             if (qAlpha(letters.pixel(x, y))) continue;
@@ -360,7 +360,7 @@ QByteArray ico_bytes(const QImage& art)
 {
     const QImage a = art.convertToFormat(QImage::Format_ARGB32);
     const int n = 32;
-    const int xor_row = n / 2;                 // 4 bits a pixel, 16 bytes: already 4-aligned
+    const int xor_row = n / 2;                // 4 bits a pixel, 16 bytes: already 4-aligned
     const int and_row = ((n + 31) / 32) * 4;  // 1 bit a pixel, padded to 4 bytes
     const std::uint32_t image_size = 40 + 16 * 4 + xor_row * n + and_row * n;
 

@@ -67,7 +67,8 @@ TileSet read_tiles(const std::string& folder)
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (entry.is_regular_file() && ext == ".hgt") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -93,7 +94,8 @@ void report_near_share(const TileSet& tiles, const Commune& c, const Horizon& fu
         const Horizon h = compute_horizon(tiles, c.latitude, c.longitude, near);
         for (int i = 0; i < full.directions(); ++i) {
             if (!full.complete(i)) continue;
-            const double miss = full.altitude_deg[static_cast<std::size_t>(i)] - h.altitude_deg[static_cast<std::size_t>(i)];
+            const double miss =
+                full.altitude_deg[static_cast<std::size_t>(i)] - h.altitude_deg[static_cast<std::size_t>(i)];
             worst_by_limit.push_back(static_cast<double>(k));
             worst_by_limit.push_back(miss);
         }
@@ -123,10 +125,13 @@ int main(int argc, char** argv)
             if (report) {
                 const float least = *std::min_element(h.reach_m.begin(), h.reach_m.end());
                 float south = -90;
-                for (int az = 135; az <= 225; ++az) south = std::max(south, h.altitude_deg[static_cast<std::size_t>(az)]);
+                for (int az = 135; az <= 225; ++az)
+                    south = std::max(south, h.altitude_deg[static_cast<std::size_t>(az)]);
                 std::fprintf(stderr, "%5d %-40s %-8s ground %6.0f m  least reach %5.1f km  highest SE-SW %5.1f deg\n",
                              c.record, c.name.c_str(),
-                             h.kind == HorizonKind::terrain ? "terrain" : h.kind == HorizonKind::partial ? "partial" : "none",
+                             h.kind == HorizonKind::terrain   ? "terrain"
+                             : h.kind == HorizonKind::partial ? "partial"
+                                                              : "none",
                              h.ground_m, least / 1000.0, south);
                 report_near_share(tiles, c, h, near_share);
             }
@@ -143,9 +148,11 @@ int main(int argc, char** argv)
         if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[3]);
         const auto done = std::chrono::steady_clock::now();
         using ms = std::chrono::duration<double, std::milli>;
-        std::fprintf(stderr, "%zu tiles read in %.0f ms; %zu horizons (%d full, %d partial, %d too short) in %.0f ms; %zu bytes\n",
-                     tiles.size(), ms(read_done - started).count(), stored.size(), full, partial, refused,
-                     ms(done - read_done).count(), bytes.size());
+        std::fprintf(
+            stderr,
+            "%zu tiles read in %.0f ms; %zu horizons (%d full, %d partial, %d too short) in %.0f ms; %zu bytes\n",
+            tiles.size(), ms(read_done - started).count(), stored.size(), full, partial, refused,
+            ms(done - read_done).count(), bytes.size());
         if (report && !near_share.empty()) {
             static const char* names[] = {"2 km", "3 km", "5 km", "10 km", "20 km"};
             for (int k = 0; k < 5; ++k) {
@@ -154,12 +161,15 @@ int main(int argc, char** argv)
                     if (static_cast<int>(near_share[i]) == k) misses.push_back(near_share[i + 1]);
                 std::sort(misses.begin(), misses.end());
                 const auto share_within = [&](double deg) {
-                    return 100.0 * static_cast<double>(std::upper_bound(misses.begin(), misses.end(), deg) - misses.begin()) /
+                    return 100.0 *
+                           static_cast<double>(std::upper_bound(misses.begin(), misses.end(), deg) - misses.begin()) /
                            static_cast<double>(misses.size());
                 };
-                std::fprintf(stderr, "looking only %-5s: of %zu full directions %.1f %% within 0.25 deg, %.1f %% within 1 deg, "
-                             "median miss %.2f deg, worst %.1f deg\n", names[k], misses.size(), share_within(0.25),
-                             share_within(1.0), misses[misses.size() / 2], misses.back());
+                std::fprintf(stderr,
+                             "looking only %-5s: of %zu full directions %.1f %% within 0.25 deg, %.1f %% within 1 deg, "
+                             "median miss %.2f deg, worst %.1f deg\n",
+                             names[k], misses.size(), share_within(0.25), share_within(1.0), misses[misses.size() / 2],
+                             misses.back());
             }
         }
         return 0;

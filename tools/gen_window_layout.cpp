@@ -28,8 +28,7 @@ int main(int argc, char** argv)
                  "# tools/gen_window_layout.cpp (a test checks that they agree): the client area's corner, and\n"
                  "# each control's rectangle from it.\n");
     const solmira::LayoutRect& area = solmira::kClientArea;
-    std::fprintf(out, "client_x=%d\nclient_y=%d\nclient_w=%d\nclient_h=%d\n", area.x, area.y, area.width,
-                 area.height);
+    std::fprintf(out, "client_x=%d\nclient_y=%d\nclient_w=%d\nclient_h=%d\n", area.x, area.y, area.width, area.height);
     for (const solmira::ControlLayout& c : solmira::kWindowLayout) {
         const solmira::LayoutRect r = solmira::in_client_area(c);
         std::fprintf(out, "%s_x=%d %s_y=%d %s_w=%d %s_h=%d\n", c.name, r.x, c.name, r.y, c.name, r.width, c.name,

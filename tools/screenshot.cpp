@@ -6,13 +6,13 @@
 // The second form draws the sun's path and the year chart for the same commune, on Italy's clocks.
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
+#include "catalogue/qt_resources.h"
 #include "core/toolkit.h"
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
 #include "engine/sky_scene.h"
 #include "engine/year_table.h"
 #include "ui/frm_solmira.h"
-#include "catalogue/qt_resources.h"
 #include "ui/sky_views.h"
 #include "ui/table_window.h"
 

@@ -49,11 +49,11 @@ AboutBox::AboutBox(QWidget* parent, const QString& credits_name) : QDialog(paren
                                this);
     summary->setObjectName(QStringLiteral("lbl_descrizione"));
     summary->setWordWrap(true);
-    auto* licence = new QLabel(QString::fromUtf8(
-                                   "Software libero, licenza GNU GPL versione 3 o successiva "
-                                   "(<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">testo della licenza</a>; "
-                                   "i testi sono anche nei file LICENSE e NOTICE installati con il programma)."),
-                               this);
+    auto* licence =
+        new QLabel(QString::fromUtf8("Software libero, licenza GNU GPL versione 3 o successiva "
+                                     "(<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">testo della licenza</a>; "
+                                     "i testi sono anche nei file LICENSE e NOTICE installati con il programma)."),
+                   this);
     licence->setObjectName(QStringLiteral("lbl_licenza"));
     licence->setWordWrap(true);
     licence->setTextFormat(Qt::RichText);
@@ -82,8 +82,9 @@ AboutBox::AboutBox(QWidget* parent, const QString& credits_name) : QDialog(paren
     QFile notice(credits_name);
     const QString text = notice.open(QIODevice::ReadOnly)
                              ? paragraphs(QString::fromUtf8(notice.readAll()))
-                             : QString::fromUtf8("I crediti non si possono leggere (%1). Sono anche nel file NOTICE "
-                                                 "installato con il programma.")
+                             : QString::fromUtf8(
+                                   "I crediti non si possono leggere (%1). Sono anche nel file NOTICE "
+                                   "installato con il programma.")
                                    .arg(notice.errorString());
     auto* credits = new QPlainTextEdit(text, this);
     credits->setObjectName(QStringLiteral("txt_crediti"));

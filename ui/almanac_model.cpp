@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/almanac_model.h"
 
-#include "engine/almanac_text.h"
 #include "catalogue/text_conversion.h"
+#include "engine/almanac_text.h"
 
 #include <QFont>
 
@@ -33,8 +33,9 @@ void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
 
 const AlmanacColumn* AlmanacModel::column(int column) const
 {
-    return column >= 0 && static_cast<std::size_t>(column) < columns_.size() ? columns_[static_cast<std::size_t>(column)]
-                                                                              : nullptr;
+    return column >= 0 && static_cast<std::size_t>(column) < columns_.size()
+               ? columns_[static_cast<std::size_t>(column)]
+               : nullptr;
 }
 
 QString AlmanacModel::column_header(int column) const
@@ -43,10 +44,7 @@ QString AlmanacModel::column_header(int column) const
     return c ? qt_text(almanac_header(*c, almanac_basis(clock_time_))) : QString();
 }
 
-QString AlmanacModel::basis() const
-{
-    return qt_text(almanac_basis(clock_time_));
-}
+QString AlmanacModel::basis() const { return qt_text(almanac_basis(clock_time_)); }
 
 int AlmanacModel::row_of(const CalendarDate& date) const
 {

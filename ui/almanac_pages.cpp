@@ -12,7 +12,7 @@
 namespace solmira {
 namespace {
 
-constexpr double kBodyPoints = 7.0;     // readable at 100 %
+constexpr double kBodyPoints = 7.0;  // readable at 100 %
 // Smaller type on a page too narrow for the rows: small print rather than cut texts.
 constexpr double kSmallestPoints = 1.5;
 constexpr int kMostHeadingLines = 3;
@@ -105,8 +105,8 @@ AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const Almanac
     const QStringList lines = heading.split(QLatin1Char('\n'));
     const QFontMetrics title(l.title, &device);
     const QFontMetrics plain(l.body, &device);
-    l.title_rect = QRect(0, 0, l.area.width(), title.boundingRect(QRect(0, 0, l.area.width(), 0), wrap,
-                                                                    lines.value(0)).height());
+    l.title_rect =
+        QRect(0, 0, l.area.width(), title.boundingRect(QRect(0, 0, l.area.width(), 0), wrap, lines.value(0)).height());
     l.basis_rect = QRect(0, l.title_rect.bottom() + 1, l.area.width(),
                          plain.boundingRect(QRect(0, 0, l.area.width(), 0), wrap, lines.value(1)).height());
 
@@ -144,11 +144,13 @@ void set_readable_a4_page(QPagedPaintDevice& device, const AlmanacModel& model, 
                           const QFont& base)
 {
     const QMarginsF margins(12, 12, 12, 12);
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter));
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter));
     if (lay_out_almanac_pages(device, model, heading, base).body.pointSizeF() >= kReadablePoints) return;
     // A page on its side is half as wide again: a year's many columns stay readable there, a
     // month a page.
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, margins, QPageLayout::Millimeter));
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, margins, QPageLayout::Millimeter));
 }
 
 bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
@@ -185,8 +187,7 @@ bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, c
             y += l.line;  // a gap between months
         }
         p.setFont(l.body);
-        p.drawText(l.footer_rect, Qt::AlignHCenter,
-                   QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(total));
+        p.drawText(l.footer_rect, Qt::AlignHCenter, QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(total));
     }
     for (int i = 0; i < following.count; ++i) {
         if (!device.newPage()) return false;

@@ -28,12 +28,12 @@ struct AlmanacPageLayout {
     QFont column_heading;
     int line = 0;  // a row's height
     QRect title_rect, basis_rect;
-    std::vector<QRect> columns;          // each column's span, at y 0 and one line high
-    std::vector<QRect> heading_rects;    // each column's heading
-    int heading_flags = 0;               // how the headings are drawn in their rects
-    int rule_y = 0;                      // the line under the headings
-    int rows_top = 0;                    // the first row's top
-    QRect footer_rect;                   // the page number
+    std::vector<QRect> columns;           // each column's span, at y 0 and one line high
+    std::vector<QRect> heading_rects;     // each column's heading
+    int heading_flags = 0;                // how the headings are drawn in their rects
+    int rule_y = 0;                       // the line under the headings
+    int rows_top = 0;                     // the first row's top
+    QRect footer_rect;                    // the page number
     std::vector<std::vector<int>> pages;  // the months of each page
 
     QRect cell(int column, int y) const { return columns[static_cast<std::size_t>(column)].translated(0, y); }

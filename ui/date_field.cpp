@@ -51,12 +51,12 @@ void DateField::focusOutEvent(QFocusEvent* event)
     // Only a move to another control of this window counts, not a popup menu (the paste menu)
     // or another application taking the focus.
     switch (event->reason()) {
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        return;
-    default:
-        break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+            return;
+        default:
+            break;
     }
     const QWidget* now = QApplication::focusWidget();
     if (now && now->window() == window()) emit focusLost();

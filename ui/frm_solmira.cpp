@@ -25,15 +25,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QShortcut>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <string_view>
 #include <unordered_map>
@@ -86,7 +86,8 @@ WindowServices default_services(InstanceLock* lock)
 frm_solmira::frm_solmira(WindowServices services)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
-      services_(std::move(services)), module_(std::make_unique<Module1>())
+      services_(std::move(services)),
+      module_(std::make_unique<Module1>())
 {
     setObjectName(QStringLiteral("frm_solmira"));
     setWindowTitle(QStringLiteral("S O L M I R A    D E L   S O L E"));
@@ -170,43 +171,43 @@ QWidget* frm_solmira::make_control(const ControlLayout& c, QWidget* parent)
     const QString text = c.text ? QString::fromUtf8(c.text) : QString();
     QWidget* w = nullptr;
     switch (c.kind) {
-    case ControlKind::Label: {
-        auto* l = new QLabel(text, parent);
-        l->setTextFormat(Qt::PlainText);
-        w = l;
-        break;
-    }
-    case ControlKind::Picture: {
-        auto* l = new QLabel(parent);
-        l->setPixmap(load_picture(text));
-        l->setScaledContents(true);  // stretched, proportions not kept
-        w = l;
-        break;
-    }
-    case ControlKind::Frame:
-        w = new QFrame(parent);
-        break;
-    case ControlKind::DateField:
-        // Two digits for the day and the month, four for the year.
-        w = new DateField(name, std::string_view(c.name) == "txt_anno" ? 4 : 2, parent);
-        break;
-    case ControlKind::List: {
-        auto* list = new QComboBox(parent);
-        // Editable at once: its edit area then takes its place in the focus chain here.
-        list->setEditable(true);
-        list->setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes an entry
-        list->setMaxVisibleItems(16);
-        // Nothing may walk all ~8,000 entries to size the list.
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        auto* view = new QListView(list);
-        view->setUniformItemSizes(true);
-        list->setView(view);
-        w = list;
-        break;
-    }
-    case ControlKind::Button:
-        w = new CommandButton(name, text, parent);
-        break;
+        case ControlKind::Label: {
+            auto* l = new QLabel(text, parent);
+            l->setTextFormat(Qt::PlainText);
+            w = l;
+            break;
+        }
+        case ControlKind::Picture: {
+            auto* l = new QLabel(parent);
+            l->setPixmap(load_picture(text));
+            l->setScaledContents(true);  // stretched, proportions not kept
+            w = l;
+            break;
+        }
+        case ControlKind::Frame:
+            w = new QFrame(parent);
+            break;
+        case ControlKind::DateField:
+            // Two digits for the day and the month, four for the year.
+            w = new DateField(name, std::string_view(c.name) == "txt_anno" ? 4 : 2, parent);
+            break;
+        case ControlKind::List: {
+            auto* list = new QComboBox(parent);
+            // Editable at once: its edit area then takes its place in the focus chain here.
+            list->setEditable(true);
+            list->setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes an entry
+            list->setMaxVisibleItems(16);
+            // Nothing may walk all ~8,000 entries to size the list.
+            list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            auto* view = new QListView(list);
+            view->setUniformItemSizes(true);
+            list->setView(view);
+            w = list;
+            break;
+        }
+        case ControlKind::Button:
+            w = new CommandButton(name, text, parent);
+            break;
     }
     w->setObjectName(name);
     w->setGeometry(c.rect.x, c.rect.y, c.rect.width, c.rect.height);
@@ -313,8 +314,9 @@ void frm_solmira::set_looks()
     Cmd_calcola->setToolTip(QStringLiteral("clicca qui per eseguire i calcoli dopo aver selezionato la localita"));
     cmd_mappa->setToolTip(
         QStringLiteral("Visualizza la cartina topografica  (necessita del collegamento in internet)"));
-    cmd_tabella->setToolTip(QStringLiteral("La tabella dell'anno per questa localita: crepuscolo, alba, mezzogiorno, "
-                                           "tramonto e durata del giorno, da salvare o stampare"));
+    cmd_tabella->setToolTip(
+        QStringLiteral("La tabella dell'anno per questa localita: crepuscolo, alba, mezzogiorno, "
+                       "tramonto e durata del giorno, da salvare o stampare"));
 }
 
 void frm_solmira::describe_for_screen_readers()

@@ -35,10 +35,10 @@ struct ControlLayout;
 
 // What the window takes from its surroundings; tests replace any of them.
 struct WindowServices {
-    std::function<QDate()> today;              // the system's date
-    std::function<bool()> previous_instance;   // true when another copy runs
-    std::shared_ptr<ResourceSource> resources;  // the embedded data texts
-    MessagePresenter show_message;             // modal message boxes
+    std::function<QDate()> today;                  // the system's date
+    std::function<bool()> previous_instance;       // true when another copy runs
+    std::shared_ptr<ResourceSource> resources;     // the embedded data texts
+    MessagePresenter show_message;                 // modal message boxes
     std::function<bool(const QString&)> open_url;  // the browser; false when it did not open
 };
 // The real services. The previous-instance query asks lock, which must outlive the window;
@@ -98,7 +98,7 @@ private:
     // Qt children of cmb_paesi.
     CommuneModel* communes_ = nullptr;
     LocalityFinder* finder_ = nullptr;
-    AboutBox* about_ = nullptr;  // a Qt child, made when first asked for
+    AboutBox* about_ = nullptr;     // a Qt child, made when first asked for
     TableWindow* table_ = nullptr;  // likewise
     int last_row_ = -1;             // the last successful calculation's entry and date
     CalendarDate last_date_;

@@ -34,8 +34,8 @@ bool InstanceLock::another_copy_runs()
     // Opened with no sharing: a second open fails until the holder's handle is closed, which
     // Windows does when the holder ends, however it ends.
     const std::wstring name = QDir::toNativeSeparators(path_).toStdWString();
-    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
     handle_ = h;
 #else

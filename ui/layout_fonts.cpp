@@ -10,13 +10,13 @@ namespace {
 QStringList candidates(Face face)
 {
     switch (face) {
-    case Face::Verdana:
-        return {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Bitstream Vera Sans")};
-    case Face::MsSansSerif:
-        return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
-    case Face::ArialNarrow:
-        break;
+        case Face::Verdana:
+            return {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Bitstream Vera Sans")};
+        case Face::MsSansSerif:
+            return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+        case Face::ArialNarrow:
+            break;
     }
     return {QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
             QStringLiteral("DejaVu Sans Condensed")};

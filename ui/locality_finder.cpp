@@ -40,10 +40,9 @@ QCompleter* LocalityFinder::completer()
     completer_->popup()->setFont(list_->font());
     completer_->popup()->setObjectName(QStringLiteral("cmb_paesi_completions"));
     // By position: an offer's text may carry another name beside the entry.
-    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            [this](const QModelIndex& index) {
-                if (index.row() >= 0 && index.row() < offered_rows_.size()) choose(offered_rows_[index.row()]);
-            });
+    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
+        if (index.row() >= 0 && index.row() < offered_rows_.size()) choose(offered_rows_[index.row()]);
+    });
     return completer_;
 }
 
@@ -72,8 +71,9 @@ QStringList LocalityFinder::offer_texts(const QString& text)
     for (const CommuneSearch::Match& m : found) {
         offered_rows_.append(m.row);
         // Found by its other official name only: that name beside the entry says why it is here.
-        texts.append(m.name >= 2 ? communes_->entry(m.row) + QStringLiteral(" \u2013 ") + search_->name_text(m.row, m.name)
-                                 : communes_->entry(m.row));
+        texts.append(m.name >= 2
+                         ? communes_->entry(m.row) + QStringLiteral(" \u2013 ") + search_->name_text(m.row, m.name)
+                         : communes_->entry(m.row));
     }
     return texts;
 }
@@ -94,8 +94,8 @@ void LocalityFinder::offer(const QString& typed)
     int widest = 0;
     for (const QString& t : texts) widest = std::max(widest, metrics.horizontalAdvance(t));
     QLineEdit* edit = list_->lineEdit();
-    const int extra = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * popup->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
-                      metrics.averageCharWidth();
+    const int extra = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                      4 * popup->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + metrics.averageCharWidth();
     const int width = std::min(std::max(edit->width(), widest + extra), edit->screen()->availableGeometry().width());
     offers->complete(QRect(QPoint(0, 0), QSize(width, edit->height())));
     place_offers();

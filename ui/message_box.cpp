@@ -13,14 +13,14 @@ namespace {
 QMessageBox::Icon icon_of(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Plain:
-        break;
-    case MessageKind::Information:
-        return QMessageBox::Information;
-    case MessageKind::Critical:
-        return QMessageBox::Critical;
-    case MessageKind::Warning:
-        return QMessageBox::Warning;
+        case MessageKind::Plain:
+            break;
+        case MessageKind::Information:
+            return QMessageBox::Information;
+        case MessageKind::Critical:
+            return QMessageBox::Critical;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
     }
     return QMessageBox::NoIcon;
 }

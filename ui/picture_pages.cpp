@@ -15,7 +15,8 @@ constexpr double kMostHeightPerWidth = 0.62;
 
 QRectF picture_area(const QRect& area)
 {
-    return QRectF(area.left(), area.top(), area.width(), std::min<double>(area.height(), area.width() * kMostHeightPerWidth));
+    return QRectF(area.left(), area.top(), area.width(),
+                  std::min<double>(area.height(), area.width() * kMostHeightPerWidth));
 }
 
 }  // namespace

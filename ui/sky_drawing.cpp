@@ -105,9 +105,12 @@ struct PathStyle {
 PathStyle reference_style(ReferencePath::Kind kind)
 {
     switch (kind) {
-    case ReferencePath::Kind::summer_solstice: return {Qt::DashLine, 0.12, QColor(0x90, 0x60, 0x20), "solstizio d'estate"};
-    case ReferencePath::Kind::equinox: return {Qt::DashDotLine, 0.12, QColor(0x50, 0x70, 0x50), "equinozio"};
-    case ReferencePath::Kind::winter_solstice: return {Qt::DotLine, 0.16, QColor(0x30, 0x50, 0x90), "solstizio d'inverno"};
+        case ReferencePath::Kind::summer_solstice:
+            return {Qt::DashLine, 0.12, QColor(0x90, 0x60, 0x20), "solstizio d'estate"};
+        case ReferencePath::Kind::equinox:
+            return {Qt::DashDotLine, 0.12, QColor(0x50, 0x70, 0x50), "equinozio"};
+        case ReferencePath::Kind::winter_solstice:
+            return {Qt::DotLine, 0.16, QColor(0x30, 0x50, 0x90), "solstizio d'inverno"};
     }
     return {Qt::SolidLine, 0.1, kInk, ""};
 }
@@ -165,7 +168,8 @@ SkyAxes sky_axes(const QRectF& area, const SkyScene& scene)
     a.unit = unit_of(area);
     const double u = a.unit;
     const double top = scene.caption.empty() ? 1.0 : 2.6;
-    a.plot = QRectF(area.left() + 3.6 * u, area.top() + top * u, area.width() - 5.2 * u, area.height() - (top + 5.4) * u);
+    a.plot =
+        QRectF(area.left() + 3.6 * u, area.top() + top * u, area.width() - 5.2 * u, area.height() - (top + 5.4) * u);
     // From north-east to north-west unless a path comes nearer north.
     double lowest = 360.0, highest = 0.0, top_altitude = 0.0;
     auto take = [&](const std::vector<SkyRun>& runs) {
@@ -366,7 +370,8 @@ YearAxes year_axes(const QRectF& area, const YearChart& chart)
     const double u = a.unit;
     a.days = std::max<int>(1, static_cast<int>(chart.days.size()));
     const double top = chart.caption.empty() ? 1.0 : 2.6;
-    a.plot = QRectF(area.left() + 3.8 * u, area.top() + top * u, area.width() - 5.0 * u, area.height() - (top + 4.2) * u);
+    a.plot =
+        QRectF(area.left() + 3.8 * u, area.top() + top * u, area.width() - 5.0 * u, area.height() - (top + 4.2) * u);
     return a;
 }
 
@@ -517,7 +522,8 @@ void draw_year_chart(QPainter& p, const QRectF& area, const YearChart& chart)
     set_font(p, u, 0.9);
     if (chart.shortest >= 0)
         mark_day(chart.shortest, QStringLiteral("Giorno più corto\n") + day_words(chart.shortest), 12.5);
-    if (chart.longest >= 0) mark_day(chart.longest, QStringLiteral("Giorno più lungo\n") + day_words(chart.longest), 12.5);
+    if (chart.longest >= 0)
+        mark_day(chart.longest, QStringLiteral("Giorno più lungo\n") + day_words(chart.longest), 12.5);
     if (chart.today >= 0) {
         const double x = axes.x(chart.today + 0.5);
         p.setPen(pen(Qt::white, 0.4 * u));

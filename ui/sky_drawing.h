@@ -44,9 +44,9 @@ YearAxes year_axes(const QRectF& area, const YearChart& chart);
 void draw_year_chart(QPainter& painter, const QRectF& area, const YearChart& chart);
 
 // The texts the pictures use.
-QString degrees_label(double degrees);          // "121,4°"
-QString azimuth_label(double azimuth);          // "121,4° ESE"
-QString hours_text(double hours);               // "06:34", rounded as the table's times
-QString date_text(const CalendarDate& date);    // "21/06/2026"
+QString degrees_label(double degrees);        // "121,4°"
+QString azimuth_label(double azimuth);        // "121,4° ESE"
+QString hours_text(double hours);             // "06:34", rounded as the table's times
+QString date_text(const CalendarDate& date);  // "21/06/2026"
 
 }  // namespace solmira

@@ -58,13 +58,20 @@ int stepped(int current, int count, int page, int key)
     if (count == 0) return -2;
     const int from = current < 0 ? 0 : current;
     switch (key) {
-    case Qt::Key_Left: return current < 0 ? 0 : std::max(0, from - 1);
-    case Qt::Key_Right: return current < 0 ? 0 : std::min(count - 1, from + 1);
-    case Qt::Key_PageUp: return std::max(0, from - page);
-    case Qt::Key_PageDown: return std::min(count - 1, from + page);
-    case Qt::Key_Home: return 0;
-    case Qt::Key_End: return count - 1;
-    default: return -2;
+        case Qt::Key_Left:
+            return current < 0 ? 0 : std::max(0, from - 1);
+        case Qt::Key_Right:
+            return current < 0 ? 0 : std::min(count - 1, from + 1);
+        case Qt::Key_PageUp:
+            return std::max(0, from - page);
+        case Qt::Key_PageDown:
+            return std::min(count - 1, from + page);
+        case Qt::Key_Home:
+            return 0;
+        case Qt::Key_End:
+            return count - 1;
+        default:
+            return -2;
     }
 }
 
@@ -119,8 +126,9 @@ QString year_description(const YearChart& c)
     if (c.today >= 0) {
         const ChartDay& d = day(c.today);
         text += QStringLiteral("; oggi, %1, ").arg(date_text(d.date));
-        text += d.polar ? QStringLiteral("il sole non sorge o non tramonta")
-                        : QStringLiteral("alba alle %1, tramonto alle %2").arg(time_words(d.sunrise), time_words(d.sunset));
+        text += d.polar
+                    ? QStringLiteral("il sole non sorge o non tramonta")
+                    : QStringLiteral("alba alle %1, tramonto alle %2").arg(time_words(d.sunrise), time_words(d.sunset));
     }
     return text + QLatin1Char('.');
 }
@@ -130,7 +138,8 @@ bool save_png(const QImage& image, const QString& path, QString* error)
     QSaveFile file(path);
     auto fail = [&](const QString& why) {
         file.cancelWriting();
-        if (error) *error = QStringLiteral("Impossibile salvare l'immagine %1: %2").arg(QFileInfo(path).fileName(), why);
+        if (error)
+            *error = QStringLiteral("Impossibile salvare l'immagine %1: %2").arg(QFileInfo(path).fileName(), why);
         return false;
     };
     if (image.isNull()) return fail(QStringLiteral("immagine vuota"));

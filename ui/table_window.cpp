@@ -49,7 +49,7 @@ constexpr int kLastYearBeforeItalysRules = 1924;
 
 const QString kSettingClock = QStringLiteral("tabella/ora_orologio");
 const QString kSettingFolder = QStringLiteral("tabella/cartella");
-constexpr int kLeastRows = 8;    // rows the smallest window still shows
+constexpr int kLeastRows = 8;     // rows the smallest window still shows
 constexpr int kOpeningRows = 20;  // and the window as it opens
 constexpr int kClipboardAttempts = 10;
 constexpr unsigned long kClipboardPauseMs = 50;
@@ -97,8 +97,7 @@ QAccessibleInterface* window_accessible(const QString& key, QObject* object)
 
 }  // namespace
 
-TableWindow::TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter,
-                         QWidget* parent)
+TableWindow::TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter, QWidget* parent)
     : QWidget(parent, Qt::Window), module_(module), presenter_(std::move(presenter)), choose_path_(&ask_save_path)
 {
     static const bool accessible_installed = (QAccessible::installFactory(&window_accessible), true);
@@ -112,11 +111,13 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     });
     connect(horizons_, &HorizonSource::files_refused, this, [this](const QStringList& messages) {
         // Told once the window has settled, not in the middle of a calculation.
-        const QString prompt = messages.join(QStringLiteral("\n\n")) +
-                               QString::fromUtf8("\n\nI file della cartella \"%1\" che non sono tessere valide "
-                                                 "restano da parte; gli altri si usano.")
-                                   .arg(QDir::toNativeSeparators(horizons_->folder()));
-        QMetaObject::invokeMethod(this, [this, prompt] { tell(prompt, MessageKind::Warning); }, Qt::QueuedConnection);
+        const QString prompt =
+            messages.join(QStringLiteral("\n\n")) + QString::fromUtf8(
+                                                        "\n\nI file della cartella \"%1\" che non sono tessere valide "
+                                                        "restano da parte; gli altri si usano.")
+                                                        .arg(QDir::toNativeSeparators(horizons_->folder()));
+        QMetaObject::invokeMethod(
+            this, [this, prompt] { tell(prompt, MessageKind::Warning); }, Qt::QueuedConnection);
     });
     try {
         clock_.emplace(resources.fetch("ore", "stringa"));
@@ -152,8 +153,7 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
                               QStringLiteral("Salva la tabella in un file CSV, per un foglio di calcolo"));
     QPushButton* pdf = button("cmd_pdf", QString::fromUtf8("&PDF…"),
                               QStringLiteral("Salva la tabella in un file PDF, pronto da stampare"));
-    QPushButton* print = button("cmd_stampa", QString::fromUtf8("&Stampa…"),
-                                QStringLiteral("Stampa la tabella"));
+    QPushButton* print = button("cmd_stampa", QString::fromUtf8("&Stampa…"), QStringLiteral("Stampa la tabella"));
     connect(csv, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("CSV"), &TableWindow::write_csv); });
     connect(pdf, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf); });
     connect(print, &QPushButton::clicked, this, &TableWindow::print);
@@ -177,7 +177,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
             views_->set_day(model_->days()[static_cast<std::size_t>(i.row())].date);
     });
     QPushButton* picture = views_->save_button();
-    connect(picture, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PNG"), &TableWindow::write_png); });
+    connect(picture, &QPushButton::clicked, this,
+            [this] { offer_save(QStringLiteral("PNG"), &TableWindow::write_png); });
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(basis_label_);
@@ -204,8 +205,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     connect(help_key, &QShortcut::activated, this, &TableWindow::help_requested);
 }
 
-void TableWindow::set_year(const QString& entry, const QString& full_name, const DatiPaese& place,
-                           CalendarDate date, int commune_row)
+void TableWindow::set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
+                           int commune_row)
 {
     commune_ = full_name;
     province_ = province_of(entry);
@@ -229,8 +230,8 @@ void TableWindow::set_year(const QString& entry, const QString& full_name, const
     }
 }
 
-void TableWindow::show_year(const QString& entry, const QString& full_name, const DatiPaese& place,
-                            CalendarDate date, int commune_row)
+void TableWindow::show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
+                            int commune_row)
 {
     set_year(entry, full_name, place, date, commune_row);
     // The focus on the table, where the keys move through the days.
@@ -251,12 +252,14 @@ void TableWindow::show_year(const QString& entry, const QString& full_name, cons
 QString TableWindow::heading_text() const
 {
     // The second line says what the times are, and where that is not the whole story.
-    QString basis = QStringLiteral("Orari in ") + (model_->clock_time() ? QStringLiteral("ora dell'orologio (ora legale compresa)")
-                                                                       : QStringLiteral("ora solare (UTC+1)"));
+    QString basis =
+        QStringLiteral("Orari in ") + (model_->clock_time() ? QStringLiteral("ora dell'orologio (ora legale compresa)")
+                                                            : QStringLiteral("ora solare (UTC+1)"));
     const std::string notice = year_accuracy_notice(date_.year);
     if (!notice.empty()) basis += QStringLiteral(". ") + qt_text(notice);
     // Italy's rules reach every comune only from 1924 on.
-    if (model_->clock_time() && date_.year <= kLastYearBeforeItalysRules) basis += QLatin1Char(' ') + qt_text(clock_time_caveat());
+    if (model_->clock_time() && date_.year <= kLastYearBeforeItalysRules)
+        basis += QLatin1Char(' ') + qt_text(clock_time_caveat());
     return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\n%6 – %7")
         .arg(commune_, province_)
         .arg(double{place_.lat}, 0, 'f', 4)
@@ -274,9 +277,9 @@ void TableWindow::rebuild()
     const int current = view_->currentIndex().row();
 
     const bool clock_time = clock_ && basis_->currentIndex() == 1;
-    model_->set_days(year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr,
-                                horizon_ ? &*horizon_ : nullptr),
-                     clock_time);
+    model_->set_days(
+        year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr, horizon_ ? &*horizon_ : nullptr),
+        clock_time);
     heading_->setText(heading_text());
     ClockBasis basis = standard_time_basis();
     if (clock_time) basis = [clock = &*clock_](std::int64_t t) { return clock->offset_at(t); };
@@ -312,8 +315,8 @@ void TableWindow::set_least_size()
     // But no wider than the screen, which would not let the window grow past it (the table
     // then scrolls and the window's edges stay within reach).
     const int frame = view_->frameWidth() * 2;
-    int width = std::accumulate(natural_.begin(), natural_.end(), 0) + frame +
-                view_->verticalScrollBar()->sizeHint().width();
+    int width =
+        std::accumulate(natural_.begin(), natural_.end(), 0) + frame + view_->verticalScrollBar()->sizeHint().width();
     if (const QScreen* s = screen()) {
         const QMargins margins = layout()->contentsMargins();
         // The frame of a window not yet shown is not known; it is measured again once shown.
@@ -442,7 +445,8 @@ void TableWindow::offer_save(const QString& kind, bool (TableWindow::*write)(con
     const QString suffix = kind.toLower();
     SaveQuestion q;
     const bool picture = suffix == QLatin1String("png");
-    q.title = (picture ? QStringLiteral("Salva l'immagine come %1") : QStringLiteral("Salva la tabella come %1")).arg(kind);
+    q.title =
+        (picture ? QStringLiteral("Salva l'immagine come %1") : QStringLiteral("Salva la tabella come %1")).arg(kind);
     const QString name = picture ? commune_ + QLatin1Char(' ') + views_->picture_words() : commune_;
     q.proposed_path = QDir(save_folder()).filePath(file_name_for(name, date_.year, suffix));
     q.filter = QStringLiteral("%1 (*.%2)").arg(kind, suffix);
@@ -480,8 +484,8 @@ bool TableWindow::write_pdf(const QString& path)
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("Solmira"));
         set_readable_a4_page(pdf, *model_, heading_text(), font());
-        painted = paint_almanac_pages(pdf, *model_, heading_text(), font(),
-                                      picture_pages(views_->scene(), views_->chart()));
+        painted =
+            paint_almanac_pages(pdf, *model_, heading_text(), font(), picture_pages(views_->scene(), views_->chart()));
     }
     if (!painted || buffer.data().isEmpty()) {
         refuse(path, QStringLiteral("la tabella non si è potuta disegnare"));
@@ -522,8 +526,7 @@ void TableWindow::set_horizon(const Horizon* horizon)
 void TableWindow::print()
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        tell(QString::fromUtf8(
-                 "Nessuna stampante disponibile.\nLa tabella si può salvare come PDF e stampare da lì."),
+        tell(QString::fromUtf8("Nessuna stampante disponibile.\nLa tabella si può salvare come PDF e stampare da lì."),
              MessageKind::Information);
         offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf);
         return;

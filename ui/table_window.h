@@ -51,8 +51,10 @@ public:
     // The year of date for the commune of the list's entry ("CASTELLETTO SOPRA TIC(NO)") at
     // commune_row of the list, named by its full name, at place; date's row selected and in view, replacing
     // what the window showed. show_year also brings the window forward.
-    void set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date, int commune_row);
-    void show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date, int commune_row);
+    void set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
+                  int commune_row);
+    void show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
+                   int commune_row);
 
     // The horizon the year is shown over: none while it is computed and for a flat one.
     const std::optional<Horizon>& horizon() const { return horizon_; }
@@ -106,7 +108,7 @@ private:
     CalendarDate date_;
     bool sized_ = false;              // given its first size
     bool remeasure_pending_ = false;  // the columns to be measured again
-    std::vector<int> natural_;   // each column's width for its contents
+    std::vector<int> natural_;        // each column's width for its contents
     QLabel* heading_ = nullptr;
     QLabel* basis_label_ = nullptr;
     QComboBox* basis_ = nullptr;

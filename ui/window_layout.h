@@ -27,7 +27,7 @@ struct LayoutRect {
 };
 
 struct ControlLayout {
-    const char* name;    // the control's objectName
+    const char* name;  // the control's objectName
     ControlKind kind;
     const char* parent;  // the window or the frame, by name
     LayoutRect rect;     // in pixels, from the parent's top-left corner
@@ -45,7 +45,11 @@ inline constexpr LayoutRect kClientArea{145, 29, 781, 586};
 // over an earlier one it overlaps: Label10 over the list's top edge, lbl_localita over the
 // pictures when its text is long). The frame comes before the controls inside it.
 inline constexpr ControlLayout kWindowLayout[] = {
-    {"Label1", ControlKind::Label, kWindowName, {96, 8, 521, 49}, "S O L M I R A       D E L       S O L E",
+    {"Label1",
+     ControlKind::Label,
+     kWindowName,
+     {96, 8, 521, 49},
+     "S O L M I R A       D E L       S O L E",
      {Face::ArialNarrow, 24, true}},
     {"img_sorge", ControlKind::Picture, kWindowName, {56, 56, 145, 121}, ":/pictures/sorge.gif", {}},
     {"img_mezz", ControlKind::Picture, kWindowName, {264, 80, 150, 103}, ":/pictures/mezz.gif", {}},
@@ -70,12 +74,24 @@ inline constexpr ControlLayout kWindowLayout[] = {
     {"Label6", ControlKind::Label, kFrameName, {24, 56, 89, 25}, "Mese", {Face::Verdana, 19, true}},
     {"Label5", ControlKind::Label, kFrameName, {24, 24, 89, 25}, "Giorno", {Face::Verdana, 19, true}},
     {"Label8", ControlKind::Label, kFrameName, {256, 16, 329, 25}, "L O  C  A  L  I  T  A'", {Face::Verdana, 19, true}},
-    {"Label9", ControlKind::Label, kFrameName, {264, 40, 313, 25}, "T  U  T  T  I     I      C  O  M  U  N  I",
+    {"Label9",
+     ControlKind::Label,
+     kFrameName,
+     {264, 40, 313, 25},
+     "T  U  T  T  I     I      C  O  M  U  N  I",
      {Face::MsSansSerif, 16, false, true}},
-    {"Label10", ControlKind::Label, kFrameName, {272, 64, 313, 25}, "I T A L I A N I",
+    {"Label10",
+     ControlKind::Label,
+     kFrameName,
+     {272, 64, 313, 25},
+     "I T A L I A N I",
      {Face::MsSansSerif, 16, false, true}},
-    {"lbl_info", ControlKind::Label, kWindowName, {72, 504, 657, 57},
-     "Imposta la data,  seleziona una localit\xC3\xA0,   clicca su calcola", {Face::Verdana, 19, true, true}},
+    {"lbl_info",
+     ControlKind::Label,
+     kWindowName,
+     {72, 504, 657, 57},
+     "Imposta la data,  seleziona una localit\xC3\xA0,   clicca su calcola",
+     {Face::Verdana, 19, true, true}},
 };
 
 // The row of a control; a name that is not in the table is a programming error.

@@ -82,8 +82,9 @@ void YearViews::refresh_path()
 QString YearViews::picture_words() const
 {
     if (currentWidget() == sky_)
-        return QStringLiteral("percorso del sole %1 %2").arg(day_.day, 2, 10, QLatin1Char('0')).arg(day_.month, 2, 10,
-                                                                                                   QLatin1Char('0'));
+        return QStringLiteral("percorso del sole %1 %2")
+            .arg(day_.day, 2, 10, QLatin1Char('0'))
+            .arg(day_.month, 2, 10, QLatin1Char('0'));
     return QStringLiteral("anno");
 }
 

@@ -6,9 +6,9 @@
 #include "engine/clock_offsets.h"
 #include "engine/clock_text.h"
 #include "engine/horizon_store.h"
+#include "engine/solar.h"
 #include "engine/sun_span.h"
 #include "engine/year_table.h"
-#include "engine/solar.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
 
@@ -78,7 +78,8 @@ void BM_YearTable(benchmark::State& state)
     const solmira::ClockOffsets clock(solmira::testing::read_committed("ORE"));
     const bool clock_time = state.range(0) == 1;
     for (auto _ : state)
-        benchmark::DoNotOptimize(solmira::year_table(module, module.tab_paesi[5000], 2024, clock_time ? &clock : nullptr));
+        benchmark::DoNotOptimize(
+            solmira::year_table(module, module.tab_paesi[5000], 2024, clock_time ? &clock : nullptr));
 }
 BENCHMARK(BM_YearTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -3,11 +3,11 @@
 
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
+#include "catalogue/qt_resources.h"
 #include "data/loader.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
 #include "ui/locality_finder.h"
-#include "catalogue/qt_resources.h"
 #include "ui/qt_toolkit.h"
 #include "ui/table_window.h"
 
@@ -41,7 +41,7 @@ struct FullList {
 
 void BM_MatchesPerKeyStroke(benchmark::State& state, const char* typed)
 {
-    static FullList& full = *new FullList;  // never destroyed: its widgets must not outlive the application
+    static FullList& full = *new FullList;      // never destroyed: its widgets must not outlive the application
     full.finder->matches(QStringLiteral("x"));  // the index is built by the first search
     const QString text = QString::fromUtf8(typed);
     for (auto _ : state) benchmark::DoNotOptimize(full.finder->matches(text));
@@ -90,8 +90,10 @@ void BM_OpenTable(benchmark::State& state)
     }
     for (auto _ : state) {
         solmira::QtResources embedded;
-        auto* table = new solmira::TableWindow(module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
-        table->show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21}, 4999);
+        auto* table = new solmira::TableWindow(
+            module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
+        table->show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21},
+                         4999);
         QApplication::processEvents();
         state.PauseTiming();
         delete table;
@@ -107,7 +109,8 @@ void BM_WritePdf(benchmark::State& state)
     solmira::testing::FakeToolkit sink;
     solmira::carica_dati(module, sink, resources);
     solmira::QtResources embedded;
-    solmira::TableWindow table(module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
+    solmira::TableWindow table(
+        module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
     table.show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21}, 4999);
     const QString path = QDir::temp().filePath(QStringLiteral("solmira-bench.pdf"));
     for (auto _ : state) benchmark::DoNotOptimize(table.write_pdf(path));

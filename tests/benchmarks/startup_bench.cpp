@@ -78,58 +78,58 @@ public:
             const QString text = ready_text(c);
             QWidget* w = nullptr;
             switch (c.kind) {
-            case ControlKind::Picture: {
-                auto* l = new QLabel(this);
-                l->setPixmap(QPixmap(text));
-                l->setScaledContents(true);
-                w = l;
-                break;
-            }
-            case ControlKind::Frame: {
-                auto* frame = new QFrame(this);
-                frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-                frame->setBackgroundRole(QPalette::Highlight);
-                frame->setAutoFillBackground(true);
-                w = frame;
-                break;
-            }
-            case ControlKind::Label:
-                w = label(text);
-                break;
-            case ControlKind::DateField:
-                if (!with_controls) {
-                    w = label(text);
+                case ControlKind::Picture: {
+                    auto* l = new QLabel(this);
+                    l->setPixmap(QPixmap(text));
+                    l->setScaledContents(true);
+                    w = l;
                     break;
                 }
-                {
-                    auto* field = new QLineEdit(text, this);
-                    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                    w = field;
-                }
-                break;
-            case ControlKind::List:
-                if (!with_controls) {
-                    w = label(text);
+                case ControlKind::Frame: {
+                    auto* frame = new QFrame(this);
+                    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+                    frame->setBackgroundRole(QPalette::Highlight);
+                    frame->setAutoFillBackground(true);
+                    w = frame;
                     break;
                 }
-                {
-                    auto* list = new QComboBox(this);
-                    list->setEditable(true);
-                    list->setInsertPolicy(QComboBox::NoInsert);
-                    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-                    auto* view = new QListView(list);
-                    view->setUniformItemSizes(true);
-                    list->setView(view);
-                    list->setEditText(text);
-                    w = list;
-                }
-                break;
-            case ControlKind::Button:
-                // Only Calcola shows until a calculation.
-                if (std::string_view(c.name) != "Cmd_calcola" && !with_controls) continue;
-                w = with_controls ? static_cast<QWidget*>(new QPushButton(text, this)) : label(text);
-                w->setVisible(std::string_view(c.name) == "Cmd_calcola");
-                break;
+                case ControlKind::Label:
+                    w = label(text);
+                    break;
+                case ControlKind::DateField:
+                    if (!with_controls) {
+                        w = label(text);
+                        break;
+                    }
+                    {
+                        auto* field = new QLineEdit(text, this);
+                        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                        w = field;
+                    }
+                    break;
+                case ControlKind::List:
+                    if (!with_controls) {
+                        w = label(text);
+                        break;
+                    }
+                    {
+                        auto* list = new QComboBox(this);
+                        list->setEditable(true);
+                        list->setInsertPolicy(QComboBox::NoInsert);
+                        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                        auto* view = new QListView(list);
+                        view->setUniformItemSizes(true);
+                        list->setView(view);
+                        list->setEditText(text);
+                        w = list;
+                    }
+                    break;
+                case ControlKind::Button:
+                    // Only Calcola shows until a calculation.
+                    if (std::string_view(c.name) != "Cmd_calcola" && !with_controls) continue;
+                    w = with_controls ? static_cast<QWidget*>(new QPushButton(text, this)) : label(text);
+                    w->setVisible(std::string_view(c.name) == "Cmd_calcola");
+                    break;
             }
             w->setGeometry(geometry);
             if (c.font.pixels) w->setFont(layout_font(c.font));

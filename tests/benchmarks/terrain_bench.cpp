@@ -90,7 +90,8 @@ private:
 
 void BM_DirectSunYear(benchmark::State& state)
 {
-    const std::vector<StoredHorizon> stored = decode_horizons(read_bytes(std::string(SOLMIRA_RESOURCE_DIR) + "/ORIZZONTI"));
+    const std::vector<StoredHorizon> stored =
+        decode_horizons(read_bytes(std::string(SOLMIRA_RESOURCE_DIR) + "/ORIZZONTI"));
     const Horizon* h = nullptr;
     for (const StoredHorizon& s : stored)
         if (s.record == 818) h = &s.horizon;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The date from the three field texts, on any bytes in each of the three.
 
+#include "core/failure.h"
 #include "engine/calendar.h"
 #include "fuzz_input.h"
-#include "core/failure.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,8 +2,8 @@
 // The lenient number reading on any text: a number or the overflow failure, and always the
 // double that from_chars gives for the same characters (the fast path must agree bit for bit).
 
-#include "data/reading.h"
 #include "core/failure.h"
+#include "data/reading.h"
 
 #include <charconv>
 #include <cmath>
