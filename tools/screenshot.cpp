@@ -3,13 +3,17 @@
 // table of that calculation too, and with TABLE.pdf its pages.
 //   screenshot OUT.png [TABLE.png [TABLE.pdf]]
 //   screenshot --pictures PATH.png YEAR.png
-// The second form draws the sun's path and the year chart for the same commune, on Italy's clocks.
+//   screenshot --valley PATH.png YEAR.png
+// The second form draws the sun's path and the year chart for Roma, on Italy's clocks; the third
+// the same for Borgomezzavalle at the winter solstice, over its mountains.
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
 #include "catalogue/qt_resources.h"
+#include "catalogue/text_conversion.h"
 #include "core/toolkit.h"
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
+#include "engine/horizon_store.h"
 #include "engine/sky_scene.h"
 #include "engine/year_table.h"
 #include "ui/frm_solmira.h"
@@ -31,14 +35,17 @@ public:
     void append_entry(std::string_view) override {}
 };
 
-int pictures(const QString& path_png, const QString& year_png)
+// The sun's path on day and the year chart for entry, on Italy's clocks; with_horizon, over the
+// comune's embedded horizon (its mountains' outline and its direct sun).
+int pictures(const QString& path_png, const QString& year_png, const QString& entry, solmira::CalendarDate day,
+             bool with_horizon)
 {
     using namespace solmira;
-    // ROMA (RM), by its place in the window's list.
+    // The comune by its place in the window's list.
     WindowServices s = default_services();
     frm_solmira window(s);
     window.Form_Load();
-    const int index = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"))->findText(QStringLiteral("ROMA (RM)"));
+    const int index = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"))->findText(entry);
     if (index < 0) return 1;
     static Module1 module;
     NoList quiet;
@@ -46,14 +53,22 @@ int pictures(const QString& path_png, const QString& year_png)
     carica_dati(module, quiet, resources);
     const DatiPaese& place = module.tab_paesi[index + 1];
     const ClockOffsets clock(QtResources().fetch("ore", "stringa"));
-    const CalendarDate day{2026, 4, 20};
-    const std::vector<AlmanacDay> standard = year_table(module, place, day.year);
+    std::optional<Horizon> horizon;
+    if (with_horizon) {
+        for (StoredHorizon& h : decode_horizons(QtResources().fetch("orizzonti", "stringa")))
+            if (h.record == index + 1) horizon = std::move(h.horizon);
+        if (!horizon) return 1;
+    }
+    const Horizon* over = horizon ? &*horizon : nullptr;
+    const std::vector<AlmanacDay> standard = year_table(module, place, day.year, nullptr, over);
     const AlmanacDay& chosen = standard[static_cast<std::size_t>(day_number(day) - 1)];
     SkyScene scene = sky_scene({place.lat, place.long_}, day, day_times(chosen),
                                [&clock](std::int64_t t) { return clock.offset_at(t); });
-    scene.caption = "ROMA (RM), ora dell'orologio";
-    YearChart chart = year_chart(chart_days(year_table(module, place, day.year, &clock)), day);
-    chart.caption = "ROMA (RM), anno 2026, ora dell'orologio";
+    if (horizon) scene.horizon_profile = horizon_profile(*horizon);
+    const std::string name = program_text(entry);
+    scene.caption = name + ", ora dell'orologio";
+    YearChart chart = year_chart(chart_days(year_table(module, place, day.year, &clock, over)), day);
+    chart.caption = name + ", anno " + std::to_string(day.year) + ", ora dell'orologio";
 
     SkyPathView path;
     path.set_scene(scene);
@@ -76,9 +91,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solmira"));
     if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--pictures"))
-        return pictures(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return pictures(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QStringLiteral("ROMA (RM)"),
+                        solmira::CalendarDate{2026, 4, 20}, false);
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--valley"))
+        return pictures(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                        QStringLiteral("BORGOMEZZAVALLE (VB)"), solmira::CalendarDate{2026, 12, 21}, true);
     if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]] | --pictures PATH.png YEAR.png\n");
+        std::fprintf(stderr,
+                     "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]] | --pictures|--valley PATH.png YEAR.png\n");
         return 2;
     }
     solmira::WindowServices s = solmira::default_services();
