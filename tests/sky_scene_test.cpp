@@ -10,6 +10,7 @@
 #include "engine/year_table.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,12 @@
 namespace solmira {
 namespace {
 
-struct Loaded {
-    Module1 module;
-    testing::FakeToolkit list;
-    ClockOffsets clock{testing::read_committed("ORE")};
-};
+const testing::CommittedCatalogue& loaded() { return testing::committed_catalogue(); }
 
-const Loaded& loaded()
+const ClockOffsets& italys_clock()
 {
-    static const Loaded* l = [] {
-        auto* x = new Loaded;
-        testing::FakeResources r = testing::committed_resources();
-        carica_dati(x->module, x->list, r);
-        return x;
-    }();
-    return *l;
+    static const ClockOffsets clock{testing::read_committed("ORE")};
+    return clock;
 }
 
 const DatiPaese& place_of(const std::string& entry)
@@ -49,7 +41,7 @@ Observer observer_of(const DatiPaese& p) { return {p.lat, p.long_}; }
 
 ClockBasis italy()
 {
-    return [](std::int64_t t) { return loaded().clock.offset_at(t); };
+    return [](std::int64_t t) { return italys_clock().offset_at(t); };
 }
 
 TEST(SkyScene, ProgramTimesSitWhereTheSunCrossesTheLine)
@@ -229,7 +221,7 @@ TEST(YearChart, ClockTableShowsTheSummerJump)
 {
     // Fed from the year table on the clock: the day after the spring change rises an hour later
     // on the clock, less the minute or two the day itself moved.
-    const auto days = chart_days(year_table(loaded().module, place_of("ROMA (RM)"), 2026, &loaded().clock));
+    const auto days = chart_days(year_table(loaded().module, place_of("ROMA (RM)"), 2026, &italys_clock()));
     const YearChart chart = year_chart(days, CalendarDate{2026, 3, 29});
     ASSERT_EQ(chart.days.size(), 365u);
     const ChartDay& before = chart.days[86];  // 28 March
@@ -246,7 +238,7 @@ TEST(SkyScene, ClockTableTimesGoBackToStandardTime)
     // on change days too (the clocks move at night, hours away from the events).
     const DatiPaese& place = place_of("ROMA (RM)");
     const auto standard = year_table(loaded().module, place, 2026);
-    const auto clock = year_table(loaded().module, place, 2026, &loaded().clock);
+    const auto clock = year_table(loaded().module, place, 2026, &italys_clock());
     for (const int index : {14, 87, 88, 171, 297, 298, 364}) {  // 15/1, 29/3, 30/3, 21/6, 25/10, 26/10, 31/12
         const auto& c = clock[static_cast<std::size_t>(index)];
         SCOPED_TRACE(::testing::Message() << c.date.day << "/" << c.date.month);

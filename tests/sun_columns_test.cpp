@@ -13,6 +13,7 @@
 #include "data/loader.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,7 @@
 namespace solmira {
 namespace {
 
-struct Loaded {
-    Module1 module;
-    testing::FakeToolkit list;
-};
-
-const Loaded& loaded()
-{
-    static const Loaded* l = [] {
-        auto* x = new Loaded;
-        testing::FakeResources r = testing::committed_resources();
-        carica_dati(x->module, x->list, r);
-        return x;
-    }();
-    return *l;
-}
+const testing::CommittedCatalogue& loaded() { return testing::committed_catalogue(); }
 
 int record_of(const std::string& entry)
 {

@@ -42,6 +42,22 @@ template <class Step>
     return ::testing::AssertionSuccess();
 }
 
+// The committed texts loaded once, as at start-up: the tables and the list's entries.
+struct CommittedCatalogue {
+    Module1 module;
+    FakeToolkit list;
+};
+inline const CommittedCatalogue& committed_catalogue()
+{
+    static const CommittedCatalogue* loaded = [] {
+        auto* c = new CommittedCatalogue;
+        FakeResources r = committed_resources();
+        carica_dati(c->module, c->list, r);
+        return c;
+    }();
+    return *loaded;
+}
+
 // Sunrise, true noon and sunset in decimal hours of UTC+1.
 struct SunTimes {
     float sunrise = 0.0f, true_noon = 0.0f, sunset = 0.0f;
@@ -52,16 +68,7 @@ struct SunTimes {
 // 15. Fails the test when the entry is not in the list.
 inline SunTimes window_times(const std::string& entry, const CalendarDate& date)
 {
-    struct Loaded {
-        Module1 module;
-        FakeToolkit list;
-        Loaded()
-        {
-            FakeResources r = committed_resources();
-            carica_dati(module, list, r);
-        }
-    };
-    static const Loaded loaded;  // the catalogue is read once for every call
+    const CommittedCatalogue& loaded = committed_catalogue();
     const auto at = std::find(loaded.list.entries.begin(), loaded.list.entries.end(), entry);
     if (at == loaded.list.entries.end()) {
         ADD_FAILURE() << "no entry " << entry;

@@ -11,6 +11,7 @@
 #include "engine/solar.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,7 @@
 namespace solmira {
 namespace {
 
-struct Loaded {
-    Module1 module;
-    testing::FakeToolkit list;
-};
-
-const Loaded& loaded()
-{
-    static const Loaded* l = [] {
-        auto* x = new Loaded;
-        testing::FakeResources r = testing::committed_resources();
-        carica_dati(x->module, x->list, r);
-        return x;
-    }();
-    return *l;
-}
+const testing::CommittedCatalogue& loaded() { return testing::committed_catalogue(); }
 
 std::int16_t entry_index(const std::string& entry)
 {
