@@ -33,8 +33,7 @@ inline std::int16_t to_int16(std::int32_t v, const char* what)
 inline std::int16_t whole_to_int16(double v, const char* what)
 {
     const double r = std::nearbyint(v);
-    if (!(r >= -32768.0 && r <= 32767.0))
-        raise_overflow(std::string(what) + " fuori dall'intervallo a 16 bit");
+    if (!(r >= -32768.0 && r <= 32767.0)) raise_overflow(std::string(what) + " fuori dall'intervallo a 16 bit");
     return static_cast<std::int16_t>(r);
 }
 
@@ -49,15 +48,13 @@ inline double checked(double v, const char* what)
 {
     if (std::isnan(v))
         throw Failure(kFailureInvalidOperation, std::string("Operazione non valida nel calcolo di ") + what);
-    if (std::isinf(v))
-        raise_overflow(std::string("risultato troppo grande nel calcolo di ") + what);
+    if (std::isinf(v)) raise_overflow(std::string("risultato troppo grande nel calcolo di ") + what);
     return v;
 }
 
 inline double divide(double num, double den, const char* what)
 {
-    if (den == 0.0)
-        throw Failure(kFailureDivisionByZero, std::string("Divisione per zero nel calcolo di ") + what);
+    if (den == 0.0) throw Failure(kFailureDivisionByZero, std::string("Divisione per zero nel calcolo di ") + what);
     return checked(num / den, what);
 }
 
@@ -65,8 +62,7 @@ inline double divide(double num, double den, const char* what)
 inline float to_single(double v, const char* what)
 {
     const float f = static_cast<float>(checked(v, what));
-    if (std::isinf(f))
-        raise_overflow(std::string(what) + " non rappresentabile in precisione singola");
+    if (std::isinf(f)) raise_overflow(std::string(what) + " non rappresentabile in precisione singola");
     return f;
 }
 
