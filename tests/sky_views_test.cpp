@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -30,6 +31,15 @@ public:
     std::vector<std::string> entries;
     void append_entry(std::string_view e) override { entries.emplace_back(e); }
 };
+
+// The pointer over a view at pos, delivered to it: through the window system (QTest::mouseMove)
+// another test's window may lie on top when they run side by side under Wine.
+void hover(QWidget& view, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(view.mapToGlobal(pos)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+}
 
 // Keeps the circles and texts a routine draws, with their places.
 class RecordingEngine : public QPaintEngine {
@@ -238,9 +248,9 @@ private slots:
         const SkyAxes axes = sky_axes(QRectF(view.rect()), view.scene());
         // 12:00 on the clock is 11:00 standard time, a sample of the path.
         const SunPosition noon_clock = SunDay({2026, 6, 21}).at(view.scene().observer, 11.0);
-        QTest::mouseMove(&view, axes.at(noon_clock).toPoint());
+        hover(view, axes.at(noon_clock).toPoint());
         QVERIFY2(view.readout().startsWith(QStringLiteral("12:00 · azimut ")), qPrintable(view.readout()));
-        QTest::mouseMove(&view, axes.plot.topLeft().toPoint() + QPoint(3, 3));
+        hover(view, axes.plot.topLeft().toPoint() + QPoint(3, 3));
         QCOMPARE(view.current(), -1);
 
         view.setFocus();
@@ -342,10 +352,10 @@ private slots:
 
         // Hover: the column under the pointer.
         const YearAxes axes = year_axes(QRectF(view.rect()), view.chart());
-        QTest::mouseMove(&view, QPoint(static_cast<int>(axes.x(171.5)), static_cast<int>(axes.y(12.0))));
+        hover(view, QPoint(static_cast<int>(axes.x(171.5)), static_cast<int>(axes.y(12.0))));
         QCOMPARE(view.current(), 171);
         QVERIFY(view.readout().startsWith(QStringLiteral("21/06/2026")));
-        QTest::mouseMove(&view, QPoint(2, 2));
+        hover(view, QPoint(2, 2));
         QCOMPARE(view.current(), -1);
     }
 

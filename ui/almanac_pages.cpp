@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kBodyPoints = 7.0;  // readable at 100 %
 // Smaller type on a page too narrow for the rows: small print rather than cut texts.
-constexpr double kSmallestPoints = 1.5;
+constexpr double kSmallestPoints = 0.5;
 constexpr int kMostHeadingLines = 3;
 
 int ceil_pixels(double v) { return static_cast<int>(std::ceil(v)); }
