@@ -164,17 +164,29 @@ profile=$(windows_folder APPDATA)
 temp=$(windows_folder TEMP)
 [ -f "$temp/solmira.lock" ] || fail "no instance lock in the user's temporary folder $temp"
 # A registry key and its values as Wine keeps them, without the times of writing.
-key_text() { wineserver -w; sed -n "/^\[$1\]/,/^\$/p" "$WINEPREFIX/user.reg" | grep -v '^#time' | sed 's/] [0-9]*$/]/'; }
+# Empty while the server has not yet written it: asked again for a few seconds (an empty answer
+# must not end the script unsaid).
+key_text() {
+  for _ in 1 2 3 4 5; do
+    wineserver -w
+    text=$(sed -n "/^\[$1\]/,/^\$/p" "$WINEPREFIX/user.reg" | { grep -v '^#time' || true; } | sed 's/] [0-9]*$/]/')
+    [ -z "$text" ] || break
+    sleep 1
+  done
+  printf '%s\n' "$text"
+}
 dialog_key='Software\\\\QtProject\\\\OrganizationDefaults\\\\FileDialog'
 for others in none some; do
-  [ "$others" = none ] || install
+  [ "$others" = none ] || install || fail "the second installation failed"
   mkdir -p "$profile/Solmira"
   printf '[tabella]\r\nora_orologio=true\r\n' >"$profile/Solmira/solmira.ini"
   touch "$temp/solmira.lock"
   if [ "$others" = some ]; then
     echo mine >"$profile/Solmira/notes.txt"
-    wine reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v lastVisited /d file:///C:/Other /f >/dev/null
-    wine reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v viewMode /d Detail /f >/dev/null
+    wine reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v lastVisited /d file:///C:/Other /f \
+      >/dev/null || fail "reg add refused another program's dialog state"
+    wine reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v viewMode /d Detail /f \
+      >/dev/null || fail "reg add refused another program's dialog state"
     before=$(key_text "$dialog_key")
     [ -n "$before" ] || fail "the other program's dialog state was not written"
   else
