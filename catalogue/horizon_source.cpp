@@ -3,6 +3,7 @@
 
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
+#include "engine/almanac_text.h"
 #include "engine/horizon_store.h"
 
 #include <QDir>
@@ -30,46 +31,6 @@ QString km(double metres)
     return QString::number(std::floor(metres / 100.0) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString degrees(double azimuth)
-{
-    const bool whole = azimuth == std::floor(azimuth);
-    return QString::number(azimuth, 'f', whole ? 0 : 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
-           QString::fromUtf8("°");
-}
-
-// "verso 135°–228° (6,2–39,7 km)" for each run of directions the data do not reach to the full
-// distance, around north included.
-QString short_directions(const Horizon& h)
-{
-    const int n = h.directions();
-    const auto short_at = [&](int i) { return !h.complete((i % n + n) % n); };
-    QStringList runs;
-    int start = 0;
-    while (start < n && short_at(start)) ++start;  // a run that crosses north starts after it
-    if (start == n) {
-        const auto [least, most] = std::minmax_element(h.reach_m.begin(), h.reach_m.end());
-        return QString::fromUtf8("in ogni direzione (%1–%2 km)").arg(km(*least), km(*most));
-    }
-    for (int i = start + 1; i <= start + n; ++i) {
-        if (!short_at(i) || short_at(i - 1)) continue;
-        int end = i;
-        float least = h.reach_m[static_cast<std::size_t>(i % n)], most = least;
-        while (short_at(end + 1) && end + 1 < i + n) {
-            ++end;
-            least = std::min(least, h.reach_m[static_cast<std::size_t>(end % n)]);
-            most = std::max(most, h.reach_m[static_cast<std::size_t>(end % n)]);
-        }
-        const QString from = degrees((i % n) * h.sector_deg()), to = degrees((end % n) * h.sector_deg());
-        const QString reach = km(least) == km(most) ? km(least) + QStringLiteral(" km")
-                                                    : QString::fromUtf8("%1–%2 km").arg(km(least), km(most));
-        runs.append(end == i ? QStringLiteral("verso %1 (%2)").arg(from, reach)
-                             : QString::fromUtf8("verso %1–%2 (%3)").arg(from, to, reach));
-    }
-    if (runs.size() == 1) return runs.front();
-    const QString last = runs.takeLast();
-    return runs.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
-}
-
 QString stamp_of(const QFileInfo& file)
 {
     return QStringLiteral("%1|%2|%3")
@@ -93,18 +54,9 @@ bool overlaps(TileCorner corner, double south, double north, double west, double
 
 QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon)
 {
-    if (origin == HorizonOrigin::flat || !horizon || horizon->kind == HorizonKind::none)
-        return QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune");
-    QString text = QStringLiteral("orizzonte dal modello del terreno (SRTM)");
-    if (origin == HorizonOrigin::user_tiles) text += QString::fromUtf8(" dai file dell'utente");
-    if (horizon->kind == HorizonKind::partial)
-        text += QString::fromUtf8(
-                    " – orizzonte parziale: i dati arrivano a meno di %1 km %2; lì l'orizzonte vero può "
-                    "essere più alto")
-                    .arg(QString::number(horizon->max_distance_m / 1000.0, 'g', 4)
-                             .replace(QLatin1Char('.'), QLatin1Char(',')),
-                         short_directions(*horizon));
-    return text;
+    const std::string text = solmira::horizon_source_text(origin == HorizonOrigin::flat ? nullptr : horizon,
+                                                          origin == HorizonOrigin::user_tiles);
+    return QString::fromStdString(text);
 }
 
 QString user_terrain_folder(bool make)

@@ -229,16 +229,51 @@ namespace {
 std::string direction_text(double degrees)
 {
     const double r = std::round(degrees);
-    return (std::fabs(degrees - r) < 1e-9 ? std::to_string(static_cast<long long>(r)) : degrees_text(degrees)) +
-           "\xC2\xB0";
+    std::string text =
+        std::fabs(degrees - r) < 1e-9 ? std::to_string(static_cast<long long>(r)) : degrees_text(degrees);
+    return text.append("\xC2\xB0");
 }
 
-// Down to a tenth of a km, so that no reach reads longer than it was; whole ones as such.
-std::string kilometres_text(double metres)
+// A distance to a tenth of a km, rounded down so that it never claims more data than there are.
+std::string kilometres_text(double metres) { return degrees_text(std::floor(metres / 100.0 + 1e-9) / 10.0); }
+
+// "verso 135°–228° (6,2–39,7 km)" for each run of directions the data do not reach to the full
+// distance, one across north counted once; "in ogni direzione (…)" when none reaches it.
+std::string short_directions(const Horizon& h)
 {
-    const double tenths = std::floor(metres / 100.0 + 1e-9);
-    if (std::fmod(tenths, 10.0) == 0.0) return std::to_string(static_cast<long long>(tenths / 10.0)) + " km";
-    return degrees_text(tenths / 10.0) + " km";
+    const char* const dash = "\xE2\x80\x93";
+    const int n = h.directions();
+    const auto reach = [&](int i) { return h.reach_m[static_cast<std::size_t>(i % n)]; };
+    const auto short_at = [&](int i) { return !h.complete(i % n); };
+    const auto span = [&](float least, float most) {
+        std::string text = kilometres_text(least);
+        if (kilometres_text(most) != text) text.append(dash).append(kilometres_text(most));
+        return text.append(" km");
+    };
+    int start = 0;
+    while (start < n && short_at(start)) ++start;  // a run that crosses north starts after it
+    if (start == n) {
+        const auto [least, most] = std::minmax_element(h.reach_m.begin(), h.reach_m.end());
+        return std::string("in ogni direzione (").append(span(*least, *most)).append(1, ')');
+    }
+    std::vector<std::string> runs;
+    for (int i = start + 1; i <= start + n; ++i) {
+        if (!short_at(i) || short_at(i - 1)) continue;
+        int end = i;
+        float least = reach(i), most = least;
+        while (end + 1 < i + n && short_at(end + 1)) {
+            ++end;
+            least = std::min(least, reach(end));
+            most = std::max(most, reach(end));
+        }
+        std::string run = std::string("verso ").append(direction_text((i % n) * h.sector_deg()));
+        if (end != i) run.append(dash).append(direction_text((end % n) * h.sector_deg()));
+        runs.push_back(run.append(" (").append(span(least, most)).append(1, ')'));
+    }
+    std::string text;
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        text.append(k == 0 ? "" : k + 1 == runs.size() ? " e " : ", ").append(runs[k]);
+    return text;
 }
 
 }  // namespace
@@ -247,45 +282,19 @@ std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
 {
     if (!horizon || horizon->kind == HorizonKind::none || horizon->altitude_deg.empty())
         return "orizzonte piatto: nessun dato del terreno per questo comune";
-    const std::string source =
-        std::string("dal modello del terreno (SRTM)") + (from_user_files ? " dai file dell'utente" : "");
-    // Without the reach of each direction there is nothing to say of it.
-    if (horizon->reach_m.size() != horizon->altitude_deg.size()) return "orizzonte " + source;
-    const int n = horizon->directions();
-    // The runs of directions the data leave short, one across north counted once.
-    struct Run {
-        int first, last;
-        double reach;
-    };
-    std::vector<Run> runs;
-    for (int i = 0; i < n; ++i) {
-        if (horizon->complete(i)) continue;
-        const double reach = horizon->reach_m[static_cast<std::size_t>(i)];
-        if (!runs.empty() && runs.back().last == i - 1) {
-            runs.back().last = i;
-            runs.back().reach = std::min(runs.back().reach, reach);
-        } else {
-            runs.push_back({i, i, reach});
-        }
-    }
-    if (runs.size() > 1 && runs.front().first == 0 && runs.back().last == n - 1) {
-        runs.front().first = runs.back().first;
-        runs.front().reach = std::min(runs.front().reach, runs.back().reach);
-        runs.pop_back();
-    }
     // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of string additions.
-    std::string text = runs.empty() ? "orizzonte " : "orizzonte parziale ";
-    text.append(source);
-    if (runs.empty()) return text;
-    text.append(": i dati non arrivano a ").append(kilometres_text(horizon->max_distance_m)).append(" verso ");
-    const double sector = horizon->sector_deg();
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const Run& r = runs[k];
-        if (k) text.append(", ");
-        text.append(direction_text(r.first * sector));
-        if (r.last != r.first) text.append(1, '-').append(direction_text(r.last * sector));
-        text.append(" (fino a ").append(kilometres_text(r.reach)).append(1, ')');
-    }
+    std::string text = "orizzonte dal modello del terreno (SRTM)";
+    if (from_user_files) text.append(" dai file dell'utente");
+    // Without the reach of each direction there is nothing to say of it.
+    if (horizon->kind != HorizonKind::partial || horizon->reach_m.size() != horizon->altitude_deg.size()) return text;
+    const double full_km = horizon->max_distance_m / 1000.0;
+    const double whole_km = std::round(full_km);
+    text.append(" \xE2\x80\x93 orizzonte parziale: i dati arrivano a meno di ")
+        .append(std::fabs(full_km - whole_km) < 1e-9 ? std::to_string(static_cast<long long>(whole_km))
+                                                     : degrees_text(full_km))
+        .append(" km ")
+        .append(short_directions(*horizon))
+        .append("; l\xC3\xAC l'orizzonte vero pu\xC3\xB2 essere pi\xC3\xB9 alto");
     return text;
 }
 

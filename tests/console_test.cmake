@@ -89,7 +89,7 @@ endfunction()
 # The direct sun over the valley's horizon (the tile ends 6.2 km south of the point): weeks
 # without any around the winter solstice, twelve and a half hours at the summer one; a comune
 # without terrain data is said to have a flat horizon and gets no direct-sun columns.
-set(partial "orizzonte parziale dal modello del terreno \\(SRTM\\): i dati non arrivano a 40 km verso 99°-335° \\(fino a 6,2 km\\)")
+set(partial "orizzonte dal modello del terreno \\(SRTM\\) – orizzonte parziale: i dati arrivano a meno di 40 km verso 99°–335° \\(6,2–39,0 km\\)<sc> lì l'orizzonte vero può essere più alto")
 set(ARGS --orizzonte borgomezzavalle 2026)
 expect_lines(0 "Borgomezzavalle \\(VB\\), anno 2026" "${partial}"
   ".*Altezza a    Primo sole           Ultimo sole  Ore di sole"

@@ -384,14 +384,16 @@ TEST(AlmanacText, HorizonSources)
     const auto short_of = [&](Horizon h, int first, int last, float reach) {
         h.kind = HorizonKind::partial;
         for (int i = first; i <= last; ++i)
-            h.reach_m[static_cast<std::size_t>((i + 360) % 360)] = reach + static_cast<float>((i + 7) % 7);
+            h.reach_m[static_cast<std::size_t>((i + 360) % 360)] = reach + 100.0f * static_cast<float>((i + 7) % 7);
         return h;
     };
     const Horizon two_runs = short_of(short_of(full, 95, 260, 6400), 300, 310, 20000);
     const Horizon across_north = short_of(full, -10, 10, 8050);
     const Horizon single = short_of(full, 42, 42, 39999);
     const Horizon none;
-    const std::string partial = "orizzonte parziale dal modello del terreno (SRTM): i dati non arrivano a 40 km verso ";
+    const std::string partial =
+        "orizzonte dal modello del terreno (SRTM) \u2013 orizzonte parziale: i dati arrivano a meno di 40 km ";
+    const std::string higher = "; l\u00EC l'orizzonte vero pu\u00F2 essere pi\u00F9 alto";
     struct Case {
         const char* why;
         const Horizon* horizon;
@@ -403,11 +405,14 @@ TEST(AlmanacText, HorizonSources)
         {"no horizon", &none, false, "orizzonte piatto: nessun dato del terreno per questo comune"},
         {"full reach", &full, false, "orizzonte dal modello del terreno (SRTM)"},
         {"the user's tiles", &full, true, "orizzonte dal modello del terreno (SRTM) dai file dell'utente"},
-        {"two runs, each with its least reach", &two_runs, false,
-         partial + "95\xC2\xB0-260\xC2\xB0 (fino a 6,4 km), 300\xC2\xB0-310\xC2\xB0 (fino a 20 km)"},
-        {"one run across north", &across_north, false, partial + "350\xC2\xB0-10\xC2\xB0 (fino a 8 km)"},
+        {"two runs, each with its least and most reach", &two_runs, false,
+         partial +
+             "verso 95\u00B0\u2013260\u00B0 (6,4\u20137,0 km) e verso 300\u00B0\u2013310\u00B0 (20,0\u201320,6 km)" +
+             higher},
+        {"one run across north", &across_north, false,
+         partial + "verso 350\u00B0\u201310\u00B0 (7,7\u20138,6 km)" + higher},
         {"a reach just short, never rounded up to the full one", &single, false,
-         partial + "42\xC2\xB0 (fino a 39,9 km)"},
+         partial + "verso 42\u00B0 (39,9 km)" + higher},
     };
     for (const Case& c : cases) EXPECT_EQ(horizon_source_text(c.horizon, c.user), c.text) << c.why;
 }
