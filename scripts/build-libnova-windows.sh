@@ -18,12 +18,8 @@ prefix=$cache/libnova-mingw-w64
 version=0.16-5
 [ -f "$prefix/bin/liblibnova.dll" ] && [ -f "$prefix/.version" ] && [ "$(cat "$prefix/.version")" = "$version" ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-need=""
-for p in dpkg-dev xz-utils cmake ninja-build g++-mingw-w64-x86-64-posix; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
-done
-[ -z "$need" ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $need
+# The cross compiler, CMake, Ninja and the Debian source tools are all in the Windows list.
+sh scripts/setup-debian.sh windows
 
 # Debian's source: a deb-src line for bookworm on the machine's own mirror, in lists of our own.
 work=$cache/work

@@ -16,13 +16,8 @@ cache=$(cd "$cache" && pwd)
 prefix=$cache/qt6-mingw-w64
 [ -x "$prefix/bin/qt-cmake" ] && [ -f "$cache/qt6-mingw-w64-6.4.2.tar.xz" ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+# The cross compiler, CMake, Ninja and the Debian source tools are all in the Windows list.
 sh scripts/setup-debian.sh windows
-need=""
-for p in dpkg-dev xz-utils; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
-done
-[ -z "$need" ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $need
 
 # Debian's source: a deb-src line for bookworm on the machine's own mirror.
 work=$cache/work
