@@ -32,7 +32,7 @@ FakeResources day_resources(const std::string& decl, const std::string& tm12)
 
 TEST(DayTable, RowsAgreeWithTheEphemeris)
 {
-    // astronomy-engine 2.1.19 (npm), printed by tools/sky_reference.mjs --day-table: for the year
+    // astronomy-engine 2.1.19 (npm), printed by tools/sky_reference.mjs day-table: for the year
     // 2007 the texts were made for, the sun's apparent declination at 12:00 UT (degrees) and the
     // clock time of its transit over 15 E (hours of UTC+1). The texts hold two and three
     // decimals from another ephemeris: the tolerances are that rounding and the two models'

@@ -60,7 +60,7 @@ CalendarDate date_of_day(std::int64_t days_since_1970)
     return date;
 }
 
-// The rows of the file written by tools/gen_sun_reference.mjs from an independent ephemeris.
+// The rows of the file written by tools/sky_reference.mjs sun from an independent ephemeris.
 std::vector<std::vector<std::string>> reference_rows(const std::string& kind)
 {
     std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/sun_reference.csv");

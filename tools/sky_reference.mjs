@@ -1,58 +1,76 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reference sun times from an ephemeris independent of the program: the npm package
-// astronomy-engine. Writes tests/data/sky_times.csv from the committed catalogue's coordinates:
+// The sky from an ephemeris independent of the program, the npm package astronomy-engine, for the
+// tests to compare with. Run it where the package is installed, from a folder outside the tree:
 //
-//   npm install astronomy-engine   (in a folder of its own, outside the tree)
-//   NODE_PATH=that/node_modules node tools/sky_reference.mjs resources/PAESI > tests/data/sky_times.csv
+//   (cd SCRATCH && npm install astronomy-engine@2.1.19)
+//   export NODE_PATH=SCRATCH/node_modules
+//   node tools/sky_reference.mjs times resources/PAESI > tests/data/sky_times.csv
+//   node tools/sky_reference.mjs year BOLZANO 46.490669 11.339820 2024 2025 2026 > tests/data/sky_bolzano.txt
+//   node tools/sky_reference.mjs sun > tests/data/sun_reference.csv
+//   node tools/sky_reference.mjs direct tests/data/borgomezzavalle_horizon.csv > tests/data/borgomezzavalle_sun.csv
+//   node tools/sky_reference.mjs day-table
 //
-// With --day-table it prints instead, for the year 2007 the day texts were made for, the sun's
-// declination at 12:00 UT and its transit over 15 E, the rows the loader test checks against.
+// times:     sunrise, true noon and sunset of a dozen comuni on two dates each
+// year:      every day of some years at one place, with the twilights
+// sun:       rising and setting azimuths, noon altitude, and positions at instants
+// direct:    the minutes of direct sun over a horizon given as a table of altitudes
+// day-table: the year 2007 the day texts were made for, the sun's declination at 12:00 UT and
+//            its transit over 15 E, the rows the loader test checks against
+//
+// Rise and set, where not said otherwise, are the centre 50' below the horizon (the usual 34' of
+// refraction plus the sun's 16' half-disc), with no refraction model of the package's own. Times
+// are hours of UTC+1 after the date's midnight in UTC+1.
 
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 
 const require = createRequire(import.meta.url);
 const Astronomy = require('astronomy-engine');
-const version = JSON.parse(readFileSync(require.resolve('astronomy-engine').replace(/[^/]*$/, '') + 'package.json')).version;
+// The package exports no package.json: read it beside the module.
+const version = JSON.parse(readFileSync(join(dirname(require.resolve('astronomy-engine')), 'package.json'), 'utf8')).version;
 
-// Rise and set: the centre of the sun 50' below the horizon, with no refraction model of its own
-// (the 50' are the usual 34' of refraction plus the sun's 16' half-disc). True noon: the transit,
-// hour angle 0. Times in hours of UTC+1.
-const DEPRESSION_DEG = -50 / 60;
 const ZONE_HOURS = 1;
+const DEPRESSION_DEG = -50 / 60;
+const two = (v) => String(v).padStart(2, '0');
 
-const rows = [
-  ['AOSTA (AO)', '2025-12-21'], ['AOSTA (AO)', '2026-06-21'],
-  ['PREDOI (BZ)', '2025-06-21'], ['PREDOI (BZ)', '2026-02-09'],
-  ['BOLZANO (BZ)', '2024-02-29'], ['BOLZANO (BZ)', '2026-10-26'],
-  ['TRIESTE (TS)', '2026-03-20'], ['TRIESTE (TS)', '2025-11-03'],
-  ['MILANO (MI)', '2026-01-01'], ['MILANO (MI)', '2025-07-26'],
-  ['GENOVA (GE)', '2024-12-31'], ['GENOVA (GE)', '2026-05-15'],
-  ['FIRENZE (FI)', '2025-04-10'], ['FIRENZE (FI)', '2026-09-23'],
-  ['ROMA (RM)', '2025-06-21'], ['ROMA (RM)', '2026-01-01'],
-  ['NAPOLI (NA)', '2024-03-01'], ['NAPOLI (NA)', '2026-08-15'],
-  ['BARI (BA)', '2025-02-14'], ['BARI (BA)', '2026-11-11'],
-  ['OTRANTO (LE)', '2026-06-21'], ['OTRANTO (LE)', '2025-12-21'],
-  ['CAGLIARI (CA)', '2025-10-05'], ['CAGLIARI (CA)', '2026-04-25'],
-  ['PALERMO (PA)', '2026-07-04'], ['PALERMO (PA)', '2025-03-08'],
-  ['LAMPEDUSA E LINOSA (AG)', '2024-12-31'], ['LAMPEDUSA E LINOSA (AG)', '2026-06-21'],
-];
-
-function coordinates(paesi) {
-  const found = new Map();
-  for (const record of readFileSync(paesi, 'latin1').split('|')) {
-    const [name, lon, lat] = record.split(',').map((s) => s.trim());
-    if (lat !== undefined) found.set(name, { lon: Math.abs(Number(lon)), lat: Number(lat) });
-  }
-  return found;
+// 00:00 UTC+1 of a day, in milliseconds (years below 100 too).
+function dayStart(y, m, d) {
+  const t = new Date(0);
+  t.setUTCFullYear(y, m - 1, d);
+  return t.getTime() - ZONE_HOURS * 3600e3;
 }
 
-// Hours of UTC+1 since the start of that day in UTC+1.
-function clock_hours(time, dayStartUtc) { return (time.date.getTime() - dayStartUtc.getTime()) / 3600000; }
+const hoursAfter = (startMs, time) => (time.date.getTime() - startMs) / 3600e3;
 
-function sky_times(paesiPath) {
-  const places = coordinates(paesiPath);
+function horizontal(time, observer, refraction) {
+  const equ = Astronomy.Equator(Astronomy.Body.Sun, time, observer, true, true);
+  return Astronomy.Horizon(time, observer, equ.ra, equ.dec, refraction);
+}
+
+function times(paesi) {
+  const rows = [
+    ['AOSTA (AO)', '2025-12-21'], ['AOSTA (AO)', '2026-06-21'],
+    ['PREDOI (BZ)', '2025-06-21'], ['PREDOI (BZ)', '2026-02-09'],
+    ['BOLZANO (BZ)', '2024-02-29'], ['BOLZANO (BZ)', '2026-10-26'],
+    ['TRIESTE (TS)', '2026-03-20'], ['TRIESTE (TS)', '2025-11-03'],
+    ['MILANO (MI)', '2026-01-01'], ['MILANO (MI)', '2025-07-26'],
+    ['GENOVA (GE)', '2024-12-31'], ['GENOVA (GE)', '2026-05-15'],
+    ['FIRENZE (FI)', '2025-04-10'], ['FIRENZE (FI)', '2026-09-23'],
+    ['ROMA (RM)', '2025-06-21'], ['ROMA (RM)', '2026-01-01'],
+    ['NAPOLI (NA)', '2024-03-01'], ['NAPOLI (NA)', '2026-08-15'],
+    ['BARI (BA)', '2025-02-14'], ['BARI (BA)', '2026-11-11'],
+    ['OTRANTO (LE)', '2026-06-21'], ['OTRANTO (LE)', '2025-12-21'],
+    ['CAGLIARI (CA)', '2025-10-05'], ['CAGLIARI (CA)', '2026-04-25'],
+    ['PALERMO (PA)', '2026-07-04'], ['PALERMO (PA)', '2025-03-08'],
+    ['LAMPEDUSA E LINOSA (AG)', '2024-12-31'], ['LAMPEDUSA E LINOSA (AG)', '2026-06-21'],
+  ];
+  const places = new Map();
+  for (const record of readFileSync(paesi, 'latin1').split('|')) {
+    const [name, lon, lat] = record.split(',').map((s) => s.trim());
+    if (lat !== undefined) places.set(name, { lon: Math.abs(Number(lon)), lat: Number(lat) });
+  }
   const out = [
     `# Sun times from astronomy-engine ${version} (npm), an ephemeris independent of the program.`,
     '# Coordinates: the committed catalogue\'s for each entry. Rise and set: the sun\'s centre 50\'',
@@ -64,29 +82,174 @@ function sky_times(paesiPath) {
     const p = places.get(entry);
     if (!p) throw new Error(`no entry ${entry}`);
     const observer = new Astronomy.Observer(p.lat, p.lon, 0);
-    const start = new Date(`${date}T00:00:00Z`);
-    start.setTime(start.getTime() - ZONE_HOURS * 3600000);
+    const [y, m, d] = date.split('-').map(Number);
+    const startMs = dayStart(y, m, d);
+    const start = new Date(startMs);
     const rise = Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, +1, start, 1, DEPRESSION_DEG);
     const noon = Astronomy.SearchHourAngle(Astronomy.Body.Sun, observer, 0, start, +1);
     const set = Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, -1, start, 1, DEPRESSION_DEG);
-    const h = [rise, noon.time, set].map((t) => clock_hours(t, start).toFixed(5));
-    out.push([entry, date, ...h].join(','));
+    out.push([entry, date, ...[rise, noon.time, set].map((t) => hoursAfter(startMs, t).toFixed(5))].join(','));
   }
   return out.join('\n') + '\n';
 }
 
-function day_table() {
+// One line a day: "NAME YYYY-MM-DD SUNRISE NOON SUNSET" and then the start and end of the civil,
+// nautical and astronomical twilights (the centre 6, 12 and 18 degrees down), seven decimals,
+// "nan" for none, on the proleptic Gregorian calendar; sunrise and sunset here are the upper
+// limb's with the package's standard refraction, at sea level.
+function year(args) {
+  const [name, lat, lon, ...years] = args;
+  if (!name || years.length === 0) throw new Error('usage: sky_reference.mjs year NAME LATITUDE LONGITUDE YEAR...');
+  const observer = new Astronomy.Observer(Number(lat), Number(lon), 0);
+  const leap = (y) => (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
+  const monthDays = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+  const out = [`# Sky reference: astronomy-engine ${version} (npm), tools/sky_reference.mjs year ${args.join(' ')}`];
+  for (const y of years.map(Number))
+    for (let m = 1; m <= 12; ++m)
+      for (let d = 1; d <= monthDays[m - 1] + (m === 2 && leap(y) ? 1 : 0); ++d) {
+        const startMs = dayStart(y, m, d);
+        const from = Astronomy.MakeTime(new Date(startMs));
+        const hours = (t) => (t ? hoursAfter(startMs, t).toFixed(7) : 'nan');
+        const rise = Astronomy.SearchRiseSet(Astronomy.Body.Sun, observer, +1, from, 1);
+        const noon = Astronomy.SearchHourAngle(Astronomy.Body.Sun, observer, 0, from).time;
+        const set = Astronomy.SearchRiseSet(Astronomy.Body.Sun, observer, -1, from, 1);
+        const twilights = [];
+        for (const depression of [6, 12, 18])
+          for (const direction of [+1, -1])
+            twilights.push(hours(Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, direction, from, 1, -depression)));
+        const date = `${String(y).padStart(4, '0')}-${two(m)}-${two(d)}`;
+        out.push(`${name} ${date} ${[hours(rise), hours(noon), hours(set), ...twilights].join(' ')}`);
+      }
+  return out.join('\n') + '\n';
+}
+
+// Rows (semicolons, '#' lines are comments):
+//   day;COMMUNE;LAT;LON;YYYY-MM-DD;RISE_H;RISE_AZ;TRANSIT_H;TRANSIT_ALT;SET_H;SET_AZ
+//     the centre crossing 50' below the horizon, airless, seen from the surface; azimuth from
+//     north through east
+//   instant;COMMUNE;LAT;LON;JD_UT;AZ;ALT;APPARENT_ALT
+//     an instant (Julian day, UT) and the sun then; APPARENT_ALT with the package's normal
+//     refraction
+function sun() {
+  // Catalogue coordinates: the extremes of the country and a few cities between them.
+  const communes = [
+    ['PREDOI', 47.04031, 12.10663],
+    ['LAMPEDUSA E LINOSA', 35.50142, 12.60964],
+    ['BARDONECCHIA', 45.07462, 6.69888],
+    ['OTRANTO', 40.14789, 18.48682],
+    ['ROMA', 41.89193, 12.51133],
+    ['MILANO', 45.46427, 9.18951],
+    ['CAGLIARI', 39.23054, 9.11917],
+    ['PALERMO', 38.1166, 13.3636],
+  ];
+  // Every year of one leap-year cycle, its turning points and the days around the leap day, and
+  // the century years that are (2000) and are not (1900, 2100) leap years.
+  const days = [];
+  for (const y of [2024, 2025, 2026, 2027])
+    for (const md of ['01-01', '02-28', '03-01', '03-20', '05-15', '06-21', '08-10', '09-23', '11-05', '12-21', '12-31'])
+      days.push(`${y}-${md}`);
+  days.push('2024-02-29', '2028-02-29', '2000-02-29', '2000-03-01', '1900-03-01', '2100-03-01', '2100-06-21');
+  const f = (x, digits) => x.toFixed(digits);
+
+  const out = [];
+  out.push(`# The sun from astronomy-engine ${version} (npm), written by tools/sky_reference.mjs sun.`);
+  out.push('# Observers at sea level; positions topocentric, of date, with aberration; see the generator.');
+  for (const [name, lat, lon] of communes) {
+    const observer = new Astronomy.Observer(lat, lon, 0);
+    for (const day of days) {
+      const [y, m, d] = day.split('-').map(Number);
+      const startMs = Date.UTC(y, m - 1, d) - ZONE_HOURS * 3600e3;
+      const start = new Date(startMs);
+      const rise = Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, +1, start, 1, DEPRESSION_DEG);
+      const set = Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, -1, start, 1, DEPRESSION_DEG);
+      const transit = Astronomy.SearchHourAngle(Astronomy.Body.Sun, observer, 0, start).time;
+      out.push(['day', name, lat, lon, day,
+        f(hoursAfter(startMs, rise), 6), f(horizontal(rise, observer).azimuth, 5),
+        f(hoursAfter(startMs, transit), 6), f(horizontal(transit, observer).altitude, 5),
+        f(hoursAfter(startMs, set), 6), f(horizontal(set, observer).azimuth, 5)].join(';'));
+    }
+  }
+  // Instants spread over 1950-2080 and over the hours, by a fixed sequence so that the file is
+  // made again the same.
+  let seed = 20240229;
+  const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const jd1950 = 2433282.5, jd2080 = 2480765.5;
+  for (const [name, lat, lon] of communes) {
+    const observer = new Astronomy.Observer(lat, lon, 0);
+    for (let i = 0; i < 40; ++i) {
+      const jd = Math.round((jd1950 + next() * (jd2080 - jd1950)) * 1e6) / 1e6;
+      const time = Astronomy.MakeTime(new Date((jd - 2440587.5) * 86400000));
+      const airless = horizontal(time, observer);
+      const apparent = horizontal(time, observer, 'normal');
+      out.push(['instant', name, lat, lon, f(jd, 6), f(airless.azimuth, 5), f(airless.altitude, 5),
+        f(apparent.altitude, 5)].join(';'));
+    }
+  }
+  return out.join('\n') + '\n';
+}
+
+// The minutes of direct sun at Borgomezzavalle over the horizon in HORIZON_CSV (azimuth_deg,
+// altitude_deg a whole degree apart, '#' lines are comments), for the days around the winter
+// solstice and some around the summer one.
+function direct(horizonCsv) {
+  const horizon = [];
+  for (const line of readFileSync(horizonCsv, 'utf8').split('\n')) {
+    const [az, alt] = line.split(',');
+    if (line.startsWith('#') || !/^[0-9]/.test(line)) continue;
+    horizon[Number(az)] = Number(alt);
+  }
+  if (horizon.length !== 360) throw new Error(`${horizonCsv}: ${horizon.length} directions, not 360`);
+  const altitudeAt = (az) => {
+    const i = Math.floor(az) % 360, t = az - Math.floor(az);
+    return horizon[i] * (1 - t) + horizon[(i + 1) % 360] * t;
+  };
+  const lat = 46.05828, lon = 8.21661, ground = 538, eye = 1.6;
+  const observer = new Astronomy.Observer(lat, lon, ground + eye);
+  const days = [];
+  for (let t = Date.UTC(2026, 9, 1); t <= Date.UTC(2027, 2, 31); t += 86400e3) days.push(t);
+  for (let t = Date.UTC(2027, 5, 15); t <= Date.UTC(2027, 5, 27); t += 86400e3) days.push(t);
+  const out = [
+    `# Borgomezzavalle (catalogue point ${lat.toFixed(5)} N, ${lon.toFixed(5)} E, ground ${ground} m + eye ${eye} m): the sun by`,
+    `# astronomy-engine ${version} (npm), topocentric, apparent with its "normal" refraction.`,
+    '# declination_deg and hour_angle_h: the sun at 12:00 UTC of the day. direct_minutes: the minutes',
+    '# 00:00-23:59 UTC at which its altitude exceeds the horizon of borgomezzavalle_horizon.csv',
+    '# (linear between whole degrees of azimuth), counted by astronomy-engine apart from the program.',
+    '# Made by tools/sky_reference.mjs direct.',
+    'date,declination_deg,hour_angle_h,direct_minutes',
+  ];
+  for (const dayMs of days) {
+    const noon = Astronomy.MakeTime(new Date(dayMs + 12 * 3600e3));
+    const equ = Astronomy.Equator(Astronomy.Body.Sun, noon, observer, true, true);
+    const hourAngle = Astronomy.HourAngle(Astronomy.Body.Sun, noon, observer);
+    let minutes = 0;
+    for (let m = 0; m < 1440; ++m) {
+      const p = horizontal(Astronomy.MakeTime(new Date(dayMs + m * 60e3)), observer, 'normal');
+      if (p.altitude > altitudeAt(p.azimuth)) ++minutes;
+    }
+    const date = new Date(dayMs).toISOString().slice(0, 10);
+    const signed = hourAngle > 12 ? hourAngle - 24 : hourAngle;
+    out.push([date, equ.dec.toFixed(5), signed.toFixed(6), minutes].join(','));
+  }
+  return out.join('\n') + '\n';
+}
+
+function dayTable() {
   const out = [];
   const observer = new Astronomy.Observer(0, 15, 0);
   for (const day of [1, 2, 32, 40, 59, 60, 79, 80, 91, 121, 152, 172, 182, 213, 244, 266, 274, 305, 335, 355, 365]) {
     const noonUt = new Date(Date.UTC(2007, 0, day, 12));
     const eq = Astronomy.Equator(Astronomy.Body.Sun, noonUt, observer, true, true);
-    const start = new Date(Date.UTC(2007, 0, day) - ZONE_HOURS * 3600000);
-    const transit = Astronomy.SearchHourAngle(Astronomy.Body.Sun, observer, 0, start, +1);
-    out.push(`{${day}, ${eq.dec.toFixed(3)}, ${clock_hours(transit.time, start).toFixed(4)}},`);
+    const startMs = Date.UTC(2007, 0, day) - ZONE_HOURS * 3600e3;
+    const transit = Astronomy.SearchHourAngle(Astronomy.Body.Sun, observer, 0, new Date(startMs), +1);
+    out.push(`{${day}, ${eq.dec.toFixed(3)}, ${hoursAfter(startMs, transit.time).toFixed(4)}},`);
   }
   return `// astronomy-engine ${version}, 2007\n` + out.join(' ') + '\n';
 }
 
-const args = process.argv.slice(2);
-process.stdout.write(args[0] === '--day-table' ? day_table() : sky_times(args[0]));
+const [mode, ...rest] = process.argv.slice(2);
+const modes = { times: () => times(rest[0]), year: () => year(rest), sun, direct: () => direct(rest[0]), 'day-table': dayTable };
+if (!modes[mode]) {
+  process.stderr.write('usage: sky_reference.mjs times PAESI | year NAME LAT LON YEAR... | sun | direct HORIZON_CSV | day-table\n');
+  process.exit(2);
+}
+process.stdout.write(modes[mode]());
