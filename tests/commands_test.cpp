@@ -50,7 +50,8 @@ private slots:
     void calculates_for_the_chosen_commune_data()
     {
         // The times worked out apart from the program (its steps in another language, each single
-        // rounded by hand, the rows read from the committed texts), not by rerunning the engine.
+        // rounded by hand, the rows read from the committed texts), not by rerunning the engine, so
+        // that a fault shared by the engine and the rest of this test still shows.
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("month");
@@ -58,41 +59,22 @@ private slots:
         QTest::addColumn<QString>("sunrise");
         QTest::addColumn<QString>("noon");
         QTest::addColumn<QString>("sunset");
-        QTest::newRow("ROMA, summer solstice") << "ROMA (RM)"
-                                               << "21"
-                                               << "06"
-                                               << "2025"
-                                               << "04:35"
-                                               << "12:12"
-                                               << "19:49";
-        QTest::newRow("ROMA, 1 January") << "ROMA (RM)"
-                                         << "1"
-                                         << "1"
-                                         << "2026"
-                                         << "07:38"
-                                         << "12:13"
-                                         << "16:49";
-        QTest::newRow("PREDOI, 21 June") << "PREDOI (BZ)"
-                                         << "21"
-                                         << "06"
-                                         << "2025"
-                                         << "04:16"
-                                         << "12:13"
-                                         << "20:10";
-        QTest::newRow("PREDOI, 31 December of a leap year") << "PREDOI (BZ)"
-                                                            << "31"
-                                                            << "12"
-                                                            << "2024"
-                                                            << "07:58"
-                                                            << "12:15"
-                                                            << "16:32";
-        QTest::newRow("no blank before the province") << "ABBADIA SAN SALVATORE(SI)"
-                                                      << "7"
-                                                      << "10"
-                                                      << "2005"
-                                                      << "06:17"
-                                                      << "12:01"
-                                                      << "17:45";
+        const struct {
+            const char *why, *entry, *day, *month, *year, *sunrise, *noon, *sunset;
+        } rows[] = {
+            {"ROMA, summer solstice: longest day", "ROMA (RM)", "21", "06", "2025", "04:35", "12:12", "19:49"},
+            {"ROMA, 1 January", "ROMA (RM)", "1", "1", "2026", "07:38", "12:13", "16:49"},
+            {"PREDOI, 21 June", "PREDOI (BZ)", "21", "06", "2025", "04:16", "12:13", "20:10"},
+            {"PREDOI, 31 December of a leap year", "PREDOI (BZ)", "31", "12", "2024", "07:58", "12:15", "16:32"},
+            {"PREDOI, 1 March of a leap year: one row later", "PREDOI (BZ)", "1", "03", "2024", "06:50", "12:24",
+             "17:57"},
+            {"LAMPEDUSA, 31 December of a leap year: the row of 1 January", "LAMPEDUSA E LINOSA (AG)", "31", "12",
+             "2024", "07:19", "12:13", "17:07"},
+            {"no blank before the province", "ABBADIA SAN SALVATORE(SI)", "7", "10", "2005", "06:17", "12:01", "17:45"},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.why) << QString(r.entry) << QString(r.day) << QString(r.month) << QString(r.year)
+                                 << QString(r.sunrise) << QString(r.noon) << QString(r.sunset);
     }
 
     void calculates_for_the_chosen_commune()
@@ -110,55 +92,6 @@ private slots:
         QTEST(shown(h).sunset, "sunset");
         QCOMPARE(h.label("lbl_localita")->text(), entry);
         QVERIFY(h.button("cmd_mappa")->isVisible());
-    }
-
-    void pinned_times_data()
-    {
-        // Worked out apart from the program (the same steps in another language, singles rounded
-        // by hand), so that a fault shared by the engine and the rest of this test still shows.
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("day");
-        QTest::addColumn<QString>("month");
-        QTest::addColumn<QString>("year");
-        QTest::addColumn<QString>("sunrise");
-        QTest::addColumn<QString>("noon");
-        QTest::addColumn<QString>("sunset");
-        QTest::newRow("ROMA, summer solstice: longest day") << "ROMA (RM)"
-                                                            << "21"
-                                                            << "06"
-                                                            << "2025"
-                                                            << "04:35"
-                                                            << "12:12"
-                                                            << "19:49";
-        QTest::newRow("PREDOI, 1 March of a leap year: one row later") << "PREDOI (BZ)"
-                                                                       << "1"
-                                                                       << "03"
-                                                                       << "2024"
-                                                                       << "06:50"
-                                                                       << "12:24"
-                                                                       << "17:57";
-        QTest::newRow("LAMPEDUSA, 31 December of a leap year: the row of 1 January") << "LAMPEDUSA E LINOSA (AG)"
-                                                                                     << "31"
-                                                                                     << "12"
-                                                                                     << "2024"
-                                                                                     << "07:19"
-                                                                                     << "12:13"
-                                                                                     << "17:07";
-    }
-
-    void pinned_times()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QString, day);
-        QFETCH(QString, month);
-        QFETCH(QString, year);
-        WindowHarness h;
-        h.start();
-        h.calculate_for(entry, day, month, year);
-        QVERIFY(h.messages.empty());
-        QTEST(shown(h).sunrise, "sunrise");
-        QTEST(shown(h).noon, "noon");
-        QTEST(shown(h).sunset, "sunset");
     }
 
     void italian_locale_gives_the_same_times()
