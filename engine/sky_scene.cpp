@@ -28,10 +28,10 @@ SkyPoint point_at(const SunDay& day, const Observer& observer, const ClockBasis&
 // centre crosses it.
 SkyPoint crossing(const SunDay& day, const Observer& observer, const ClockBasis& basis, double a, double b)
 {
-    const bool a_above = day.at(observer, a).altitude > kPathCutoffAltitude;
+    const bool a_above = day.at(observer, a).apparent_altitude > kPathCutoffAltitude;
     for (int i = 0; i < 30; ++i) {
         const double m = 0.5 * (a + b);
-        if ((day.at(observer, m).altitude > kPathCutoffAltitude) == a_above)
+        if ((day.at(observer, m).apparent_altitude > kPathCutoffAltitude) == a_above)
             a = m;
         else
             b = m;
@@ -48,7 +48,7 @@ std::vector<SkyRun> path(const SunDay& day, const Observer& observer, const Cloc
     for (int i = 0; i <= steps; ++i) {
         const double h = i * kPathStepHours;
         const SkyPoint p = point_at(day, observer, basis, h);
-        const bool now_above = p.sun.altitude > kPathCutoffAltitude;
+        const bool now_above = p.sun.apparent_altitude > kPathCutoffAltitude;
         if (now_above && !above) {
             runs.emplace_back();
             if (i > 0) runs.back().push_back(crossing(day, observer, basis, previous, h));
@@ -129,7 +129,7 @@ SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const Day
         const std::optional<double> s = clock_hour_moment(date, hour, basis);
         if (!s) continue;
         const SkyPoint p = point_at(day, observer, basis, *s);
-        if (p.sun.altitude > 0.0) scene.hours.push_back({hour, p});
+        if (p.sun.apparent_altitude > 0.0) scene.hours.push_back({hour, p});
     }
     using Kind = ReferencePath::Kind;
     for (const auto& [kind, when] : {std::pair{Kind::summer_solstice, june_solstice(date.year)},
@@ -166,6 +166,15 @@ DayTimes day_times(const AlmanacDay& d, const ClockBasis& basis)
         return static_cast<float>(s);
     };
     return {standard(d.sunrise), standard(d.true_noon), standard(d.sunset), d.polar};
+}
+
+double skyline_altitude(const std::vector<double>& profile, double azimuth)
+{
+    if (profile.size() != 360) return 0.0;
+    const double a = azimuth - 360.0 * std::floor(azimuth / 360.0);
+    const double below = std::floor(a);
+    const auto at = [&](double degree) { return profile[static_cast<std::size_t>(degree) % 360]; };
+    return at(below) + (a - below) * (at(below + 1.0) - at(below));
 }
 
 std::vector<double> horizon_profile(const Horizon& horizon)

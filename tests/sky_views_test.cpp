@@ -167,8 +167,8 @@ private slots:
         int dots = 0;
         for (int hour = 0; hour < 24; ++hour) {
             const SunPosition sun = day.at(s.observer, hour - shift);
-            if (sun.altitude <= 0.0) continue;
-            const QPointF c(axes.x(sun.azimuth), axes.y(sun.altitude));
+            if (sun.apparent_altitude <= 0.0) continue;
+            const QPointF c(axes.x(sun.azimuth), axes.y(sun.apparent_altitude));
             QVERIFY2(ellipse_at(c), qPrintable(QStringLiteral("no dot for %1").arg(hour)));
             QVERIFY2(text_near(QString::number(hour), c, 2.0 * axes.unit), qPrintable(QString::number(hour)));
             ++dots;

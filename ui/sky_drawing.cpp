@@ -177,7 +177,7 @@ SkyAxes sky_axes(const QRectF& area, const SkyScene& scene)
             for (const SkyPoint& q : run) {
                 lowest = std::min(lowest, q.sun.azimuth);
                 highest = std::max(highest, q.sun.azimuth);
-                top_altitude = std::max(top_altitude, q.sun.altitude);
+                top_altitude = std::max(top_altitude, q.sun.apparent_altitude);
             }
     };
     take(scene.day_path);
@@ -320,7 +320,7 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setPen(kInk);
         label_inside(p, QPointF(c.x(), c.y() - 1.7 * u), Qt::AlignHCenter | Qt::AlignBottom,
                      QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.point.clock_hours) +
-                         QStringLiteral(", altezza ") + degrees_label(scene.noon.point.sun.altitude),
+                         QStringLiteral(", altezza ") + degrees_label(scene.noon.point.sun.apparent_altitude),
                      plot);
     }
     p.setBrush(Qt::NoBrush);
@@ -349,7 +349,7 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     }
     p.setPen(kInk);
     p.drawText(QRectF(plot.left(), ly + 1.5 * u, plot.width(), 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Punti: le ore dell'orologio; altezza del centro del sole senza rifrazione"));
+               QStringLiteral("Punti: le ore dell'orologio; altezza apparente del centro del sole, con la rifrazione"));
     p.restore();
 }
 

@@ -99,7 +99,7 @@ QString sky_description(const SkyScene& s)
     else
         text += QStringLiteral("il sole non sorge e non tramonta; ");
     text += QStringLiteral("mezzogiorno vero alle %1, altezza %2")
-                .arg(hours_text(s.noon.point.clock_hours), degrees_label(s.noon.point.sun.altitude));
+                .arg(hours_text(s.noon.point.clock_hours), degrees_label(s.noon.point.sun.apparent_altitude));
     if (s.sunset.present)
         text += QStringLiteral("; tramonto alle %1, azimut %2")
                     .arg(hours_text(s.sunset.point.clock_hours), azimuth_label(s.sunset.point.sun.azimuth));
@@ -178,7 +178,7 @@ QString SkyPathView::readout() const
     if (current_ < 0) return {};
     const SkyPoint& q = points_[static_cast<std::size_t>(current_)];
     return QStringLiteral("%1 · azimut %2 · altezza %3")
-        .arg(hours_text(q.clock_hours), azimuth_label(q.sun.azimuth), degrees_label(q.sun.altitude));
+        .arg(hours_text(q.clock_hours), azimuth_label(q.sun.azimuth), degrees_label(q.sun.apparent_altitude));
 }
 
 void SkyPathView::select(int index)
