@@ -177,6 +177,47 @@ double skyline_altitude(const std::vector<double>& profile, double azimuth)
     return at(below) + (a - below) * (at(below + 1.0) - at(below));
 }
 
+bool behind_land(const SunPosition& sun, const std::vector<double>& profile)
+{
+    return !(sun.apparent_altitude > skyline_altitude(profile, sun.azimuth));
+}
+
+std::vector<SightStretch> sight_stretches(const SkyRun& run, const std::vector<double>& profile)
+{
+    std::vector<SightStretch> out;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const bool hidden = behind_land(run[i].sun, profile);
+        if (i > 0 && hidden != out.back().hidden) {
+            // Where the straight line from a to b meets the skyline, by halving.
+            const SkyPoint& a = run[i - 1];
+            const SkyPoint& b = run[i];
+            const double turn = std::remainder(b.sun.azimuth - a.sun.azimuth, 360.0);
+            auto along = [&](double f) {
+                SkyPoint q;
+                q.standard_hours = a.standard_hours + f * (b.standard_hours - a.standard_hours);
+                q.clock_hours = a.clock_hours + f * (b.clock_hours - a.clock_hours);
+                const double azimuth = a.sun.azimuth + f * turn;
+                q.sun.azimuth = azimuth - 360.0 * std::floor(azimuth / 360.0);
+                q.sun.altitude = a.sun.altitude + f * (b.sun.altitude - a.sun.altitude);
+                q.sun.apparent_altitude =
+                    a.sun.apparent_altitude + f * (b.sun.apparent_altitude - a.sun.apparent_altitude);
+                return q;
+            };
+            double low = 0.0, high = 1.0;
+            for (int k = 0; k < 40; ++k) {
+                const double mid = 0.5 * (low + high);
+                (behind_land(along(mid).sun, profile) == out.back().hidden ? low : high) = mid;
+            }
+            const SkyPoint cut = along(0.5 * (low + high));
+            out.back().points.push_back(cut);
+            out.push_back({hidden, {cut}});
+        }
+        if (out.empty()) out.push_back({hidden, {}});
+        out.back().points.push_back(run[i]);
+    }
+    return out;
+}
+
 std::vector<double> horizon_profile(const Horizon& horizon)
 {
     std::vector<double> profile;

@@ -85,6 +85,18 @@ std::vector<double> horizon_profile(const Horizon& horizon);
 // degrees, 0 without one.
 double skyline_altitude(const std::vector<double>& profile, double azimuth);
 
+// A piece of a path wholly in sight or wholly behind the land. As for the direct sun the sun is
+// in sight while its apparent altitude is above the skyline.
+struct SightStretch {
+    bool hidden = false;
+    SkyRun points;
+};
+// A stretch of path cut where it meets the skyline of profile (flat at 0 without one): each cut
+// where the straight line between two samples crosses it, the point ending one piece and starting
+// the next.
+std::vector<SightStretch> sight_stretches(const SkyRun& run, const std::vector<double>& profile);
+bool behind_land(const SunPosition& sun, const std::vector<double>& profile);
+
 // The day of the given year nearest the June solstice, the December one and the March equinox,
 // found from the declination at noon.
 CalendarDate june_solstice(int year);

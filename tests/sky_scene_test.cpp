@@ -304,7 +304,8 @@ const Horizon& borgomezzavalle()
 TEST(SkyScene, PathMeetsTheSkylineWhereDirectSunBeginsAndEnds)
 {
     // The picture and the table's direct sun must tell the same story: at the first and last
-    // moment of direct sun the path as drawn (straight between its samples) is on the skyline.
+    // moment of direct sun the path as drawn (straight between its samples) is on the skyline, and
+    // the pieces of it drawn as in sight are the intervals of direct sun.
     // Low down the air lifts the sun by up to half a degree, far more than the tolerance.
     const Horizon low = wall_of(1.0f), high = wall_of(30.0f);
     struct Case {
@@ -320,6 +321,7 @@ TEST(SkyScene, PathMeetsTheSkylineWhereDirectSunBeginsAndEnds)
         {"the valley, spring", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 3, 20}},
         {"the valley, summer", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 7, 1}},
         {"the valley, autumn", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 10, 30}},
+        {"the valley, January: two spells of sun", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 1, 25}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -346,6 +348,28 @@ TEST(SkyScene, PathMeetsTheSkylineWhereDirectSunBeginsAndEnds)
                 }
             EXPECT_TRUE(found);
         }
+
+        // Cut where it meets the skyline, the path's pieces in sight are the table's intervals:
+        // as many, the first beginning and the last ending with the direct sun.
+        ASSERT_EQ(s.day_path.size(), 1u);
+        const SkyRun& run = s.day_path.front();
+        const std::vector<SightStretch> pieces = sight_stretches(run, profile);
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_EQ(pieces.front().points.front().standard_hours, run.front().standard_hours);
+        EXPECT_EQ(pieces.back().points.back().standard_hours, run.back().standard_hours);
+        std::vector<const SightStretch*> seen;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (!pieces[i].hidden) seen.push_back(&pieces[i]);
+            if (i == 0) continue;
+            EXPECT_NE(pieces[i].hidden, pieces[i - 1].hidden);
+            const SkyPoint& cut = pieces[i].points.front();
+            EXPECT_EQ(cut.standard_hours, pieces[i - 1].points.back().standard_hours);
+            EXPECT_NEAR(cut.sun.apparent_altitude, skyline_altitude(profile, cut.sun.azimuth), 1e-6);
+        }
+        ASSERT_EQ(seen.size(), static_cast<std::size_t>(d.direct_sun.intervals));
+        constexpr double kSecond = 1.0 / 3600.0;
+        EXPECT_NEAR(seen.front()->points.front().standard_hours, d.direct_sun.first, 3 * kSecond);
+        EXPECT_NEAR(seen.back()->points.back().standard_hours, d.direct_sun.last, 3 * kSecond);
     }
 }
 
