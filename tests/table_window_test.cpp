@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cmath>
+#include <functional>
 
 using solmira::SaveQuestion;
 using solmira::TableWindow;
@@ -715,6 +716,75 @@ private slots:
         QVERIFY(
             std::any_of(s.hours.begin(), s.hours.end(), [](const solmira::HourMark& m) { return m.clock_hour == 20; }));
         QVERIFY(QString::fromStdString(views->chart().caption).endsWith(QStringLiteral("ora dell'orologio")));
+    }
+
+    void the_path_is_made_only_when_shown()
+    {
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        auto* views = t->findChild<solmira::YearViews*>();
+        auto* tabs = t->findChild<QTabWidget*>(QStringLiteral("tab_viste"));
+        QTableView* view = table_view(t);
+        solmira::Horizon ridge;
+        ridge.kind = solmira::HorizonKind::terrain;
+        ridge.max_distance_m = 40000.0;
+        ridge.reach_m.assign(360, 40000.0f);
+        ridge.altitude_deg.assign(360, 5.0f);
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            int builds;  // made so far
+            int row;     // whose day the path then shows, -1: not looked at
+        };
+        const Step steps[] = {
+            {"opened on the table", [] {}, 0, -1},
+            {"rows chosen, the path hidden",
+             [&] {
+                 view->selectRow(0);
+                 view->selectRow(1);
+                 view->selectRow(2);
+             },
+             0, -1},
+            {"the path's tab shown", [&] { tabs->setCurrentIndex(1); }, 1, 2},
+            {"a row chosen with it shown", [&] { view->selectRow(10); }, 2, 10},
+            {"the same row again", [&] { view->selectRow(10); }, 2, 10},
+            {"another tab and back",
+             [&] {
+                 tabs->setCurrentIndex(2);
+                 tabs->setCurrentIndex(1);
+             },
+             2, 10},
+            {"a horizon: the same paths over it", [&] { t->set_horizon(&ridge); }, 2, 10},
+            {"the clock's time", [&] { t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(1); }, 3,
+             10},
+            {"rows chosen, the chart shown",
+             [&] {
+                 tabs->setCurrentIndex(2);
+                 view->selectRow(20);
+                 view->selectRow(30);
+             },
+             3, -1},
+            {"the path shown again", [&] { tabs->setCurrentIndex(1); }, 4, 30},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            QApplication::processEvents();
+            QVERIFY2(
+                views->scene_builds() == step.builds,
+                qPrintable(QStringLiteral("%1: %2 made").arg(QString::fromUtf8(step.what)).arg(views->scene_builds())));
+            if (step.row < 0) continue;
+            // The view's own scene: asking the views for it would make it.
+            const solmira::SkyScene& shown = views->sky_view()->scene();
+            QVERIFY2(
+                shown.date == t->findChild<solmira::AlmanacModel*>()->days()[static_cast<std::size_t>(step.row)].date,
+                step.what);
+        }
+        QCOMPARE(views->sky_view()->scene().horizon_profile.size(), size_t(360));
+        QVERIFY(
+            QString::fromStdString(views->sky_view()->scene().caption).endsWith(QStringLiteral("ora dell'orologio")));
     }
 
     void saving_the_picture_shown()
