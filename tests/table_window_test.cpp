@@ -12,6 +12,7 @@
 #include "terrain_fixture.h"
 #include "ui/file_saving.h"
 #include "ui/table_window.h"
+#include "ui/year_table_view.h"
 #include "ui/year_views.h"
 
 #include <QAccessible>
@@ -1033,6 +1034,55 @@ private slots:
                 QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QString::fromLatin1(name)));
             QVERIFY2(!b->text(QAccessible::Description).isEmpty(), name);
         }
+    }
+
+    void columns_measured_as_every_cell_data()
+    {
+        QTest::addColumn<double>("font_scale");
+        QTest::addColumn<bool>("clock_time");  // bold rows where the clocks change
+        QTest::addColumn<bool>("horizon");     // the direct sun's columns
+        QTest::newRow("standard time") << 1.0 << false << false;
+        QTest::newRow("clock time") << 1.0 << true << false;
+        QTest::newRow("over a horizon") << 1.0 << true << true;
+        QTest::newRow("a font 40 % larger") << 1.4 << true << true;
+    }
+    void columns_measured_as_every_cell()
+    {
+        // The widths from each column's widest texts are those Qt finds measuring all its cells.
+        QFETCH(double, font_scale);
+        QFETCH(bool, clock_time);
+        QFETCH(bool, horizon);
+        const QFont normal = QApplication::font();
+        QFont larger = normal;
+        larger.setPointSizeF(normal.pointSizeF() * font_scale);
+        QApplication::setFont(larger);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(normal); });
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
+        solmira::Horizon ridge;
+        ridge.kind = solmira::HorizonKind::terrain;
+        ridge.max_distance_m = 40000.0;
+        ridge.reach_m.assign(360, 40000.0f);
+        for (int az = 0; az < 360; ++az) ridge.altitude_deg.push_back(az >= 120 && az <= 240 ? 30.0f : 2.0f);
+        if (horizon) t->set_horizon(&ridge);
+        QApplication::processEvents();
+        auto* view = dynamic_cast<solmira::YearTableView*>(table_view(t));
+        QVERIFY(view);
+        QCOMPARE(t->findChild<solmira::AlmanacModel*>()->direct_sun(), horizon);
+        const std::vector<int> widths = view->content_widths();
+        view->resizeColumnsToContents();
+        QCOMPARE(static_cast<int>(widths.size()), view->model()->columnCount());
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            QVERIFY2(widths[static_cast<std::size_t>(c)] == view->horizontalHeader()->sectionSize(c),
+                     qPrintable(QStringLiteral("%1: %2, measured %3")
+                                    .arg(view->model()->headerData(c, Qt::Horizontal).toString())
+                                    .arg(widths[static_cast<std::size_t>(c)])
+                                    .arg(view->horizontalHeader()->sectionSize(c))));
     }
 
     void columns_fill_the_table_data()
