@@ -54,6 +54,34 @@ TableWindow* open_table(WindowHarness& h)
     return t;
 }
 
+// A ridge of 30 degrees to the south, low elsewhere: the winter sun stays behind it.
+solmira::Horizon south_ridge()
+{
+    solmira::Horizon ridge;
+    ridge.kind = solmira::HorizonKind::terrain;
+    ridge.max_distance_m = 40000.0;
+    ridge.reach_m.assign(360, 40000.0f);
+    for (int az = 0; az < 360; ++az) ridge.altitude_deg.push_back(az >= 120 && az <= 240 ? 30.0f : 2.0f);
+    return ridge;
+}
+
+// The application's font made larger by scale while it lives.
+class LargerFont {
+public:
+    explicit LargerFont(double scale) : normal_(QApplication::font())
+    {
+        QFont larger = normal_;
+        larger.setPointSizeF(normal_.pointSizeF() * scale);
+        QApplication::setFont(larger);
+    }
+    ~LargerFont() { QApplication::setFont(normal_); }
+    LargerFont(const LargerFont&) = delete;
+    LargerFont& operator=(const LargerFont&) = delete;
+
+private:
+    QFont normal_;
+};
+
 QString cell(TableWindow* t, int row, int column)
 {
     auto* view = t->findChild<QTableView*>(QStringLiteral("tab_anno"));
@@ -729,11 +757,7 @@ private slots:
         auto* views = t->findChild<solmira::YearViews*>();
         auto* tabs = t->findChild<QTabWidget*>(QStringLiteral("tab_viste"));
         QTableView* view = table_view(t);
-        solmira::Horizon ridge;
-        ridge.kind = solmira::HorizonKind::terrain;
-        ridge.max_distance_m = 40000.0;
-        ridge.reach_m.assign(360, 40000.0f);
-        ridge.altitude_deg.assign(360, 5.0f);
+        const solmira::Horizon ridge = south_ridge();
         struct Step {
             const char* what;
             std::function<void()> act;
@@ -835,12 +859,7 @@ private slots:
                                            QStringLiteral("2025"));
         QVERIFY(t);
         auto* views = t->findChild<solmira::YearViews*>();
-        // A ridge of 30 degrees to the south, low elsewhere: the winter sun stays behind it.
-        solmira::Horizon ridge;
-        ridge.kind = solmira::HorizonKind::terrain;
-        ridge.max_distance_m = 40000.0;
-        ridge.reach_m.assign(360, 40000.0f);
-        for (int az = 0; az < 360; ++az) ridge.altitude_deg.push_back(az >= 120 && az <= 240 ? 30.0f : 2.0f);
+        const solmira::Horizon ridge = south_ridge();
         t->set_horizon(&ridge);
         QCOMPARE(views->scene().horizon_profile.size(), size_t(360));
         QCOMPARE(views->scene().horizon_profile[180], 30.0);
@@ -1052,11 +1071,7 @@ private slots:
         QFETCH(double, font_scale);
         QFETCH(bool, clock_time);
         QFETCH(bool, horizon);
-        const QFont normal = QApplication::font();
-        QFont larger = normal;
-        larger.setPointSizeF(normal.pointSizeF() * font_scale);
-        QApplication::setFont(larger);
-        const auto restore = qScopeGuard([&] { QApplication::setFont(normal); });
+        const LargerFont larger(font_scale);
         WindowHarness h;
         h.start();
         h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
@@ -1064,11 +1079,7 @@ private slots:
         TableWindow* t = open_table(h);
         QVERIFY(t);
         t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
-        solmira::Horizon ridge;
-        ridge.kind = solmira::HorizonKind::terrain;
-        ridge.max_distance_m = 40000.0;
-        ridge.reach_m.assign(360, 40000.0f);
-        for (int az = 0; az < 360; ++az) ridge.altitude_deg.push_back(az >= 120 && az <= 240 ? 30.0f : 2.0f);
+        const solmira::Horizon ridge = south_ridge();
         if (horizon) t->set_horizon(&ridge);
         QApplication::processEvents();
         auto* view = dynamic_cast<solmira::YearTableView*>(table_view(t));
