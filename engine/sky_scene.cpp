@@ -28,10 +28,10 @@ SkyPoint point_at(const SunDay& day, const Observer& observer, const ClockBasis&
 // centre crosses it.
 SkyPoint crossing(const SunDay& day, const Observer& observer, const ClockBasis& basis, double a, double b)
 {
-    const bool a_above = day.at(observer, a).altitude > kPathCutoffAltitude;
+    const bool a_above = day.at(observer, a).apparent_altitude > kPathCutoffAltitude;
     for (int i = 0; i < 30; ++i) {
         const double m = 0.5 * (a + b);
-        if ((day.at(observer, m).altitude > kPathCutoffAltitude) == a_above)
+        if ((day.at(observer, m).apparent_altitude > kPathCutoffAltitude) == a_above)
             a = m;
         else
             b = m;
@@ -48,7 +48,7 @@ std::vector<SkyRun> path(const SunDay& day, const Observer& observer, const Cloc
     for (int i = 0; i <= steps; ++i) {
         const double h = i * kPathStepHours;
         const SkyPoint p = point_at(day, observer, basis, h);
-        const bool now_above = p.sun.altitude > kPathCutoffAltitude;
+        const bool now_above = p.sun.apparent_altitude > kPathCutoffAltitude;
         if (now_above && !above) {
             runs.emplace_back();
             if (i > 0) runs.back().push_back(crossing(day, observer, basis, previous, h));
@@ -129,7 +129,7 @@ SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const Day
         const std::optional<double> s = clock_hour_moment(date, hour, basis);
         if (!s) continue;
         const SkyPoint p = point_at(day, observer, basis, *s);
-        if (p.sun.altitude > 0.0) scene.hours.push_back({hour, p});
+        if (p.sun.apparent_altitude > 0.0) scene.hours.push_back({hour, p});
     }
     using Kind = ReferencePath::Kind;
     for (const auto& [kind, when] : {std::pair{Kind::summer_solstice, june_solstice(date.year)},
@@ -166,6 +166,56 @@ DayTimes day_times(const AlmanacDay& d, const ClockBasis& basis)
         return static_cast<float>(s);
     };
     return {standard(d.sunrise), standard(d.true_noon), standard(d.sunset), d.polar};
+}
+
+double skyline_altitude(const std::vector<double>& profile, double azimuth)
+{
+    if (profile.size() != 360) return 0.0;
+    const double a = azimuth - 360.0 * std::floor(azimuth / 360.0);
+    const double below = std::floor(a);
+    const auto at = [&](double degree) { return profile[static_cast<std::size_t>(degree) % 360]; };
+    return at(below) + (a - below) * (at(below + 1.0) - at(below));
+}
+
+bool behind_land(const SunPosition& sun, const std::vector<double>& profile)
+{
+    return !(sun.apparent_altitude > skyline_altitude(profile, sun.azimuth));
+}
+
+std::vector<SightStretch> sight_stretches(const SkyRun& run, const std::vector<double>& profile)
+{
+    std::vector<SightStretch> out;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const bool hidden = behind_land(run[i].sun, profile);
+        if (i > 0 && hidden != out.back().hidden) {
+            // Where the straight line from a to b meets the skyline, by halving.
+            const SkyPoint& a = run[i - 1];
+            const SkyPoint& b = run[i];
+            const double turn = std::remainder(b.sun.azimuth - a.sun.azimuth, 360.0);
+            auto along = [&](double f) {
+                SkyPoint q;
+                q.standard_hours = a.standard_hours + f * (b.standard_hours - a.standard_hours);
+                q.clock_hours = a.clock_hours + f * (b.clock_hours - a.clock_hours);
+                const double azimuth = a.sun.azimuth + f * turn;
+                q.sun.azimuth = azimuth - 360.0 * std::floor(azimuth / 360.0);
+                q.sun.altitude = a.sun.altitude + f * (b.sun.altitude - a.sun.altitude);
+                q.sun.apparent_altitude =
+                    a.sun.apparent_altitude + f * (b.sun.apparent_altitude - a.sun.apparent_altitude);
+                return q;
+            };
+            double low = 0.0, high = 1.0;
+            for (int k = 0; k < 40; ++k) {
+                const double mid = 0.5 * (low + high);
+                (behind_land(along(mid).sun, profile) == out.back().hidden ? low : high) = mid;
+            }
+            const SkyPoint cut = along(0.5 * (low + high));
+            out.back().points.push_back(cut);
+            out.push_back({hidden, {cut}});
+        }
+        if (out.empty()) out.push_back({hidden, {}});
+        out.back().points.push_back(run[i]);
+    }
+    return out;
 }
 
 std::vector<double> horizon_profile(const Horizon& horizon)

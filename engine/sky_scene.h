@@ -23,6 +23,7 @@ using ClockBasis = std::function<int(std::int64_t unix_time)>;
 ClockBasis standard_time_basis();
 
 // A moment of a day, in hours after its midnight in standard time (UTC+1) and on the clock shown.
+// The pictures show the sun's apparent altitude, the one a person sees and the direct sun counts.
 struct SkyPoint {
     double standard_hours = 0.0;
     double clock_hours = 0.0;
@@ -70,8 +71,8 @@ struct SkyScene {
     std::string caption;  // a heading for the picture (the commune), set by the caller
 };
 
-// Paths are sampled every 5 minutes while the centre is above this altitude, each stretch closed
-// by the crossing itself.
+// Paths are sampled every 5 minutes while the centre's apparent altitude is above this one, each
+// stretch closed by the crossing itself. The clock's hours are marked while it is above 0.
 inline constexpr double kPathCutoffAltitude = -1.0;
 inline constexpr double kPathStepHours = 5.0 / 60.0;
 
@@ -80,6 +81,21 @@ SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const Day
 // A horizon's altitude at each whole degree of azimuth, as the scene's horizon_profile takes it;
 // empty for a horizon without altitudes.
 std::vector<double> horizon_profile(const Horizon& horizon);
+// The skyline toward an azimuth as the picture draws it: the profile straight between its whole
+// degrees, 0 without one.
+double skyline_altitude(const std::vector<double>& profile, double azimuth);
+
+// A piece of a path wholly in sight or wholly behind the land. As for the direct sun the sun is
+// in sight while its apparent altitude is above the skyline.
+struct SightStretch {
+    bool hidden = false;
+    SkyRun points;
+};
+// A stretch of path cut where it meets the skyline of profile (flat at 0 without one): each cut
+// where the straight line between two samples crosses it, the point ending one piece and starting
+// the next.
+std::vector<SightStretch> sight_stretches(const SkyRun& run, const std::vector<double>& profile);
+bool behind_land(const SunPosition& sun, const std::vector<double>& profile);
 
 // The day of the given year nearest the June solstice, the December one and the March equinox,
 // found from the declination at noon.

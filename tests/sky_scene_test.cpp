@@ -7,6 +7,7 @@
 
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
+#include "engine/horizon_store.h"
 #include "engine/year_table.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
@@ -48,7 +49,10 @@ TEST(SkyScene, ProgramTimesSitWhereTheSunCrossesTheLine)
 {
     // The program's times come from one common year's table; the marks put the real sun at those
     // moments, which must stay within a fraction of a degree of the 50' line and of the south.
+    // Drawn at its apparent altitude the centre there stands about 16' (the sun's half width)
+    // under the horizon line: its upper edge is on it.
     double worst_rise_set = 0.0, worst_noon_azimuth = 0.0, sum_sq = 0.0;
+    double shown_low = 0.0, shown_high = -90.0, shown_sum = 0.0;
     int count = 0;
     for (const char* entry : {"PREDOI (BZ)", "LAMPEDUSA E LINOSA (AG)", "BARDONECCHIA (TO)", "OTRANTO (LE)"})
         for (const int year : {2024, 2025, 2026, 2027}) {
@@ -65,6 +69,10 @@ TEST(SkyScene, ProgramTimesSitWhereTheSunCrossesTheLine)
                     worst_rise_set = std::max(worst_rise_set, std::fabs(off));
                     sum_sq += off * off;
                     ++count;
+                    const double shown = e->point.sun.apparent_altitude;
+                    shown_low = std::min(shown_low, shown);
+                    shown_high = std::max(shown_high, shown);
+                    shown_sum += shown;
                 }
                 EXPECT_LT(s.sunrise.point.sun.azimuth, 180.0);
                 EXPECT_GT(s.sunset.point.sun.azimuth, 180.0);
@@ -76,7 +84,11 @@ TEST(SkyScene, ProgramTimesSitWhereTheSunCrossesTheLine)
     std::printf(
         "rise/set marks from the 50' line: worst %.3f deg, rms %.3f deg over %d; noon from south: worst %.3f deg\n",
         worst_rise_set, std::sqrt(sum_sq / count), count, worst_noon_azimuth);
+    std::printf("rise/set marks' apparent altitude: %.3f to %.3f deg, mean %.3f deg\n", shown_low, shown_high,
+                shown_sum / count);
     EXPECT_LT(worst_rise_set, 0.35);
+    EXPECT_GT(shown_low, -0.7);
+    EXPECT_LT(shown_high, 0.1);
     EXPECT_LT(worst_noon_azimuth, 1.0);
 }
 
@@ -110,11 +122,11 @@ TEST(SkyScene, HourMarksAreTheClocksFullHours)
             EXPECT_DOUBLE_EQ(h.point.standard_hours, h.clock_hour - c.summer_shift);
             const SunPosition expected = day.at(rome, h.clock_hour - c.summer_shift);
             EXPECT_NEAR(h.point.sun.azimuth, expected.azimuth, 1e-9);
-            EXPECT_GT(h.point.sun.altitude, 0.0);
+            EXPECT_GT(h.point.sun.apparent_altitude, 0.0);
         }
         // Every full hour with the sun up is there: the one before the first and after the last are down.
         for (const int outside : {s.hours.front().clock_hour - 1, s.hours.back().clock_hour + 1}) {
-            EXPECT_LE(day.at(rome, outside - c.summer_shift).altitude, 0.0) << outside;
+            EXPECT_LE(day.at(rome, outside - c.summer_shift).apparent_altitude, 0.0) << outside;
         }
     }
 }
@@ -143,10 +155,11 @@ TEST(SkyScene, PathStretchesCloseAtTheCutOff)
                 EXPECT_GT(run[i].standard_hours, run[i - 1].standard_hours);
                 EXPECT_LE(run[i].standard_hours - run[i - 1].standard_hours, kPathStepHours + 1e-9);
             }
-            for (std::size_t i = 1; i + 1 < run.size(); ++i) EXPECT_GT(run[i].sun.altitude, kPathCutoffAltitude);
+            for (std::size_t i = 1; i + 1 < run.size(); ++i)
+                EXPECT_GT(run[i].sun.apparent_altitude, kPathCutoffAltitude);
             if (c.crosses) {
-                EXPECT_NEAR(run.front().sun.altitude, kPathCutoffAltitude, 1e-6);
-                EXPECT_NEAR(run.back().sun.altitude, kPathCutoffAltitude, 1e-6);
+                EXPECT_NEAR(run.front().sun.apparent_altitude, kPathCutoffAltitude, 1e-6);
+                EXPECT_NEAR(run.back().sun.apparent_altitude, kPathCutoffAltitude, 1e-6);
             } else {
                 EXPECT_EQ(run.front().standard_hours, 0.0);
                 EXPECT_EQ(run.back().standard_hours, 24.0);
@@ -265,6 +278,113 @@ TEST(SkyScene, HorizonProfileAtWholeDegrees)
     for (const auto& [azimuth, altitude] : cases)
         EXPECT_NEAR(profile[static_cast<std::size_t>(azimuth)], altitude, 1e-6) << azimuth;
     EXPECT_TRUE(horizon_profile(Horizon{}).empty());
+}
+
+Horizon wall_of(float altitude)
+{
+    Horizon wall;
+    wall.kind = HorizonKind::terrain;
+    wall.altitude_deg.assign(360, altitude);
+    wall.reach_m.assign(360, 40000.0f);
+    wall.max_distance_m = 40000.0;
+    return wall;
+}
+
+const Horizon& borgomezzavalle()
+{
+    static const Horizon h = [] {
+        for (StoredHorizon& s : decode_horizons(testing::read_committed("ORIZZONTI")))
+            if (s.record == 818) return s.horizon;
+        ADD_FAILURE() << "no stored horizon for record 818";
+        return Horizon{};
+    }();
+    return h;
+}
+
+TEST(SkyScene, PathMeetsTheSkylineWhereDirectSunBeginsAndEnds)
+{
+    // The picture and the table's direct sun must tell the same story: at the first and last
+    // moment of direct sun the path as drawn (straight between its samples) is on the skyline, and
+    // the pieces of it drawn as in sight are the intervals of direct sun.
+    // Low down the air lifts the sun by up to half a degree, far more than the tolerance.
+    const Horizon low = wall_of(1.0f), high = wall_of(30.0f);
+    struct Case {
+        const char* why;
+        const char* entry;
+        const Horizon* horizon;
+        CalendarDate date;
+    };
+    const Case cases[] = {
+        {"a low wall, winter", "ROMA (RM)", &low, {2026, 1, 10}},
+        {"a low wall, summer", "ROMA (RM)", &low, {2026, 6, 21}},
+        {"a high wall", "ROMA (RM)", &high, {2026, 6, 21}},
+        {"the valley, spring", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 3, 20}},
+        {"the valley, summer", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 7, 1}},
+        {"the valley, autumn", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 10, 30}},
+        {"the valley, January: two spells of sun", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 1, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const DatiPaese& place = place_of(c.entry);
+        const auto days = year_table(loaded().module, place, c.date.year, nullptr, c.horizon);
+        const AlmanacDay& d = days[static_cast<std::size_t>(day_number(c.date) - 1)];
+        ASSERT_GT(d.direct_sun.intervals, 0);
+        const SkyScene s = sky_scene(observer_of(place), d.date, day_times(d), standard_time_basis());
+        const std::vector<double> profile = horizon_profile(*c.horizon);
+        for (const float moment : {d.direct_sun.first, d.direct_sun.last}) {
+            SCOPED_TRACE(moment);
+            bool found = false;
+            for (const SkyRun& run : s.day_path)
+                for (std::size_t i = 1; i < run.size() && !found; ++i) {
+                    const SkyPoint& a = run[i - 1];
+                    const SkyPoint& b = run[i];
+                    if (!(a.standard_hours <= moment && moment <= b.standard_hours)) continue;
+                    found = true;
+                    const double f = (moment - a.standard_hours) / (b.standard_hours - a.standard_hours);
+                    const double azimuth = a.sun.azimuth + f * std::remainder(b.sun.azimuth - a.sun.azimuth, 360.0);
+                    const double altitude =
+                        a.sun.apparent_altitude + f * (b.sun.apparent_altitude - a.sun.apparent_altitude);
+                    EXPECT_NEAR(altitude, skyline_altitude(profile, azimuth), 0.01) << azimuth;
+                }
+            EXPECT_TRUE(found);
+        }
+
+        // Cut where it meets the skyline, the path's pieces in sight are the table's intervals:
+        // as many, the first beginning and the last ending with the direct sun.
+        ASSERT_EQ(s.day_path.size(), 1u);
+        const SkyRun& run = s.day_path.front();
+        const std::vector<SightStretch> pieces = sight_stretches(run, profile);
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_EQ(pieces.front().points.front().standard_hours, run.front().standard_hours);
+        EXPECT_EQ(pieces.back().points.back().standard_hours, run.back().standard_hours);
+        std::vector<const SightStretch*> seen;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (!pieces[i].hidden) seen.push_back(&pieces[i]);
+            if (i == 0) continue;
+            EXPECT_NE(pieces[i].hidden, pieces[i - 1].hidden);
+            const SkyPoint& cut = pieces[i].points.front();
+            EXPECT_EQ(cut.standard_hours, pieces[i - 1].points.back().standard_hours);
+            EXPECT_NEAR(cut.sun.apparent_altitude, skyline_altitude(profile, cut.sun.azimuth), 1e-6);
+        }
+        ASSERT_EQ(seen.size(), static_cast<std::size_t>(d.direct_sun.intervals));
+        constexpr double kSecond = 1.0 / 3600.0;
+        EXPECT_NEAR(seen.front()->points.front().standard_hours, d.direct_sun.first, 3 * kSecond);
+        EXPECT_NEAR(seen.back()->points.back().standard_hours, d.direct_sun.last, 3 * kSecond);
+    }
+}
+
+TEST(SkyScene, SkylineBetweenWholeDegrees)
+{
+    std::vector<double> profile(360, 0.0);
+    profile[0] = 10.0;
+    profile[1] = 20.0;
+    profile[359] = 4.0;
+    const std::pair<double, double> cases[] = {
+        {0.0, 10.0}, {0.5, 15.0}, {1.0, 20.0}, {359.5, 7.0}, {-0.5, 7.0}, {360.25, 12.5}, {180.0, 0.0},
+    };
+    for (const auto& [azimuth, altitude] : cases)
+        EXPECT_NEAR(skyline_altitude(profile, azimuth), altitude, 1e-9) << azimuth;
+    EXPECT_EQ(skyline_altitude({}, 90.0), 0.0);
 }
 
 TEST(YearChart, DirectSunComesWithATableMadeOverAHorizon)

@@ -8,6 +8,7 @@
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
 #include "engine/clock_text.h"
+#include "engine/horizon_store.h"
 #include "engine/year_table.h"
 
 #include <QDir>
@@ -46,16 +47,25 @@ class RecordingEngine : public QPaintEngine {
 public:
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
     std::vector<QRectF> ellipses;
+    std::vector<QBrush> ellipse_brushes;  // each ellipse's fill
+    QBrush brush;
     std::vector<QPolygonF> polygons;
     std::vector<std::pair<QPointF, QString>> texts;
     std::vector<QLineF> lines;
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
+    void updateState(const QPaintEngineState& changed) override
+    {
+        if (changed.state() & QPaintEngine::DirtyBrush) brush = changed.brush();
+    }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     Type type() const override { return QPaintEngine::User; }
-    void drawEllipse(const QRectF& r) override { ellipses.push_back(r); }
+    void drawEllipse(const QRectF& r) override
+    {
+        ellipses.push_back(r);
+        ellipse_brushes.push_back(brush);
+    }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
     {
         polygons.emplace_back(QList<QPointF>(points, points + count));
@@ -167,8 +177,8 @@ private slots:
         int dots = 0;
         for (int hour = 0; hour < 24; ++hour) {
             const SunPosition sun = day.at(s.observer, hour - shift);
-            if (sun.altitude <= 0.0) continue;
-            const QPointF c(axes.x(sun.azimuth), axes.y(sun.altitude));
+            if (sun.apparent_altitude <= 0.0) continue;
+            const QPointF c(axes.x(sun.azimuth), axes.y(sun.apparent_altitude));
             QVERIFY2(ellipse_at(c), qPrintable(QStringLiteral("no dot for %1").arg(hour)));
             QVERIFY2(text_near(QString::number(hour), c, 2.0 * axes.unit), qPrintable(QString::number(hour)));
             ++dots;
@@ -199,6 +209,46 @@ private slots:
         }
         QVERIFY(
             text_near(QStringLiteral("orizzonte piatto"), QPointF(axes.x(180.0), axes.plot.bottom()), 6 * axes.unit));
+    }
+
+    void hour_dots_behind_the_land_are_hollow()
+    {
+        // Over the valley's mountains the sun comes out after 9 and goes behind them before 17:
+        // the dots of the hours without direct sun are hollow, the others filled.
+        const char* entry = "BORGOMEZZAVALLE (VB)";
+        const DatiPaese& p = place(entry);
+        std::optional<Horizon> valley;
+        for (StoredHorizon& h : decode_horizons(QtResources().fetch("orizzonti", "stringa")))
+            if (h.record == 818) valley = std::move(h.horizon);
+        QVERIFY(valley);
+        const CalendarDate date{2026, 2, 12};
+        const auto days = year_table(module_, p, date.year, nullptr, &*valley);
+        const AlmanacDay& d = days[static_cast<std::size_t>(day_number(date) - 1)];
+        QCOMPARE(d.direct_sun.intervals, 1);
+        SkyScene s = sky_scene({p.lat, p.long_}, date, day_times(d), standard_time_basis());
+        s.horizon_profile = horizon_profile(*valley);
+        RecordingDevice device;
+        const QRectF area(0, 0, 900, 520);
+        {
+            QPainter painter(&device);
+            draw_sky_path(painter, area, s);
+        }
+        const SkyAxes axes = sky_axes(area, s);
+        const auto& rec = device.engine;
+        int hollow = 0, filled = 0;
+        for (const HourMark& h : s.hours) {
+            const QPointF c = axes.at(h.point.sun);
+            const auto dot = std::find_if(rec.ellipses.begin(), rec.ellipses.end(), [&](const QRectF& r) {
+                return QLineF(r.center(), c).length() < 0.01 && r.width() < axes.unit;
+            });
+            QVERIFY2(dot != rec.ellipses.end(), qPrintable(QString::number(h.clock_hour)));
+            const QBrush& fill = rec.ellipse_brushes[static_cast<std::size_t>(dot - rec.ellipses.begin())];
+            const bool sunlit =
+                d.direct_sun.first < h.point.standard_hours && h.point.standard_hours < d.direct_sun.last;
+            QVERIFY2((fill.color() == Qt::white) != sunlit, qPrintable(QString::number(h.clock_hour)));
+            ++(sunlit ? filled : hollow);
+        }
+        QVERIFY(hollow >= 2 && filled >= 5);
     }
 
     void screen_reader_hears_what_the_picture_shows()

@@ -12,6 +12,7 @@
 #include "terrain_fixture.h"
 #include "ui/file_saving.h"
 #include "ui/table_window.h"
+#include "ui/year_table_view.h"
 #include "ui/year_views.h"
 
 #include <QAccessible>
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cmath>
+#include <functional>
 
 using solmira::SaveQuestion;
 using solmira::TableWindow;
@@ -51,6 +53,34 @@ TableWindow* open_table(WindowHarness& h)
     if (t && !QTest::qWaitFor([t] { return t->isVisible(); }, 5000)) return nullptr;
     return t;
 }
+
+// A ridge of 30 degrees to the south, low elsewhere: the winter sun stays behind it.
+solmira::Horizon south_ridge()
+{
+    solmira::Horizon ridge;
+    ridge.kind = solmira::HorizonKind::terrain;
+    ridge.max_distance_m = 40000.0;
+    ridge.reach_m.assign(360, 40000.0f);
+    for (int az = 0; az < 360; ++az) ridge.altitude_deg.push_back(az >= 120 && az <= 240 ? 30.0f : 2.0f);
+    return ridge;
+}
+
+// The application's font made larger by scale while it lives.
+class LargerFont {
+public:
+    explicit LargerFont(double scale) : normal_(QApplication::font())
+    {
+        QFont larger = normal_;
+        larger.setPointSizeF(normal_.pointSizeF() * scale);
+        QApplication::setFont(larger);
+    }
+    ~LargerFont() { QApplication::setFont(normal_); }
+    LargerFont(const LargerFont&) = delete;
+    LargerFont& operator=(const LargerFont&) = delete;
+
+private:
+    QFont normal_;
+};
 
 QString cell(TableWindow* t, int row, int column)
 {
@@ -717,6 +747,71 @@ private slots:
         QVERIFY(QString::fromStdString(views->chart().caption).endsWith(QStringLiteral("ora dell'orologio")));
     }
 
+    void the_path_is_made_only_when_shown()
+    {
+        WindowHarness h;
+        h.start();
+        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                                           QStringLiteral("2025"));
+        QVERIFY(t);
+        auto* views = t->findChild<solmira::YearViews*>();
+        auto* tabs = t->findChild<QTabWidget*>(QStringLiteral("tab_viste"));
+        QTableView* view = table_view(t);
+        const solmira::Horizon ridge = south_ridge();
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            int builds;  // made so far
+            int row;     // whose day the path then shows, -1: not looked at
+        };
+        const Step steps[] = {
+            {"opened on the table", [] {}, 0, -1},
+            {"rows chosen, the path hidden",
+             [&] {
+                 view->selectRow(0);
+                 view->selectRow(1);
+                 view->selectRow(2);
+             },
+             0, -1},
+            {"the path's tab shown", [&] { tabs->setCurrentIndex(1); }, 1, 2},
+            {"a row chosen with it shown", [&] { view->selectRow(10); }, 2, 10},
+            {"the same row again", [&] { view->selectRow(10); }, 2, 10},
+            {"another tab and back",
+             [&] {
+                 tabs->setCurrentIndex(2);
+                 tabs->setCurrentIndex(1);
+             },
+             2, 10},
+            {"a horizon: the same paths over it", [&] { t->set_horizon(&ridge); }, 2, 10},
+            {"the clock's time", [&] { t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(1); }, 3,
+             10},
+            {"rows chosen, the chart shown",
+             [&] {
+                 tabs->setCurrentIndex(2);
+                 view->selectRow(20);
+                 view->selectRow(30);
+             },
+             3, -1},
+            {"the path shown again", [&] { tabs->setCurrentIndex(1); }, 4, 30},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            QApplication::processEvents();
+            QVERIFY2(
+                views->scene_builds() == step.builds,
+                qPrintable(QStringLiteral("%1: %2 made").arg(QString::fromUtf8(step.what)).arg(views->scene_builds())));
+            if (step.row < 0) continue;
+            // The view's own scene: asking the views for it would make it.
+            const solmira::SkyScene& shown = views->sky_view()->scene();
+            QVERIFY2(
+                shown.date == t->findChild<solmira::AlmanacModel*>()->days()[static_cast<std::size_t>(step.row)].date,
+                step.what);
+        }
+        QCOMPARE(views->sky_view()->scene().horizon_profile.size(), size_t(360));
+        QVERIFY(
+            QString::fromStdString(views->sky_view()->scene().caption).endsWith(QStringLiteral("ora dell'orologio")));
+    }
+
     void saving_the_picture_shown()
     {
         WindowHarness h;
@@ -764,12 +859,7 @@ private slots:
                                            QStringLiteral("2025"));
         QVERIFY(t);
         auto* views = t->findChild<solmira::YearViews*>();
-        // A ridge of 30 degrees to the south, low elsewhere: the winter sun stays behind it.
-        solmira::Horizon ridge;
-        ridge.kind = solmira::HorizonKind::terrain;
-        ridge.max_distance_m = 40000.0;
-        ridge.reach_m.assign(360, 40000.0f);
-        for (int az = 0; az < 360; ++az) ridge.altitude_deg.push_back(az >= 120 && az <= 240 ? 30.0f : 2.0f);
+        const solmira::Horizon ridge = south_ridge();
         t->set_horizon(&ridge);
         QCOMPARE(views->scene().horizon_profile.size(), size_t(360));
         QCOMPARE(views->scene().horizon_profile[180], 30.0);
@@ -963,6 +1053,47 @@ private slots:
                 QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QString::fromLatin1(name)));
             QVERIFY2(!b->text(QAccessible::Description).isEmpty(), name);
         }
+    }
+
+    void columns_measured_as_every_cell_data()
+    {
+        QTest::addColumn<double>("font_scale");
+        QTest::addColumn<bool>("clock_time");  // bold rows where the clocks change
+        QTest::addColumn<bool>("horizon");     // the direct sun's columns
+        QTest::newRow("standard time") << 1.0 << false << false;
+        QTest::newRow("clock time") << 1.0 << true << false;
+        QTest::newRow("over a horizon") << 1.0 << true << true;
+        QTest::newRow("a font 40 % larger") << 1.4 << true << true;
+    }
+    void columns_measured_as_every_cell()
+    {
+        // The widths from each column's widest texts are those Qt finds measuring all its cells.
+        QFETCH(double, font_scale);
+        QFETCH(bool, clock_time);
+        QFETCH(bool, horizon);
+        const LargerFont larger(font_scale);
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
+        TableWindow* t = open_table(h);
+        QVERIFY(t);
+        t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
+        const solmira::Horizon ridge = south_ridge();
+        if (horizon) t->set_horizon(&ridge);
+        QApplication::processEvents();
+        auto* view = dynamic_cast<solmira::YearTableView*>(table_view(t));
+        QVERIFY(view);
+        QCOMPARE(t->findChild<solmira::AlmanacModel*>()->direct_sun(), horizon);
+        const std::vector<int> widths = view->content_widths();
+        view->resizeColumnsToContents();
+        QCOMPARE(static_cast<int>(widths.size()), view->model()->columnCount());
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            QVERIFY2(widths[static_cast<std::size_t>(c)] == view->horizontalHeader()->sectionSize(c),
+                     qPrintable(QStringLiteral("%1: %2, measured %3")
+                                    .arg(view->model()->headerData(c, Qt::Horizontal).toString())
+                                    .arg(widths[static_cast<std::size_t>(c)])
+                                    .arg(view->horizontalHeader()->sectionSize(c))));
     }
 
     void columns_fill_the_table_data()

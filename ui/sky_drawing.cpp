@@ -27,6 +27,7 @@ const QColor kDay(0xff, 0xf3, 0xc4);
 const QColor kDirectSun(0xf6, 0xc4, 0x4a);
 const QColor kDirectSunHatch(0x8a, 0x5a, 0x00);
 const QColor kLabelBack(255, 255, 255, 225);
+constexpr double kHiddenWidth = 0.1;  // the day's path behind the land, in units
 
 // Below about 9 pixels a line the labels stop being legible, even if they crowd.
 double unit_of(const QRectF& area) { return std::max(9.0, std::min(area.width() / 72.0, area.height() / 40.0)); }
@@ -115,20 +116,23 @@ PathStyle reference_style(ReferencePath::Kind kind)
     return {Qt::SolidLine, 0.1, kInk, ""};
 }
 
+void draw_run(QPainter& p, const SkyAxes& axes, const SkyRun& run)
+{
+    QPainterPath path;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const QPointF q = axes.at(run[i].sun);
+        // A stretch that passes north is cut where it leaves one edge for the other.
+        if (i == 0 || std::fabs(run[i].sun.azimuth - run[i - 1].sun.azimuth) > 180.0)
+            path.moveTo(q);
+        else
+            path.lineTo(q);
+    }
+    p.drawPath(path);
+}
+
 void draw_runs(QPainter& p, const SkyAxes& axes, const std::vector<SkyRun>& runs)
 {
-    for (const SkyRun& run : runs) {
-        QPainterPath path;
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const QPointF q = axes.at(run[i].sun);
-            // A stretch that passes north is cut where it leaves one edge for the other.
-            if (i == 0 || std::fabs(run[i].sun.azimuth - run[i - 1].sun.azimuth) > 180.0)
-                path.moveTo(q);
-            else
-                path.lineTo(q);
-        }
-        p.drawPath(path);
-    }
+    for (const SkyRun& run : runs) draw_run(p, axes, run);
 }
 
 constexpr std::array<const char*, 8> kCompass = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
@@ -177,7 +181,7 @@ SkyAxes sky_axes(const QRectF& area, const SkyScene& scene)
             for (const SkyPoint& q : run) {
                 lowest = std::min(lowest, q.sun.azimuth);
                 highest = std::max(highest, q.sun.azimuth);
-                top_altitude = std::max(top_altitude, q.sun.altitude);
+                top_altitude = std::max(top_altitude, q.sun.apparent_altitude);
             }
     };
     take(scene.day_path);
@@ -232,6 +236,16 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         set_font(p, u);
     }
 
+    // The paths first, the land over them: what lies behind the mountains is hidden.
+    p.setClipRect(plot);
+    for (const ReferencePath& r : scene.references) {
+        const PathStyle s = reference_style(r.kind);
+        p.setPen(pen(s.colour, s.width * u, s.style));
+        draw_runs(p, axes, r.runs);
+    }
+    p.setPen(pen(kInk, 0.22 * u));
+    draw_runs(p, axes, scene.day_path);
+
     // The ground: the skyline when one is known, else the flat line at 0.
     QPainterPath ground;
     const bool profile = scene.horizon_profile.size() == 360;
@@ -268,21 +282,24 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setPen(pen(kInk, 0.14 * u));
     }
     p.drawLine(QPointF(plot.left(), axes.y(0.0)), QPointF(plot.right(), axes.y(0.0)));
-    p.setClipRect(plot);
 
-    for (const ReferencePath& r : scene.references) {
-        const PathStyle s = reference_style(r.kind);
-        p.setPen(pen(s.colour, s.width * u, s.style));
-        draw_runs(p, axes, r.runs);
-    }
-    p.setPen(pen(kInk, 0.22 * u));
-    draw_runs(p, axes, scene.day_path);
+    // The day's path behind the land, thin and dashed over it, so that it reads where it dips
+    // behind a ridge and where it comes out again.
+    p.setPen(pen(kInk, kHiddenWidth * u, Qt::DashLine));
+    for (const SkyRun& run : scene.day_path)
+        for (const SightStretch& stretch : sight_stretches(run, scene.horizon_profile))
+            if (stretch.hidden) draw_run(p, axes, stretch.points);
 
-    // The clock's hours.
-    p.setBrush(kInk);
+    // The clock's hours: a dot, hollow where the sun is behind the land.
     for (const HourMark& h : scene.hours) {
         const QPointF c = axes.at(h.point.sun);
-        p.setPen(Qt::NoPen);
+        if (behind_land(h.point.sun, scene.horizon_profile)) {
+            p.setPen(pen(kInk, 0.1 * u));
+            p.setBrush(Qt::white);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kInk);
+        }
         p.drawEllipse(c, 0.28 * u, 0.28 * u);
         p.setPen(kInk);
         set_font(p, u, 0.85);
@@ -320,7 +337,7 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setPen(kInk);
         label_inside(p, QPointF(c.x(), c.y() - 1.7 * u), Qt::AlignHCenter | Qt::AlignBottom,
                      QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.point.clock_hours) +
-                         QStringLiteral(", altezza ") + degrees_label(scene.noon.point.sun.altitude),
+                         QStringLiteral(", altezza ") + degrees_label(scene.noon.point.sun.apparent_altitude),
                      plot);
     }
     p.setBrush(Qt::NoBrush);
@@ -334,22 +351,27 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     const double ly = plot.bottom() + 2.4 * u;
     double lx = plot.left();
     const QFontMetricsF m(p.font());
-    auto legend = [&](const QPen& line, const QString& text) {
+    auto legend = [&](double y, const QPen& line, const QString& text) {
         p.setPen(line);
-        p.drawLine(QPointF(lx, ly + 0.7 * u), QPointF(lx + 2.6 * u, ly + 0.7 * u));
+        p.drawLine(QPointF(lx, y + 0.7 * u), QPointF(lx + 2.6 * u, y + 0.7 * u));
         p.setPen(kInk);
-        p.drawText(QRectF(lx + 3.0 * u, ly, 30 * u, 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawText(QRectF(lx + 3.0 * u, y, 30 * u, 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter, text);
         lx += 3.0 * u + m.horizontalAdvance(text) + 1.6 * u;
     };
-    legend(pen(kInk, 0.22 * u), date_text(scene.date));
+    legend(ly, pen(kInk, 0.22 * u), date_text(scene.date));
     for (const ReferencePath& r : scene.references) {
         const PathStyle s = reference_style(r.kind);
-        legend(pen(s.colour, s.width * u * 1.3, s.style),
+        legend(ly, pen(s.colour, s.width * u * 1.3, s.style),
                QString::fromUtf8(s.name) + QLatin1Char(' ') + date_text(r.date).left(5));
     }
+    lx = plot.left();
+    if (profile) legend(ly + 1.5 * u, pen(kInk, kHiddenWidth * u, Qt::DashLine), QStringLiteral("dietro i monti"));
     p.setPen(kInk);
-    p.drawText(QRectF(plot.left(), ly + 1.5 * u, plot.width(), 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Punti: le ore dell'orologio; altezza del centro del sole senza rifrazione"));
+    p.drawText(QRectF(lx, ly + 1.5 * u, plot.right() - lx, 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter,
+               profile ? QStringLiteral("Punti: le ore dell'orologio, vuoti dietro i monti; altezza apparente del "
+                                        "centro del sole, con la rifrazione")
+                       : QStringLiteral("Punti: le ore dell'orologio; altezza apparente del centro del sole, con la "
+                                        "rifrazione"));
     p.restore();
 }
 

@@ -16,6 +16,7 @@ class QPainter;
 namespace solmira {
 
 // How the sun's path maps the sky onto the area: azimuth across (east on the left), altitude up.
+// The sun stands at its apparent altitude, where a person sees it over the skyline.
 struct SkyAxes {
     QRectF plot;  // the sky and the ground band under it
     double azimuth_min = 0.0, azimuth_max = 360.0;
@@ -24,7 +25,7 @@ struct SkyAxes {
 
     double x(double azimuth) const;
     double y(double altitude) const;
-    QPointF at(const SunPosition& sun) const { return {x(sun.azimuth), y(sun.altitude)}; }
+    QPointF at(const SunPosition& sun) const { return {x(sun.azimuth), y(sun.apparent_altitude)}; }
 };
 SkyAxes sky_axes(const QRectF& area, const SkyScene& scene);
 void draw_sky_path(QPainter& painter, const QRectF& area, const SkyScene& scene);

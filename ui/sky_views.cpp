@@ -27,17 +27,6 @@ QString direct_sun_words(const DirectSunTimes& d)
         .arg(time_words(d.first), time_words(d.last), time_words(d.hours));
 }
 
-QImage render_picture(const QWidget& view, const std::function<void(QPainter&, const QRectF&)>& draw)
-{
-    const qreal ratio = view.devicePixelRatioF();
-    QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    draw(p, QRectF(QPointF(0, 0), QSizeF(view.size())));
-    return image;
-}
-
 // The readout in a box at the top left of the plot.
 void draw_readout(QPainter& p, const QRectF& plot, double unit, const QString& text)
 {
@@ -99,7 +88,7 @@ QString sky_description(const SkyScene& s)
     else
         text += QStringLiteral("il sole non sorge e non tramonta; ");
     text += QStringLiteral("mezzogiorno vero alle %1, altezza %2")
-                .arg(hours_text(s.noon.point.clock_hours), degrees_label(s.noon.point.sun.altitude));
+                .arg(hours_text(s.noon.point.clock_hours), degrees_label(s.noon.point.sun.apparent_altitude));
     if (s.sunset.present)
         text += QStringLiteral("; tramonto alle %1, azimut %2")
                     .arg(hours_text(s.sunset.point.clock_hours), azimuth_label(s.sunset.point.sun.azimuth));
@@ -149,65 +138,98 @@ bool save_png(const QImage& image, const QString& path, QString* error)
     return true;
 }
 
-SkyPathView::SkyPathView(QWidget* parent) : QWidget(parent)
+PictureView::PictureView(const QString& object_name, const QString& name, int page, QWidget* parent)
+    : QWidget(parent), name_(name), page_(page)
 {
-    setObjectName(QStringLiteral("sky_path"));
-    setAccessibleName(kSkyName);
+    setObjectName(object_name);
+    setAccessibleName(name_);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
+
+QImage PictureView::image() const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    draw(p, QRectF(QPointF(0, 0), QSizeF(size())));
+    return image;
+}
+
+void PictureView::reset(const QString& description)
+{
+    current_ = -1;
+    announce(*this, name_, {});
+    setAccessibleDescription(description);
+    update();
+}
+
+void PictureView::select(int index)
+{
+    if (index == current_) return;
+    current_ = index;
+    update();
+    announce(*this, name_, readout());
+    emit readout_changed(readout());
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF area(rect());
+    draw(p, area);
+    if (current_ < 0) return;
+    const Frame f = mark(p, area, current_);
+    draw_readout(p, f.plot, f.unit, readout());
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    const int index = point_at(event->position());
+    select(index);
+    if (index >= 0)
+        QToolTip::showText(event->globalPosition().toPoint(), readout(), this);
+    else
+        QToolTip::hideText();
+}
+
+void PictureView::leaveEvent(QEvent*) { select(-1); }
+
+void PictureView::keyPressEvent(QKeyEvent* event)
+{
+    const int next = stepped(current_, count(), page_, event->key());
+    if (next == -2) return QWidget::keyPressEvent(event);
+    select(next);
+}
+
+// An hour is twelve steps of the path.
+SkyPathView::SkyPathView(QWidget* parent) : PictureView(QStringLiteral("sky_path"), kSkyName, 12, parent) {}
 
 void SkyPathView::set_scene(SkyScene scene)
 {
     scene_ = std::move(scene);
     points_.clear();
     for (const SkyRun& run : scene_.day_path) points_.insert(points_.end(), run.begin(), run.end());
-    current_ = -1;
-    announce(*this, kSkyName, {});
-    setAccessibleDescription(sky_description(scene_));
-    update();
+    reset(sky_description(scene_));
 }
 
-QImage SkyPathView::image() const
-{
-    return render_picture(*this, [this](QPainter& p, const QRectF& area) { draw_sky_path(p, area, scene_); });
-}
+void SkyPathView::draw(QPainter& p, const QRectF& area) const { draw_sky_path(p, area, scene_); }
 
-QString SkyPathView::readout() const
+PictureView::Frame SkyPathView::mark(QPainter& p, const QRectF& area, int index) const
 {
-    if (current_ < 0) return {};
-    const SkyPoint& q = points_[static_cast<std::size_t>(current_)];
-    return QStringLiteral("%1 · azimut %2 · altezza %3")
-        .arg(hours_text(q.clock_hours), azimuth_label(q.sun.azimuth), degrees_label(q.sun.altitude));
-}
-
-void SkyPathView::select(int index)
-{
-    if (index == current_) return;
-    current_ = index;
-    update();
-    announce(*this, kSkyName, readout());
-    emit readout_changed(readout());
-}
-
-void SkyPathView::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QRectF area(rect());
-    draw_sky_path(p, area, scene_);
-    if (current_ < 0) return;
     const SkyAxes axes = sky_axes(area, scene_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, std::max(1.0, 0.15 * axes.unit)));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(axes.at(points_[static_cast<std::size_t>(current_)].sun), 0.7 * axes.unit, 0.7 * axes.unit);
-    draw_readout(p, axes.plot, axes.unit, readout());
+    p.drawEllipse(axes.at(points_[static_cast<std::size_t>(index)].sun), 0.7 * axes.unit, 0.7 * axes.unit);
+    return {axes.plot, axes.unit};
 }
 
-void SkyPathView::mouseMoveEvent(QMouseEvent* event)
+int SkyPathView::point_at(const QPointF& at) const
 {
     const SkyAxes axes = sky_axes(QRectF(rect()), scene_);
-    const QPointF at = event->position();
     int nearest = -1;
     double best = std::numeric_limits<double>::max();
     for (std::size_t i = 0; i < points_.size(); ++i) {
@@ -216,50 +238,44 @@ void SkyPathView::mouseMoveEvent(QMouseEvent* event)
         if (dd < best) best = dd, nearest = static_cast<int>(i);
     }
     // Only near the path: elsewhere the pointer is over the sky, not over a moment.
-    if (best > 4.0 * axes.unit * axes.unit) nearest = -1;
-    select(nearest);
-    if (nearest >= 0)
-        QToolTip::showText(event->globalPosition().toPoint(), readout(), this);
-    else
-        QToolTip::hideText();
+    return best > 4.0 * axes.unit * axes.unit ? -1 : nearest;
 }
 
-void SkyPathView::leaveEvent(QEvent*) { select(-1); }
-
-void SkyPathView::keyPressEvent(QKeyEvent* event)
+QString SkyPathView::words(int index) const
 {
-    // An hour is twelve steps of the path.
-    const int next = stepped(current_, static_cast<int>(points_.size()), 12, event->key());
-    if (next == -2) return QWidget::keyPressEvent(event);
-    select(next);
+    const SkyPoint& q = points_[static_cast<std::size_t>(index)];
+    return QStringLiteral("%1 · azimut %2 · altezza %3")
+        .arg(hours_text(q.clock_hours), azimuth_label(q.sun.azimuth), degrees_label(q.sun.apparent_altitude));
 }
 
-YearChartView::YearChartView(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("year_chart"));
-    setAccessibleName(kYearName);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-}
+YearChartView::YearChartView(QWidget* parent) : PictureView(QStringLiteral("year_chart"), kYearName, 30, parent) {}
 
 void YearChartView::set_chart(YearChart chart)
 {
     chart_ = std::move(chart);
-    current_ = -1;
-    announce(*this, kYearName, {});
-    setAccessibleDescription(year_description(chart_));
-    update();
+    reset(year_description(chart_));
 }
 
-QImage YearChartView::image() const
+void YearChartView::draw(QPainter& p, const QRectF& area) const { draw_year_chart(p, area, chart_); }
+
+PictureView::Frame YearChartView::mark(QPainter& p, const QRectF& area, int index) const
 {
-    return render_picture(*this, [this](QPainter& p, const QRectF& area) { draw_year_chart(p, area, chart_); });
+    const YearAxes axes = year_axes(area, chart_);
+    const double x = axes.x(index + 0.5);
+    p.setPen(QPen(Qt::white, std::max(1.0, 0.12 * axes.unit)));
+    p.drawLine(QPointF(x, axes.plot.top()), QPointF(x, axes.plot.bottom()));
+    return {axes.plot, axes.unit};
 }
 
-QString YearChartView::readout() const
+int YearChartView::point_at(const QPointF& at) const
 {
-    if (current_ < 0) return {};
-    const ChartDay& d = chart_.days[static_cast<std::size_t>(current_)];
+    const YearAxes axes = year_axes(QRectF(rect()), chart_);
+    return axes.plot.contains(at) && !chart_.days.empty() ? axes.day_at(at.x()) : -1;
+}
+
+QString YearChartView::words(int index) const
+{
+    const ChartDay& d = chart_.days[static_cast<std::size_t>(index)];
     QString text = date_text(d.date);
     if (d.has_twilight) text += QStringLiteral(" · crepuscolo dalle %1").arg(time_words(d.twilight_start));
     if (d.polar)
@@ -272,51 +288,13 @@ QString YearChartView::readout() const
     return text;
 }
 
-void YearChartView::select(int index)
-{
-    if (index == current_) return;
-    current_ = index;
-    update();
-    announce(*this, kYearName, readout());
-    emit readout_changed(readout());
-}
-
-void YearChartView::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QRectF area(rect());
-    draw_year_chart(p, area, chart_);
-    if (current_ < 0) return;
-    const YearAxes axes = year_axes(area, chart_);
-    const double x = axes.x(current_ + 0.5);
-    p.setPen(QPen(Qt::white, std::max(1.0, 0.12 * axes.unit)));
-    p.drawLine(QPointF(x, axes.plot.top()), QPointF(x, axes.plot.bottom()));
-    draw_readout(p, axes.plot, axes.unit, readout());
-}
-
-void YearChartView::mouseMoveEvent(QMouseEvent* event)
-{
-    const YearAxes axes = year_axes(QRectF(rect()), chart_);
-    const QPointF at = event->position();
-    const int day = axes.plot.contains(at) && !chart_.days.empty() ? axes.day_at(at.x()) : -1;
-    select(day);
-    if (day >= 0)
-        QToolTip::showText(event->globalPosition().toPoint(), readout(), this);
-    else
-        QToolTip::hideText();
-}
-
-void YearChartView::leaveEvent(QEvent*) { select(-1); }
-
 void YearChartView::keyPressEvent(QKeyEvent* event)
 {
-    const int count = static_cast<int>(chart_.days.size());
     const int key = event->key();
     // The first arrow press shows today, when the year has it.
-    if (current_ < 0 && chart_.today >= 0 && (key == Qt::Key_Left || key == Qt::Key_Right)) return select(chart_.today);
-    const int next = stepped(current_, count, 30, key);
-    if (next == -2) return QWidget::keyPressEvent(event);
-    select(next);
+    if (current() < 0 && chart_.today >= 0 && (key == Qt::Key_Left || key == Qt::Key_Right))
+        return select(chart_.today);
+    PictureView::keyPressEvent(event);
 }
 
 }  // namespace solmira

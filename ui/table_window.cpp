@@ -8,6 +8,7 @@
 #include "ui/almanac_pages.h"
 #include "ui/file_saving.h"
 #include "ui/picture_pages.h"
+#include "ui/year_table_view.h"
 #include "ui/year_views.h"
 
 #include <QAccessible>
@@ -158,7 +159,7 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     connect(pdf, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf); });
     connect(print, &QPushButton::clicked, this, &TableWindow::print);
 
-    view_ = new QTableView(this);
+    view_ = new YearTableView(this);
     view_->setObjectName(QStringLiteral("tab_anno"));
     model_ = new AlmanacModel(view_);
     view_->setModel(model_);
@@ -299,11 +300,8 @@ void TableWindow::rebuild()
 
 void TableWindow::measure_columns()
 {
-    QHeaderView* header = view_->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    view_->resizeColumnsToContents();
-    natural_.assign(static_cast<std::size_t>(model_->columnCount()), 0);
-    for (int c = 0; c < model_->columnCount(); ++c) natural_[static_cast<std::size_t>(c)] = header->sectionSize(c);
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    natural_ = view_->content_widths();
 
     set_least_size();
 }

@@ -25,10 +25,10 @@ class QComboBox;
 class QLabel;
 class QPrinter;
 class QPushButton;
-class QTableView;
 
 namespace solmira {
 
+class YearTableView;
 class YearViews;
 
 // What a save dialog is asked: its title, the folder and name it proposes, the filter ("CSV
@@ -112,7 +112,7 @@ private:
     QLabel* heading_ = nullptr;
     QLabel* basis_label_ = nullptr;
     QComboBox* basis_ = nullptr;
-    QTableView* view_ = nullptr;
+    YearTableView* view_ = nullptr;
     QObject* rows_area_ = nullptr;  // the table's viewport, whose size the columns fill
     AlmanacModel* model_ = nullptr;
     YearViews* views_ = nullptr;

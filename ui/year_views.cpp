@@ -35,7 +35,11 @@ YearViews::YearViews(QTableView* table, QWidget* parent) : QTabWidget(parent)
     save_->setToolTip(description);
     save_->setAccessibleDescription(description);
     save_->setEnabled(false);
-    connect(this, &QTabWidget::currentChanged, this, [this] { save_->setEnabled(picture_shown()); });
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        save_->setEnabled(picture_shown());
+        // Made as it comes into view, not while it is hidden.
+        if (currentWidget() == sky_ && path_stale_) update_path();
+    });
 }
 
 void YearViews::set_year(std::vector<AlmanacDay> days, const Observer& observer, ClockBasis basis,
@@ -69,14 +73,56 @@ void YearViews::set_horizon(const Horizon* horizon)
     refresh_path();
 }
 
+bool YearViews::PathKey::operator==(const PathKey& o) const
+{
+    return observer.latitude == o.observer.latitude && observer.longitude == o.observer.longitude && date == o.date &&
+           times.sunrise == o.times.sunrise && times.true_noon == o.times.true_noon && times.sunset == o.times.sunset &&
+           times.polar == o.times.polar && basis_words == o.basis_words;
+}
+
 void YearViews::refresh_path()
 {
+    path_stale_ = true;
+    // One change of the table brings several (the year, the horizon, the day): the path shown
+    // follows them all at once, when they are over.
+    if (currentWidget() != sky_ || update_queued_) return;
+    update_queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            update_queued_ = false;
+            if (path_stale_) update_path();
+        },
+        Qt::QueuedConnection);
+}
+
+void YearViews::update_path()
+{
+    path_stale_ = false;
     const auto day = std::find_if(days_.begin(), days_.end(), [this](const AlmanacDay& d) { return d.date == day_; });
     if (day == days_.end()) return;
-    SkyScene scene = sky_scene(observer_, day_, day_times(*day, basis_), basis_);
+    const PathKey key{observer_, day_, day_times(*day, basis_), basis_words_};
+    const std::string caption = QStringLiteral("%1, %2").arg(commune_, basis_words_).toStdString();
+    const SkyScene& shown = sky_->scene();
+    // A new horizon or name alone leaves the sun's paths as they are.
+    if (built_ == key && shown.horizon_profile == profile_ && shown.caption == caption) return;
+    SkyScene scene;
+    if (built_ == key) {
+        scene = shown;
+    } else {
+        scene = sky_scene(observer_, day_, key.times, basis_);
+        built_ = key;
+        ++builds_;
+    }
     scene.horizon_profile = profile_;
-    scene.caption = QStringLiteral("%1, %2").arg(commune_, basis_words_).toStdString();
+    scene.caption = caption;
     sky_->set_scene(std::move(scene));
+}
+
+const SkyScene& YearViews::scene()
+{
+    if (path_stale_) update_path();
+    return sky_->scene();
 }
 
 QString YearViews::picture_words() const
@@ -88,9 +134,12 @@ QString YearViews::picture_words() const
     return QStringLiteral("anno");
 }
 
-bool YearViews::save_image(const QString& path, QString* error) const
+bool YearViews::save_image(const QString& path, QString* error)
 {
-    if (currentWidget() == sky_) return sky_->save_image(path, error);
+    if (currentWidget() == sky_) {
+        scene();
+        return sky_->save_image(path, error);
+    }
     if (currentWidget() == year_) return year_->save_image(path, error);
     if (error) *error = QStringLiteral("Nessuna immagine mostrata");
     return false;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTabWidget>
 
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -35,7 +36,8 @@ public:
     // The skyline under the path; nullptr or a horizon without altitudes: the flat horizon.
     void set_horizon(const Horizon* horizon);
 
-    const SkyScene& scene() const { return sky_->scene(); }
+    // The path's scene, made first if the day, the basis or the horizon changed since.
+    const SkyScene& scene();
     const YearChart& chart() const { return year_->chart(); }
     SkyPathView* sky_view() const { return sky_; }
     YearChartView* year_view() const { return year_; }
@@ -46,10 +48,23 @@ public:
     // A few words naming the picture shown, for its file's name ("percorso del sole 21 06").
     QString picture_words() const;
     // The picture shown as PNG, whole or not at all; false and error in Italian on failure.
-    bool save_image(const QString& path, QString* error = nullptr) const;
+    bool save_image(const QString& path, QString* error = nullptr);
+
+    // How many times the path's scene has been made, the costliest step of a change: only while
+    // its tab is shown (or its scene asked for), and once for a day and basis.
+    int scene_builds() const { return builds_; }
 
 private:
+    // What the engine's scene depends on; the basis is known by its words.
+    struct PathKey {
+        Observer observer;
+        CalendarDate date;
+        DayTimes times;
+        QString basis_words;
+        bool operator==(const PathKey& o) const;
+    };
     void refresh_path();
+    void update_path();
 
     SkyPathView* sky_ = nullptr;
     YearChartView* year_ = nullptr;
@@ -60,6 +75,10 @@ private:
     QString commune_, basis_words_;
     CalendarDate day_;
     std::vector<double> profile_;
+    bool path_stale_ = true;
+    bool update_queued_ = false;
+    std::optional<PathKey> built_;
+    int builds_ = 0;
 };
 
 }  // namespace solmira
