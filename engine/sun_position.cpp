@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -114,35 +115,70 @@ SunPlace evaluate(double jd_ut) { return place_of(jd_ut, read_ephemeris(jd_ut));
 
 using Site = ObserverSite;
 
-// atan2 for the many points of a path, at about half the library's cost: the smaller of the two
-// over the larger is brought within 1/64 of the nearest 32nd, whose arc tangent is known, and the
-// rest goes by the series, whose first term left out is under 1e-17. Within 5e-16 of the
-// library's; what the reduction cannot take (zeros, infinities, NaN) goes to the library.
-[[gnu::always_inline]] inline double arc_tangent(double y, double x)
+// Two atan2 at once, for the many points of a path (a point's altitude and azimuth), at about
+// a third of the library's cost: in each lane the smaller of the two over the larger is brought
+// within 1/64 of the nearest 32nd, whose arc tangent is known, and the rest goes by the series,
+// whose first term left out is under 1e-17. Within 5e-16 of the library's; what the reduction
+// cannot take (zeros, infinities, NaN) goes to the library.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = std::int64_t __attribute__((vector_size(16)));
+
+std::array<double, 2> arc_tangents(double y0, double x0, double y1, double x1)
 {
     static constexpr std::array<double, 33> kOf32nds = {
-        0.0, 0.031239833430268277, 0.06241880999595735, 0.09347678115858947, 0.12435499454676144,
-        0.15499674192394097, 0.18534794999569476, 0.21535769969773805, 0.24497866312686414, 0.2741674511196588,
-        0.3028848683749714, 0.3310960767041321, 0.35877067027057225, 0.38588266939807375, 0.4124104415973873,
-        0.43833655985795783, 0.4636476090008061, 0.48833395105640554, 0.5123894603107377, 0.5358112379604637,
-        0.5585993153435624, 0.5807563535676704, 0.6022873461349642, 0.6231993299340659, 0.6435011087932844,
-        0.6632029927060933, 0.6823165548747481, 0.7008544078844502, 0.7188299996216245, 0.7362574289814281,
-        0.7531512809621944, 0.7695264804056583, 0.7853981633974483,
+        0.0,
+        0.031239833430268277,
+        0.06241880999595735,
+        0.09347678115858947,
+        0.12435499454676144,
+        0.15499674192394097,
+        0.18534794999569476,
+        0.21535769969773805,
+        0.24497866312686414,
+        0.2741674511196588,
+        0.3028848683749714,
+        0.3310960767041321,
+        0.35877067027057225,
+        0.38588266939807375,
+        0.4124104415973873,
+        0.43833655985795783,
+        0.4636476090008061,
+        0.48833395105640554,
+        0.5123894603107377,
+        0.5358112379604637,
+        0.5585993153435624,
+        0.5807563535676704,
+        0.6022873461349642,
+        0.6231993299340659,
+        0.6435011087932844,
+        0.6632029927060933,
+        0.6823165548747481,
+        0.7008544078844502,
+        0.7188299996216245,
+        0.7362574289814281,
+        0.7531512809621944,
+        0.7695264804056583,
+        0.7853981633974483,
     };
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    const bool steep = ay > ax;
-    const double big = steep ? ay : ax, small = steep ? ax : ay;
-    const double r = small / big;
-    if (!(r <= 1.0)) return std::atan2(y, x);
-    const int k = static_cast<int>(r * 32.0 + 0.5);
-    const double c = k * (1.0 / 32.0);
+    constexpr PairMask kMagnitude = {INT64_MAX, INT64_MAX}, kSign = {INT64_MIN, INT64_MIN};
+    const Pair y = {y0, y1}, x = {x0, x1};
+    const Pair ax = (Pair)((PairMask)x & kMagnitude), ay = (Pair)((PairMask)y & kMagnitude);
+    const PairMask steep = ay > ax;
+    const Pair big = steep ? ay : ax, small = steep ? ax : ay;
+    const Pair r = small / big;
+    if (!(r[0] <= 1.0 && r[1] <= 1.0)) [[unlikely]]
+        return {std::atan2(y0, x0), std::atan2(y1, x1)};
+    const int k0 = static_cast<int>(r[0] * 32.0 + 0.5), k1 = static_cast<int>(r[1] * 32.0 + 0.5);
+    const Pair c = Pair{static_cast<double>(k0), static_cast<double>(k1)} * (1.0 / 32.0);
     // atan(r) - atan(c), its tangent taken from small and big so that r's rounding stays out.
-    const double t = (small - c * big) / (big + c * small), t2 = t * t;
+    const Pair t = (small - c * big) / (big + c * small), t2 = t * t;
     constexpr double kThird = 1.0 / 3.0, kFifth = 1.0 / 5.0, kSeventh = 1.0 / 7.0;
-    double a = kOf32nds[static_cast<std::size_t>(k)] + t * ((1.0 - t2 * kThird) + t2 * t2 * (kFifth - t2 * kSeventh));
+    const Pair known = {kOf32nds[static_cast<std::size_t>(k0)], kOf32nds[static_cast<std::size_t>(k1)]};
+    Pair a = known + t * ((1.0 - t2 * kThird) + t2 * t2 * (kFifth - t2 * kSeventh));
     a = steep ? std::numbers::pi / 2.0 - a : a;
     a = x < 0.0 ? std::numbers::pi - a : a;
-    return std::copysign(a, y);
+    a = (Pair)((PairMask)a | ((PairMask)y & kSign));
+    return {a[0], a[1]};
 }
 
 // From the sines and cosines of the declination and the local hour angle.
@@ -220,6 +256,25 @@ std::array<double, 3> quadratic(double before, double middle, double after)
 
 double value(const std::array<double, 3>& c, double u) { return c[0] + u * (c[1] + u * c[2]); }
 
+// A quadratic's values at u, u + du, u + 2 du, ... by its first and second differences.
+class Steps {
+public:
+    Steps(const std::array<double, 3>& c, double u, double du)
+        : value_(value(c, u)), first_(du * (c[1] + c[2] * (2.0 * u + du))), second_(2.0 * c[2] * du * du)
+    {
+    }
+    double next()
+    {
+        const double v = value_;
+        value_ += first_;
+        first_ += second_;
+        return v;
+    }
+
+private:
+    double value_, first_, second_;
+};
+
 }  // namespace
 
 ObserverSite::ObserverSite(const Observer& o)
@@ -247,8 +302,7 @@ SunPosition sun_position(const Observer& observer, double jd_ut)
 
 SunPlace sun_place(double jd_ut) { return evaluate(jd_ut); }
 
-SunDay::SunDay(const CalendarDate& date, double zone_offset_hours)
-    : SunDay(date, zone_offset_hours, nullptr, nullptr)
+SunDay::SunDay(const CalendarDate& date, double zone_offset_hours) : SunDay(date, zone_offset_hours, nullptr, nullptr)
 {
 }
 
@@ -354,45 +408,60 @@ void SunDay::track(const Observer& observer, double first_hours, double step_hou
 void SunDay::track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const
 {
     // The hour angle is the earth's turning, 15 degrees an hour, plus the drift and the
-    // longitude; the turning advances by the same step each time, so its sine and cosine go by
-    // a rotation, started afresh at each block so that no rounding builds up. Each stage goes
-    // over a whole block before the next, so that the processor has many points' divisions
-    // under way at once instead of waiting on one point's chain.
+    // longitude. Over the path the turning advances by the same step each time, so its sine and
+    // cosine go by a rotation, and the slow quadratics by their differences; both start afresh
+    // at each block so that no rounding builds up. The arc tangents then go over the whole block,
+    // so that the processor has many points' divisions under way at once.
     constexpr std::size_t kBlock = 64;
     const double step = 15.0 * step_hours * kDegree, sin_step = std::sin(step), cos_step = std::cos(step);
+    const double du = step_hours / kNodeSpacingHours;
     const double* refraction = refraction_table();
+    // What the direction in the horizon's frame is made of, as quadratics: the declination's
+    // sine and cosine with the latitude's, and the drift turned by the longitude.
+    const auto scaled = [](const std::array<double, 3>& c, double by) {
+        return std::array<double, 3>{c[0] * by, c[1] * by, c[2] * by};
+    };
+    const auto sum = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::array<double, 3>{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+    };
+    const std::array<double, 3> up_still = scaled(sin_declination_, site.sin_lat);
+    const std::array<double, 3> up_turning = scaled(cos_declination_, site.cos_lat);
+    const std::array<double, 3> south_turning = scaled(cos_declination_, site.sin_lat);
+    const std::array<double, 3> south_still = scaled(sin_declination_, site.cos_lat);
+    const std::array<double, 3> sin_rest = sum(scaled(sin_drift_, site.cos_lon), scaled(cos_drift_, site.sin_lon));
+    const std::array<double, 3> cos_rest = sum(scaled(cos_drift_, site.cos_lon), scaled(sin_drift_, -site.sin_lon));
+    const std::array<double, 3> lowering_of = scaled(parallax_, kDegree);
     std::array<double, kBlock> up, south, west, lowering;
     for (std::size_t first = 0; first < out.size(); first += kBlock) {
         const std::size_t count = std::min(kBlock, out.size() - first);
-        const double turn =
-            std::remainder(15.0 * (first_hours + static_cast<double>(first) * step_hours), 360.0) * kDegree;
+        const double hours = first_hours + static_cast<double>(first) * step_hours;
+        const double turn = std::remainder(15.0 * hours, 360.0) * kDegree;
         double sin_turn = std::sin(turn), cos_turn = std::cos(turn);
+        const double u = hours / kNodeSpacingHours - 1.0;
+        Steps up_still_at(up_still, u, du), up_turning_at(up_turning, u, du);
+        Steps south_turning_at(south_turning, u, du), south_still_at(south_still, u, du);
+        Steps cos_dec_at(cos_declination_, u, du), sin_rest_at(sin_rest, u, du), cos_rest_at(cos_rest, u, du);
+        Steps lowering_at(lowering_of, u, du);
         for (std::size_t j = 0; j < count; ++j) {
-            const double hours = first_hours + static_cast<double>(first + j) * step_hours;
-            const double u = hours * (1.0 / kNodeSpacingHours) - 1.0;
-            const double sin_dec = value(sin_declination_, u), cos_dec = value(cos_declination_, u);
-            const double sin_drift = value(sin_drift_, u), cos_drift = value(cos_drift_, u);
-            const double sin_rest = sin_drift * site.cos_lon + cos_drift * site.sin_lon;
-            const double cos_rest = cos_drift * site.cos_lon - sin_drift * site.sin_lon;
-            const double sin_h = sin_turn * cos_rest + cos_turn * sin_rest;
-            const double cos_h = cos_turn * cos_rest - sin_turn * sin_rest;
+            const double sin_r = sin_rest_at.next(), cos_r = cos_rest_at.next();
+            const double sin_h = sin_turn * cos_r + cos_turn * sin_r;
+            const double cos_h = cos_turn * cos_r - sin_turn * sin_r;
             // The direction in the horizon's frame: up, towards the south, towards the west.
-            up[j] = site.sin_lat * sin_dec + site.cos_lat * cos_dec * cos_h;
-            south[j] = cos_dec * cos_h * site.sin_lat - sin_dec * site.cos_lat;
-            west[j] = cos_dec * sin_h;
-            lowering[j] = value(parallax_, u) * kDegree;
+            up[j] = up_still_at.next() + up_turning_at.next() * cos_h;
+            south[j] = south_turning_at.next() * cos_h - south_still_at.next();
+            west[j] = cos_dec_at.next() * sin_h;
+            lowering[j] = lowering_at.next();
             const double s = sin_turn * cos_step + cos_turn * sin_step;
             cos_turn = cos_turn * cos_step - sin_turn * sin_step;
             sin_turn = s;
         }
         for (std::size_t j = 0; j < count; ++j) {
+            const double level = std::sqrt(south[j] * south[j] + west[j] * west[j]);
+            const auto [elevation, bearing] = arc_tangents(up[j], level, west[j], south[j]);
             // Seen from the surface rather than the earth's centre, the sun stands lower by the
             // parallax times the cosine of its altitude.
-            const double level = std::sqrt(south[j] * south[j] + west[j] * west[j]);
-            out[first + j].altitude = (arc_tangent(up[j], level) - lowering[j] * level) * kRadian;
-        }
-        for (std::size_t j = 0; j < count; ++j) {
-            const double azimuth = arc_tangent(west[j], south[j]) * kRadian + 180.0;
+            out[first + j].altitude = (elevation - lowering[j] * level) * kRadian;
+            const double azimuth = bearing * kRadian + 180.0;
             out[first + j].azimuth = azimuth >= 360.0 ? azimuth - 360.0 : azimuth;
         }
         for (std::size_t j = 0; j < count; ++j)

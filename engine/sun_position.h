@@ -59,9 +59,9 @@ namespace detail {
 // What the costly part of an evaluation gives: libnova's geometric place of the sun (its VSOP87
 // series, some 2700 terms each time) and the nutation.
 struct SunEphemeris {
-    double jde = 0.0;                              // the instant, Julian ephemeris day
-    double longitude = 0.0, latitude = 0.0;        // geometric, degrees
-    double distance = 0.0;                         // AU
+    double jde = 0.0;                        // the instant, Julian ephemeris day
+    double longitude = 0.0, latitude = 0.0;  // geometric, degrees
+    double distance = 0.0;                   // AU
     double nutation_longitude = 0.0, nutation_obliquity = 0.0, mean_obliquity = 0.0;  // degrees
 };
 }  // namespace detail
