@@ -248,6 +248,20 @@ double with_refraction(const double* refraction, double altitude)
     return altitude + refraction[k] + f * (refraction[k + 1] - refraction[k]);
 }
 
+// The sun in the direction up, towards the south, towards the west (a vector of about unit length)
+// with the horizontal parallax in radians, by arc_tangents; the apparent altitude left out.
+[[gnu::always_inline]] inline SunPosition seen_airless(double up, double south, double west, double parallax)
+{
+    const double level = std::sqrt(south * south + west * west);
+    const auto [elevation, bearing] = arc_tangents(up, level, west, south);
+    // Seen from the surface rather than the earth's centre, the sun stands lower by the
+    // parallax times the cosine of its altitude.
+    const double altitude = (elevation - parallax * level) * kRadian;
+    // Measured from the south towards the west.
+    const double azimuth = bearing * kRadian + 180.0;
+    return {azimuth >= 360.0 ? azimuth - 360.0 : azimuth, altitude, 0.0};
+}
+
 // A quadratic through the values at u = -1, 0, 1.
 std::array<double, 3> quadratic(double before, double middle, double after)
 {
@@ -395,8 +409,20 @@ SunPosition SunDay::at(const Observer& observer, double hours) const { return at
 
 SunPosition SunDay::at(const ObserverSite& site, double hours) const
 {
-    SunPosition p;
-    track(site, hours, 0.0, std::span(&p, 1));
+    const double u = hours / kNodeSpacingHours - 1.0;
+    const double turn = std::remainder(15.0 * hours, 360.0) * kDegree;
+    const double sin_turn = std::sin(turn), cos_turn = std::cos(turn);
+    const double sin_dec = value(sin_declination_, u), cos_dec = value(cos_declination_, u);
+    const double sin_drift = value(sin_drift_, u), cos_drift = value(cos_drift_, u);
+    const double sin_rest = sin_drift * site.cos_lon + cos_drift * site.sin_lon;
+    const double cos_rest = cos_drift * site.cos_lon - sin_drift * site.sin_lon;
+    const double sin_h = sin_turn * cos_rest + cos_turn * sin_rest;
+    const double cos_h = cos_turn * cos_rest - sin_turn * sin_rest;
+    // The direction in the horizon's frame: up, towards the south, towards the west.
+    const double up = site.sin_lat * sin_dec + site.cos_lat * cos_dec * cos_h;
+    const double south = cos_dec * cos_h * site.sin_lat - sin_dec * site.cos_lat;
+    SunPosition p = seen_airless(up, south, cos_dec * sin_h, value(parallax_, u) * kDegree);
+    p.apparent_altitude = apparent_altitude(p.altitude);
     return p;
 }
 
@@ -455,15 +481,7 @@ void SunDay::track(const ObserverSite& site, double first_hours, double step_hou
             cos_turn = cos_turn * cos_step - sin_turn * sin_step;
             sin_turn = s;
         }
-        for (std::size_t j = 0; j < count; ++j) {
-            const double level = std::sqrt(south[j] * south[j] + west[j] * west[j]);
-            const auto [elevation, bearing] = arc_tangents(up[j], level, west[j], south[j]);
-            // Seen from the surface rather than the earth's centre, the sun stands lower by the
-            // parallax times the cosine of its altitude.
-            out[first + j].altitude = (elevation - lowering[j] * level) * kRadian;
-            const double azimuth = bearing * kRadian + 180.0;
-            out[first + j].azimuth = azimuth >= 360.0 ? azimuth - 360.0 : azimuth;
-        }
+        for (std::size_t j = 0; j < count; ++j) out[first + j] = seen_airless(up[j], south[j], west[j], lowering[j]);
         for (std::size_t j = 0; j < count; ++j)
             out[first + j].apparent_altitude = with_refraction(refraction, out[first + j].altitude);
     }
