@@ -115,51 +115,27 @@ SunPlace evaluate(double jd_ut) { return place_of(jd_ut, read_ephemeris(jd_ut));
 
 using Site = ObserverSite;
 
-// Two atan2 at once, for the many points of a path (a point's altitude and azimuth), at about
-// a third of the library's cost: in each lane the smaller of the two over the larger is brought
-// within 1/64 of the nearest 32nd, whose arc tangent is known, and the rest goes by the series,
-// whose first term left out is under 1e-17. Within 5e-16 of the library's; what the reduction
-// cannot take (zeros, infinities, NaN) goes to the library.
+// Two atan2 at once in the lanes of a vector (GCC's extension), for the many points of a path: a
+// point's altitude and azimuth, at under half the library's cost. In each lane the smaller of the
+// two over the larger is brought within 1/64 of the nearest 32nd, whose arc tangent is known, and
+// the rest goes by the series, whose first term left out is under 1e-17. Within 5e-16 of the
+// library's; what the reduction cannot take (zeros, infinities, NaN) goes to the library.
 using Pair = double __attribute__((vector_size(16)));
 using PairMask = std::int64_t __attribute__((vector_size(16)));
 
 std::array<double, 2> arc_tangents(double y0, double x0, double y1, double x1)
 {
+    // atan(k / 32), k = 0 to 32.
+    // clang-format off
     static constexpr std::array<double, 33> kOf32nds = {
-        0.0,
-        0.031239833430268277,
-        0.06241880999595735,
-        0.09347678115858947,
-        0.12435499454676144,
-        0.15499674192394097,
-        0.18534794999569476,
-        0.21535769969773805,
-        0.24497866312686414,
-        0.2741674511196588,
-        0.3028848683749714,
-        0.3310960767041321,
-        0.35877067027057225,
-        0.38588266939807375,
-        0.4124104415973873,
-        0.43833655985795783,
-        0.4636476090008061,
-        0.48833395105640554,
-        0.5123894603107377,
-        0.5358112379604637,
-        0.5585993153435624,
-        0.5807563535676704,
-        0.6022873461349642,
-        0.6231993299340659,
-        0.6435011087932844,
-        0.6632029927060933,
-        0.6823165548747481,
-        0.7008544078844502,
-        0.7188299996216245,
-        0.7362574289814281,
-        0.7531512809621944,
-        0.7695264804056583,
-        0.7853981633974483,
-    };
+        0.0, 0.031239833430268277, 0.06241880999595735, 0.09347678115858947, 0.12435499454676144,
+        0.15499674192394097, 0.18534794999569476, 0.21535769969773805, 0.24497866312686414, 0.2741674511196588,
+        0.3028848683749714, 0.3310960767041321, 0.35877067027057225, 0.38588266939807375, 0.4124104415973873,
+        0.43833655985795783, 0.4636476090008061, 0.48833395105640554, 0.5123894603107377, 0.5358112379604637,
+        0.5585993153435624, 0.5807563535676704, 0.6022873461349642, 0.6231993299340659, 0.6435011087932844,
+        0.6632029927060933, 0.6823165548747481, 0.7008544078844502, 0.7188299996216245, 0.7362574289814281,
+        0.7531512809621944, 0.7695264804056583, 0.7853981633974483};
+    // clang-format on
     constexpr PairMask kMagnitude = {INT64_MAX, INT64_MAX}, kSign = {INT64_MIN, INT64_MIN};
     const Pair y = {y0, y1}, x = {x0, x1};
     const Pair ax = (Pair)((PairMask)x & kMagnitude), ay = (Pair)((PairMask)y & kMagnitude);
