@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace solmira {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kRadian = 180.0 / std::numbers::pi;
 constexpr double kUnixEpochJd = 2440587.5;
 constexpr double kAberrationArcsec = 20.4898;  // annual aberration at 1 AU
 constexpr double kParallaxArcsec = 8.794;      // the sun's horizontal parallax at 1 AU
@@ -32,28 +34,65 @@ double wrap_degrees(double degrees)
     return r < 0.0 ? r + 360.0 : r;
 }
 
+using Ephemeris = detail::SunEphemeris;
+
+Ephemeris read_ephemeris(double jd_ut)
+{
+    Ephemeris e;
+    e.jde = ln_get_jde(jd_ut);
+    ln_helio_posn sun{};
+    ln_get_solar_geom_coords(e.jde, &sun);
+    ln_nutation nutation{};
+    ln_get_nutation(jd_ut, &nutation);
+    e.longitude = sun.L;
+    e.latitude = sun.B;
+    e.distance = sun.R;
+    e.nutation_longitude = nutation.longitude;
+    e.nutation_obliquity = nutation.obliquity;
+    // libnova gives the mean obliquity of the date with the two nutations.
+    e.mean_obliquity = nutation.ecliptic;
+    return e;
+}
+
+// The ephemeris at the instant halfway between two a day apart. Over a day the latitude, the
+// distance and the nutation are straight lines to within 2e-6 degree and 1e-6 AU (their fastest
+// terms, the Moon's, take weeks). The longitude is not quite: the sun goes faster the nearer it
+// is (the rate times the distance squared stays the same), which bends it by up to 0.0006
+// degree a day squared, and the chord's middle misses it by 0.00008 degree. The rate's change
+// follows from the two distances, and with it the middle comes within 0.000013 degree of the
+// series (what is left is the Moon's pull, a month's wobble), as a run of every fourth day over
+// 1850-2100 against the series themselves shows; the quadratics through the day's three places
+// carry that to 0.00004 degree at 12 hours beyond either end.
+Ephemeris halfway(const Ephemeris& a, const Ephemeris& b)
+{
+    const double advance = std::remainder(b.longitude - a.longitude, 360.0);
+    Ephemeris m;
+    m.jde = (a.jde + b.jde) / 2.0;
+    m.longitude = a.longitude + advance / 2.0 + advance * (b.distance - a.distance) / (2.0 * (a.distance + b.distance));
+    m.latitude = (a.latitude + b.latitude) / 2.0;
+    m.distance = (a.distance + b.distance) / 2.0;
+    m.nutation_longitude = (a.nutation_longitude + b.nutation_longitude) / 2.0;
+    m.nutation_obliquity = (a.nutation_obliquity + b.nutation_obliquity) / 2.0;
+    m.mean_obliquity = (a.mean_obliquity + b.mean_obliquity) / 2.0;
+    return m;
+}
+
 // libnova's solar coordinates are VSOP87 referred to the ecliptic and equinox of J2000, and its
 // own apparent place adds the nutation of the date to those and turns them with the obliquity
 // of the date. Here the J2000 place is precessed to the date first and the nutation applied
 // after, as a rotation, so that none of the frames is mixed.
-SunPlace evaluate(double jd_ut)
+SunPlace place_of(double jd_ut, const Ephemeris& e)
 {
-    const double jde = ln_get_jde(jd_ut);
-    ln_helio_posn sun{};
-    ln_get_solar_geom_coords(jde, &sun);
-    sun.L -= kAberrationArcsec / 3600.0 / sun.R;
+    ln_helio_posn sun{e.longitude - kAberrationArcsec / 3600.0 / e.distance, e.latitude, e.distance};
     ln_rect_posn r{};
     ln_get_rect_from_helio(&sun, &r);  // the J2000 equator
     ln_equ_posn j2000{std::atan2(r.Y, r.X) / kDegree, std::atan2(r.Z, std::hypot(r.X, r.Y)) / kDegree};
     ln_equ_posn mean{};
-    ln_get_equ_prec2(&j2000, JD2000, jde, &mean);
+    ln_get_equ_prec2(&j2000, JD2000, e.jde, &mean);
 
-    // libnova gives the mean obliquity of the date with the two nutations.
-    ln_nutation nutation{};
-    ln_get_nutation(jd_ut, &nutation);
-    const double mean_obliquity = nutation.ecliptic * kDegree;
-    const double true_obliquity = (nutation.ecliptic + nutation.obliquity) * kDegree;
-    const double dpsi = nutation.longitude * kDegree;
+    const double mean_obliquity = e.mean_obliquity * kDegree;
+    const double true_obliquity = (e.mean_obliquity + e.nutation_obliquity) * kDegree;
+    const double dpsi = e.nutation_longitude * kDegree;
 
     // Mean equator of date -> mean ecliptic -> longitude advanced by the nutation -> true equator.
     const double ra = mean.ra * kDegree, dec = mean.dec * kDegree;
@@ -68,11 +107,55 @@ SunPlace evaluate(double jd_ut)
     const double true_dec = std::atan2(zt, std::hypot(xn, yt)) / kDegree;
 
     // Apparent sidereal time: the equation of the equinoxes with the true obliquity.
-    const double gast = ln_get_mean_sidereal_time(jd_ut) * 15.0 + nutation.longitude * std::cos(true_obliquity);
-    return {true_dec, wrap_degrees(gast - true_ra), kParallaxArcsec / 3600.0 / sun.R};
+    const double gast = ln_get_mean_sidereal_time(jd_ut) * 15.0 + e.nutation_longitude * std::cos(true_obliquity);
+    return {true_dec, wrap_degrees(gast - true_ra), kParallaxArcsec / 3600.0 / e.distance};
 }
 
+SunPlace evaluate(double jd_ut) { return place_of(jd_ut, read_ephemeris(jd_ut)); }
+
 using Site = ObserverSite;
+
+// Two atan2 at once in the lanes of a vector (GCC's extension), for the many points of a path: a
+// point's altitude and azimuth, at under half the library's cost. In each lane the smaller of the
+// two over the larger is brought within 1/64 of the nearest 32nd, whose arc tangent is known, and
+// the rest goes by the series, whose first term left out is under 1e-17. Within 5e-16 of the
+// library's; what the reduction cannot take (zeros, infinities, NaN) goes to the library.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = std::int64_t __attribute__((vector_size(16)));
+
+std::array<double, 2> arc_tangents(double y0, double x0, double y1, double x1)
+{
+    // atan(k / 32), k = 0 to 32.
+    // clang-format off
+    static constexpr std::array<double, 33> kOf32nds = {
+        0.0, 0.031239833430268277, 0.06241880999595735, 0.09347678115858947, 0.12435499454676144,
+        0.15499674192394097, 0.18534794999569476, 0.21535769969773805, 0.24497866312686414, 0.2741674511196588,
+        0.3028848683749714, 0.3310960767041321, 0.35877067027057225, 0.38588266939807375, 0.4124104415973873,
+        0.43833655985795783, 0.4636476090008061, 0.48833395105640554, 0.5123894603107377, 0.5358112379604637,
+        0.5585993153435624, 0.5807563535676704, 0.6022873461349642, 0.6231993299340659, 0.6435011087932844,
+        0.6632029927060933, 0.6823165548747481, 0.7008544078844502, 0.7188299996216245, 0.7362574289814281,
+        0.7531512809621944, 0.7695264804056583, 0.7853981633974483};
+    // clang-format on
+    constexpr PairMask kMagnitude = {INT64_MAX, INT64_MAX}, kSign = {INT64_MIN, INT64_MIN};
+    const Pair y = {y0, y1}, x = {x0, x1};
+    const Pair ax = (Pair)((PairMask)x & kMagnitude), ay = (Pair)((PairMask)y & kMagnitude);
+    const PairMask steep = ay > ax;
+    const Pair big = steep ? ay : ax, small = steep ? ax : ay;
+    const Pair r = small / big;
+    if (!(r[0] <= 1.0 && r[1] <= 1.0)) [[unlikely]]
+        return {std::atan2(y0, x0), std::atan2(y1, x1)};
+    const int k0 = static_cast<int>(r[0] * 32.0 + 0.5), k1 = static_cast<int>(r[1] * 32.0 + 0.5);
+    const Pair c = Pair{static_cast<double>(k0), static_cast<double>(k1)} * (1.0 / 32.0);
+    // atan(r) - atan(c), its tangent taken from small and big so that r's rounding stays out.
+    const Pair t = (small - c * big) / (big + c * small), t2 = t * t;
+    constexpr double kThird = 1.0 / 3.0, kFifth = 1.0 / 5.0, kSeventh = 1.0 / 7.0;
+    const Pair known = {kOf32nds[static_cast<std::size_t>(k0)], kOf32nds[static_cast<std::size_t>(k1)]};
+    Pair a = known + t * ((1.0 - t2 * kThird) + t2 * t2 * (kFifth - t2 * kSeventh));
+    a = steep ? std::numbers::pi / 2.0 - a : a;
+    a = x < 0.0 ? std::numbers::pi - a : a;
+    a = (Pair)((PairMask)a | ((PairMask)y & kSign));
+    return {a[0], a[1]};
+}
 
 // From the sines and cosines of the declination and the local hour angle.
 SunPosition locate(const Site& site, double sin_dec, double cos_dec, double sin_h, double cos_h, double parallax)
@@ -108,6 +191,53 @@ double refracted(double altitude)
     return std::max(a1, altitude);
 }
 
+// The refraction over airless altitudes from -1 to 90 degrees, made once from libnova's formula:
+// solving it at every point of a day's path would cost several times the rest. Between points
+// 0.05 degree apart a straight line is within 0.0001 degree of it.
+constexpr double kFadeStart = -1.0, kRefractionStep = 0.05;
+constexpr int kRefractionPoints = static_cast<int>((90.0 - kFadeStart) / kRefractionStep) + 1;
+
+const double* refraction_table()
+{
+    static const std::vector<double> refraction = [] {
+        std::vector<double> r(kRefractionPoints);
+        for (int i = 0; i < kRefractionPoints; ++i) {
+            const double h = kFadeStart + kRefractionStep * i;
+            r[static_cast<std::size_t>(i)] = refracted(h) - h;
+        }
+        return r;
+    }();
+    return refraction.data();
+}
+
+double with_refraction(const double* refraction, double altitude)
+{
+    if (!(altitude >= kFadeStart)) {
+        if (std::isnan(altitude)) return altitude;
+        // Below the line, where refraction has no meaning, it fades out towards the nadir.
+        return altitude + refraction[0] * (altitude + 90.0) / (kFadeStart + 90.0);
+    }
+    const double x = std::min((altitude - kFadeStart) / kRefractionStep, kRefractionPoints - 1.0);
+    const int i = std::min(static_cast<int>(x), kRefractionPoints - 2);
+    const double f = x - i;
+    const auto k = static_cast<std::size_t>(i);
+    return altitude + refraction[k] + f * (refraction[k + 1] - refraction[k]);
+}
+
+// The sun in the direction up, towards the south, towards the west (a vector of about unit length)
+// with the horizontal parallax in radians, by arc_tangents; the apparent altitude left out.
+[[gnu::always_inline]] inline SunPosition seen_airless(double up, double south, double west, double parallax)
+{
+    const double level = std::sqrt(south * south + west * west);
+    const auto [elevation, bearing] = arc_tangents(up, level, west, south);
+    // Seen from the surface rather than the earth's centre, the sun stands lower by the
+    // parallax times the cosine of its altitude.
+    const double altitude = (elevation - parallax * level) * kRadian;
+    // Measured from the south towards the west.
+    const double azimuth = bearing * kRadian + 180.0;
+    return {azimuth >= 360.0 ? azimuth - 360.0 : azimuth, altitude, 0.0};
+}
+
 // A quadratic through the values at u = -1, 0, 1.
 std::array<double, 3> quadratic(double before, double middle, double after)
 {
@@ -115,6 +245,25 @@ std::array<double, 3> quadratic(double before, double middle, double after)
 }
 
 double value(const std::array<double, 3>& c, double u) { return c[0] + u * (c[1] + u * c[2]); }
+
+// A quadratic's values at u, u + du, u + 2 du, ... by its first and second differences.
+class Steps {
+public:
+    Steps(const std::array<double, 3>& c, double u, double du)
+        : value_(value(c, u)), first_(du * (c[1] + c[2] * (2.0 * u + du))), second_(2.0 * c[2] * du * du)
+    {
+    }
+    double next()
+    {
+        const double v = value_;
+        value_ += first_;
+        first_ += second_;
+        return v;
+    }
+
+private:
+    double value_, first_, second_;
+};
 
 }  // namespace
 
@@ -132,31 +281,7 @@ double julian_day_ut(const CalendarDate& date, double hours, double zone_offset_
     return kUnixEpochJd + static_cast<double>(days_since_epoch(date)) + (hours - zone_offset_hours) / 24.0;
 }
 
-double apparent_altitude(double altitude)
-{
-    // The refraction over airless altitudes from -1 to 90 degrees, made once from libnova's
-    // formula: solving it at every point of a day's path would cost several times the rest.
-    // Between points 0.05 degree apart a straight line is within 0.0001 degree of it.
-    constexpr double kFadeStart = -1.0, kStep = 0.05;
-    constexpr int kPoints = static_cast<int>((90.0 - kFadeStart) / kStep) + 1;
-    static const std::vector<double> refraction = [] {
-        std::vector<double> r(kPoints);
-        for (int i = 0; i < kPoints; ++i) {
-            const double h = kFadeStart + kStep * i;
-            r[static_cast<std::size_t>(i)] = refracted(h) - h;
-        }
-        return r;
-    }();
-    if (!(altitude >= kFadeStart)) {
-        if (std::isnan(altitude)) return altitude;
-        // Below the line, where refraction has no meaning, it fades out towards the nadir.
-        return altitude + refraction.front() * (altitude + 90.0) / (kFadeStart + 90.0);
-    }
-    const double x = std::min((altitude - kFadeStart) / kStep, kPoints - 1.0);
-    const auto i = std::min(static_cast<std::size_t>(x), static_cast<std::size_t>(kPoints - 2));
-    const double f = x - static_cast<double>(i);
-    return altitude + refraction[i] + f * (refraction[i + 1] - refraction[i]);
-}
+double apparent_altitude(double altitude) { return with_refraction(refraction_table(), altitude); }
 
 SunPosition sun_position(const Observer& observer, double jd_ut)
 {
@@ -167,7 +292,9 @@ SunPosition sun_position(const Observer& observer, double jd_ut)
 
 SunPlace sun_place(double jd_ut) { return evaluate(jd_ut); }
 
-SunDay::SunDay(const CalendarDate& date, double zone_offset_hours) : SunDay(date, zone_offset_hours, nullptr) {}
+SunDay::SunDay(const CalendarDate& date, double zone_offset_hours) : SunDay(date, zone_offset_hours, nullptr, nullptr)
+{
+}
 
 SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const std::array<SunPlace, 3>& places)
     : date_(date),
@@ -182,19 +309,24 @@ SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const std::ar
     fit();
 }
 
-SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const Node* first)
+SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const Node* first_node,
+               const Ephemeris* first_ephemeris)
     : date_(date),
       zone_offset_hours_(zone_offset_hours),
       midnight_jd_(solmira::julian_day_ut(date, 0.0, zone_offset_hours))
 {
+    const Ephemeris start = first_ephemeris ? *first_ephemeris : read_ephemeris(julian_day_ut(0.0));
+    end_ = read_ephemeris(julian_day_ut(2.0 * kNodeSpacingHours));
+    end_known_ = true;
+    const Ephemeris ephemeris[] = {start, halfway(start, end_), end_};
     for (std::size_t k = 0; k < nodes_.size(); ++k) {
         const double hours = kNodeSpacingHours * static_cast<double>(k);
-        if (k == 0 && first) {
-            nodes_[0] = *first;
-            nodes_[0].hour_angle_drift = wrap_degrees(first->hour_angle_drift);
+        if (k == 0 && first_node) {
+            nodes_[0] = *first_node;
+            nodes_[0].hour_angle_drift = wrap_degrees(first_node->hour_angle_drift);
             continue;
         }
-        const SunPlace e = evaluate(julian_day_ut(hours));
+        const SunPlace e = place_of(julian_day_ut(hours), ephemeris[k]);
         nodes_[k] = {e.declination, wrap_degrees(e.greenwich_hour_angle - 15.0 * hours), e.parallax};
     }
     fit();
@@ -229,7 +361,7 @@ SunDay SunDay::following() const
         }
     }
     // This day's 24:00 is the next day's 0:00.
-    return SunDay(next, zone_offset_hours_, &nodes_[2]);
+    return SunDay(next, zone_offset_hours_, &nodes_[2], end_known_ ? &end_ : nullptr);
 }
 
 double SunDay::julian_day_ut(double hours) const { return midnight_jd_ + hours / 24.0; }
@@ -253,8 +385,20 @@ SunPosition SunDay::at(const Observer& observer, double hours) const { return at
 
 SunPosition SunDay::at(const ObserverSite& site, double hours) const
 {
-    SunPosition p;
-    track(site, hours, 0.0, std::span(&p, 1));
+    const double u = hours / kNodeSpacingHours - 1.0;
+    const double turn = std::remainder(15.0 * hours, 360.0) * kDegree;
+    const double sin_turn = std::sin(turn), cos_turn = std::cos(turn);
+    const double sin_dec = value(sin_declination_, u), cos_dec = value(cos_declination_, u);
+    const double sin_drift = value(sin_drift_, u), cos_drift = value(cos_drift_, u);
+    const double sin_rest = sin_drift * site.cos_lon + cos_drift * site.sin_lon;
+    const double cos_rest = cos_drift * site.cos_lon - sin_drift * site.sin_lon;
+    const double sin_h = sin_turn * cos_rest + cos_turn * sin_rest;
+    const double cos_h = cos_turn * cos_rest - sin_turn * sin_rest;
+    // The direction in the horizon's frame: up, towards the south, towards the west.
+    const double up = site.sin_lat * sin_dec + site.cos_lat * cos_dec * cos_h;
+    const double south = cos_dec * cos_h * site.sin_lat - sin_dec * site.cos_lat;
+    SunPosition p = seen_airless(up, south, cos_dec * sin_h, value(parallax_, u) * kDegree);
+    p.apparent_altitude = apparent_altitude(p.altitude);
     return p;
 }
 
@@ -266,27 +410,56 @@ void SunDay::track(const Observer& observer, double first_hours, double step_hou
 void SunDay::track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const
 {
     // The hour angle is the earth's turning, 15 degrees an hour, plus the drift and the
-    // longitude; the turning advances by the same step each time, so its sine and cosine go by
-    // a rotation, started afresh now and then so that no rounding builds up.
+    // longitude. Over the path the turning advances by the same step each time, so its sine and
+    // cosine go by a rotation, and the slow quadratics by their differences; both start afresh
+    // at each block so that no rounding builds up. The arc tangents then go over the whole block,
+    // so that the processor has many points' divisions under way at once.
+    constexpr std::size_t kBlock = 64;
     const double step = 15.0 * step_hours * kDegree, sin_step = std::sin(step), cos_step = std::cos(step);
-    double sin_turn = 0.0, cos_turn = 1.0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double hours = first_hours + static_cast<double>(i) * step_hours;
-        if (i % 64 == 0) {
-            const double turn = std::remainder(15.0 * hours, 360.0) * kDegree;
-            sin_turn = std::sin(turn);
-            cos_turn = std::cos(turn);
-        }
+    const double du = step_hours / kNodeSpacingHours;
+    const double* refraction = refraction_table();
+    // What the direction in the horizon's frame is made of, as quadratics: the declination's
+    // sine and cosine with the latitude's, and the drift turned by the longitude.
+    const auto scaled = [](const std::array<double, 3>& c, double by) {
+        return std::array<double, 3>{c[0] * by, c[1] * by, c[2] * by};
+    };
+    const auto sum = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::array<double, 3>{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+    };
+    const std::array<double, 3> up_still = scaled(sin_declination_, site.sin_lat);
+    const std::array<double, 3> up_turning = scaled(cos_declination_, site.cos_lat);
+    const std::array<double, 3> south_turning = scaled(cos_declination_, site.sin_lat);
+    const std::array<double, 3> south_still = scaled(sin_declination_, site.cos_lat);
+    const std::array<double, 3> sin_rest = sum(scaled(sin_drift_, site.cos_lon), scaled(cos_drift_, site.sin_lon));
+    const std::array<double, 3> cos_rest = sum(scaled(cos_drift_, site.cos_lon), scaled(sin_drift_, -site.sin_lon));
+    const std::array<double, 3> lowering_of = scaled(parallax_, kDegree);
+    std::array<double, kBlock> up, south, west, lowering;
+    for (std::size_t first = 0; first < out.size(); first += kBlock) {
+        const std::size_t count = std::min(kBlock, out.size() - first);
+        const double hours = first_hours + static_cast<double>(first) * step_hours;
+        const double turn = std::remainder(15.0 * hours, 360.0) * kDegree;
+        double sin_turn = std::sin(turn), cos_turn = std::cos(turn);
         const double u = hours / kNodeSpacingHours - 1.0;
-        const double sin_drift = value(sin_drift_, u), cos_drift = value(cos_drift_, u);
-        const double sin_rest = sin_drift * site.cos_lon + cos_drift * site.sin_lon;
-        const double cos_rest = cos_drift * site.cos_lon - sin_drift * site.sin_lon;
-        out[i] = locate(site, value(sin_declination_, u), value(cos_declination_, u),
-                        sin_turn * cos_rest + cos_turn * sin_rest, cos_turn * cos_rest - sin_turn * sin_rest,
-                        value(parallax_, u));
-        const double s = sin_turn * cos_step + cos_turn * sin_step;
-        cos_turn = cos_turn * cos_step - sin_turn * sin_step;
-        sin_turn = s;
+        Steps up_still_at(up_still, u, du), up_turning_at(up_turning, u, du);
+        Steps south_turning_at(south_turning, u, du), south_still_at(south_still, u, du);
+        Steps cos_dec_at(cos_declination_, u, du), sin_rest_at(sin_rest, u, du), cos_rest_at(cos_rest, u, du);
+        Steps lowering_at(lowering_of, u, du);
+        for (std::size_t j = 0; j < count; ++j) {
+            const double sin_r = sin_rest_at.next(), cos_r = cos_rest_at.next();
+            const double sin_h = sin_turn * cos_r + cos_turn * sin_r;
+            const double cos_h = cos_turn * cos_r - sin_turn * sin_r;
+            // The direction in the horizon's frame: up, towards the south, towards the west.
+            up[j] = up_still_at.next() + up_turning_at.next() * cos_h;
+            south[j] = south_turning_at.next() * cos_h - south_still_at.next();
+            west[j] = cos_dec_at.next() * sin_h;
+            lowering[j] = lowering_at.next();
+            const double s = sin_turn * cos_step + cos_turn * sin_step;
+            cos_turn = cos_turn * cos_step - sin_turn * sin_step;
+            sin_turn = s;
+        }
+        for (std::size_t j = 0; j < count; ++j) out[first + j] = seen_airless(up[j], south[j], west[j], lowering[j]);
+        for (std::size_t j = 0; j < count; ++j)
+            out[first + j].apparent_altitude = with_refraction(refraction, out[first + j].altitude);
     }
 }
 

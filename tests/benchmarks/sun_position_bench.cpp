@@ -47,7 +47,8 @@ void BM_DayPathOfMadeDay(benchmark::State& state)
 }
 BENCHMARK(BM_DayPathOfMadeDay)->Unit(benchmark::kMicrosecond);
 
-// A day never seen before: three evaluations of the ephemeris and the path.
+// A day never seen before, each the day after the last one: the ephemeris's series summed for
+// its 24:00 (its 0:00 is still at hand) and the path.
 void BM_DayPathFromNothing(benchmark::State& state)
 {
     std::vector<solmira::SunPosition> path(kMinutes);
@@ -61,7 +62,22 @@ void BM_DayPathFromNothing(benchmark::State& state)
 }
 BENCHMARK(BM_DayPathFromNothing)->Unit(benchmark::kMicrosecond);
 
-// Day after day, as a year is gone through: two new evaluations a day.
+// The same with days far apart, so that nothing of the day before is at hand: both ends of the
+// day summed from the series.
+void BM_DayPathOfALoneDay(benchmark::State& state)
+{
+    std::vector<solmira::SunPosition> path(kMinutes);
+    int year = 2000;
+    for (auto _ : state) {
+        const solmira::SunDay day({year, 3, 14}, 1.0);
+        day.track(kRome, 0.0, 1.0 / 60.0, path);
+        benchmark::DoNotOptimize(path.data());
+        year = year < 2040 ? year + 1 : 2000;
+    }
+}
+BENCHMARK(BM_DayPathOfALoneDay)->Unit(benchmark::kMicrosecond);
+
+// Day after day, as a year is gone through: the series summed once a day.
 void BM_DayPathOfFollowingDay(benchmark::State& state)
 {
     std::vector<solmira::SunPosition> path(kMinutes);
