@@ -26,6 +26,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -318,6 +319,8 @@ private slots:
         QDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                         .filePath(QStringLiteral("Terreno")));
         folder.removeRecursively();
+        // Gone however the test ends: a tile left behind would give later tests its horizon.
+        const auto remove_tiles = qScopeGuard([&] { folder.removeRecursively(); });
         if (user_tiles) {
             QVERIFY(folder.mkpath(QStringLiteral(".")));
             QFile tile(folder.filePath(QStringLiteral("N41E012.hgt")));
@@ -361,7 +364,6 @@ private slots:
         QCOMPARE(first_direct >= 0, horizon);
         if (entry == QStringLiteral("BORGOMEZZAVALLE (VB)"))
             QCOMPARE(cell(t, 354, first_direct), QStringLiteral("nessun sole diretto"));  // 21 December
-        folder.removeRecursively();
     }
 
     void clock_time_is_chosen_and_remembered()
