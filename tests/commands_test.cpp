@@ -42,6 +42,16 @@ bool operator==(const Times& a, const Times& b)
     return a.sunrise == b.sunrise && a.noon == b.noon && a.sunset == b.sunset;
 }
 
+// Presses Mappa with a recorder standing in for the browser: the addresses it was asked to open.
+QList<QUrl> press_map(const WindowHarness& h)
+{
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler(map_scheme(), &browser, "open");
+    QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(map_scheme());
+    return browser.opened;
+}
+
 }  // namespace
 
 class CommandsTest : public QObject {
@@ -163,22 +173,16 @@ private slots:
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("31 April") << "31"
-                                  << "04"
-                                  << "2005"
-                                  << "31/04/2005";
-        QTest::newRow("29 February 2005") << "29"
-                                          << "02"
-                                          << "2005"
-                                          << "29/02/2005";
-        QTest::newRow("empty month") << "7"
-                                     << ""
-                                     << "2005"
-                                     << "7//2005";
-        QTest::newRow("empty year") << "7"
-                                    << "10"
-                                    << ""
-                                    << "7/10/";
+        const struct {
+            const char *why, *day, *month, *year, *joined;
+        } rows[] = {
+            {"31 April", "31", "04", "2005", "31/04/2005"},
+            {"29 February 2005", "29", "02", "2005", "29/02/2005"},
+            {"empty month", "7", "", "2005", "7//2005"},
+            {"empty year", "7", "10", "", "7/10/"},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.why) << QString(r.day) << QString(r.month) << QString(r.year) << QString(r.joined);
     }
 
     void impossible_dates()
@@ -240,31 +244,29 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("commune");
-        QTest::newRow("blank kept") << "ROMA (RM)"
-                                    << "ROMA ";
-        QTest::newRow("no blank before the parenthesis") << "ABBADIA SAN SALVATORE(SI)"
-                                                         << "ABBADIA SAN SALVATORE";
-        QTest::newRow("shortest names") << "NE (GE)"
-                                        << "NE ";
-        QTest::newRow("apostrophe") << "FORLI' (FC)"
-                                    << "FORLI' ";
+        const struct {
+            const char *why, *entry, *commune;
+        } rows[] = {
+            {"blank kept", "ROMA (RM)", "ROMA "},
+            {"no blank before the parenthesis", "ABBADIA SAN SALVATORE(SI)", "ABBADIA SAN SALVATORE"},
+            {"shortest names", "NE (GE)", "NE "},
+            {"apostrophe", "FORLI' (FC)", "FORLI' "},
+        };
+        for (const auto& r : rows) QTest::newRow(r.why) << QString(r.entry) << QString(r.commune);
     }
 
     void map_opens_the_commune()
     {
         QFETCH(QString, entry);
         QFETCH(QString, commune);
-        UrlRecorder browser;
-        QDesktopServices::setUrlHandler(map_scheme(), &browser, "open");
         WindowHarness h;
         h.start();
         h.choose(entry);
         h.calculate();
         QVERIFY(h.button("cmd_mappa")->isVisible());
-        QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(map_scheme());
-        QCOMPARE(browser.opened.size(), 1);
-        const QString address = QUrl::fromPercentEncoding(browser.opened[0].toEncoded());
+        const QList<QUrl> opened = press_map(h);
+        QCOMPARE(opened.size(), 1);
+        const QString address = QUrl::fromPercentEncoding(opened[0].toEncoded());
         QCOMPARE(address, QStringLiteral(SOLMIRA_EXPECTED_MAP_BASE "/viamichelin/ita/dyn/controller/mapPerformPage"
                                                                    "?expressMap=false&act=&strAddress=&strLocation=%1"
                                                                    "&strCP=&strCountry=612&productId=&x=0&y=0")
@@ -278,17 +280,14 @@ private slots:
 
     void map_query_stays_whole_whatever_the_name()
     {
-        UrlRecorder browser;
-        QDesktopServices::setUrlHandler(map_scheme(), &browser, "open");
         WindowHarness h;
         h.start();
         h.choose(QStringLiteral("ROMA (RM)"));
         h.calculate();
         h.label("lbl_localita")->setText(QStringLiteral("A&B#C+D%E (XX)"));
-        QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(map_scheme());
-        QCOMPARE(browser.opened.size(), 1);
-        const QUrl& url = browser.opened[0];
+        const QList<QUrl> opened = press_map(h);
+        QCOMPARE(opened.size(), 1);
+        const QUrl& url = opened[0];
         QVERIFY(!url.hasFragment());
         const QUrlQuery query(url);
         QCOMPARE(query.queryItemValue(QStringLiteral("strLocation"), QUrl::FullyDecoded), QStringLiteral("A&B#C+D%E "));
@@ -346,16 +345,12 @@ private slots:
 
     void map_failure_keeps_the_button()
     {
-        UrlRecorder browser;
-        QDesktopServices::setUrlHandler(map_scheme(), &browser, "open");
         WindowHarness h;
         h.start();
         h.choose(QStringLiteral("ROMA (RM)"));
         h.calculate();
         h.label("lbl_localita")->setText(QStringLiteral("ABC"));  // too short to name a commune
-        QTest::mouseClick(h.button("cmd_mappa"), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(map_scheme());
-        QVERIFY(browser.opened.isEmpty());
+        QVERIFY(press_map(h).isEmpty());
         QCOMPARE(h.messages.size(), size_t(1));
         QCOMPARE(h.messages[0].prompt, QStringLiteral("  Accesso aslla rete Internet  Disattivo"));
         QCOMPARE(h.messages[0].kind, MessageKind::Warning);
@@ -368,48 +363,27 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("offered");
-        QTest::addColumn<QString>("beside");  // the other official name shown with the entry
-        QTest::newRow("accent and apostrophe forgiven") << "forli"
-                                                        << "FORLI' (FC)"
-                                                        << "";
-        QTest::newRow("accented input") << QString::fromUtf8("Forlì") << "FORLI' (FC)"
-                                        << "";
-        QTest::newRow("inside the name") << "cerreto"
-                                         << "ABBADIA CERRETO (LO)"
-                                         << "";
-        QTest::newRow("apostrophe typed as blank") << "sant angelo"
-                                                   << "SANT'ANGELO A CUPOLO (BN)"
-                                                   << "";
-        QTest::newRow("province") << "roma (rm"
-                                  << "ROMA (RM)"
-                                  << "";
-        QTest::newRow("full name beyond the entry's width") << "castelletto sopra ticino"
-                                                            << "CASTELLETTO SOPRA TIC(NO)"
-                                                            << "";
-        QTest::newRow("full name with its province") << "castelletto sopra ticino (no)"
-                                                     << "CASTELLETTO SOPRA TIC(NO)"
-                                                     << "";
-        QTest::newRow("another full name") << "san dorligo della valle"
-                                           << "SAN DORLIGO DELLA VAL(TS)"
-                                           << "";
-        QTest::newRow("apostrophe left out") << "laquila"
-                                             << "L'AQUILA (AQ)"
-                                             << "";
-        QTest::newRow("German name") << "bozen"
-                                     << "BOLZANO (BZ)"
-                                     << "Bozen";
-        QTest::newRow("German name, another") << "brixen"
-                                              << "BRESSANONE (BZ)"
-                                              << "Brixen";
-        QTest::newRow("German name, a third") << "innichen"
-                                              << "SAN CANDIDO (BZ)"
-                                              << "Innichen";
-        QTest::newRow("Slovenian name") << "zgonik"
-                                        << "SGONICO (TS)"
-                                        << "Zgonik";
-        QTest::newRow("other name among Italian ones") << "san"
-                                                       << "CAMPO TURES (BZ)"
-                                                       << "Sand in Taufers";
+        QTest::addColumn<QString>("beside");  // the other official name shown with the entry, if any
+        const struct {
+            const char *why, *typed, *offered, *beside;
+        } rows[] = {
+            {"accent and apostrophe forgiven", "forli", "FORLI' (FC)", ""},
+            {"accented input", "Forlì", "FORLI' (FC)", ""},
+            {"inside the name", "cerreto", "ABBADIA CERRETO (LO)", ""},
+            {"apostrophe typed as blank", "sant angelo", "SANT'ANGELO A CUPOLO (BN)", ""},
+            {"province", "roma (rm", "ROMA (RM)", ""},
+            {"full name beyond the entry's width", "castelletto sopra ticino", "CASTELLETTO SOPRA TIC(NO)", ""},
+            {"full name with its province", "castelletto sopra ticino (no)", "CASTELLETTO SOPRA TIC(NO)", ""},
+            {"another full name", "san dorligo della valle", "SAN DORLIGO DELLA VAL(TS)", ""},
+            {"apostrophe left out", "laquila", "L'AQUILA (AQ)", ""},
+            {"German name", "bozen", "BOLZANO (BZ)", "Bozen"},
+            {"German name, another", "brixen", "BRESSANONE (BZ)", "Brixen"},
+            {"German name, a third", "innichen", "SAN CANDIDO (BZ)", "Innichen"},
+            {"Slovenian name", "zgonik", "SGONICO (TS)", "Zgonik"},
+            {"other name among Italian ones", "san", "CAMPO TURES (BZ)", "Sand in Taufers"},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.why) << QString::fromUtf8(r.typed) << QString(r.offered) << QString(r.beside);
     }
 
     void typing_offers_matching_communes()
@@ -556,16 +530,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");  // empty: nothing chosen
-        QTest::newRow("one comune") << "milano"
-                                    << "MILANO (MI)";
-        QTest::newRow("full name") << "castelletto sopra ticino"
-                                   << "CASTELLETTO SOPRA TIC(NO)";
-        QTest::newRow("other official name") << "Bozen"
-                                             << "BOLZANO (BZ)";
-        QTest::newRow("shared by several") << "castro"
-                                           << "";
-        QTest::newRow("part of a name") << "castell"
-                                        << "";
+        const struct {
+            const char *why, *typed, *chosen;
+        } rows[] = {
+            {"one comune", "milano", "MILANO (MI)"},
+            {"full name", "castelletto sopra ticino", "CASTELLETTO SOPRA TIC(NO)"},
+            {"other official name", "Bozen", "BOLZANO (BZ)"},
+            {"shared by several", "castro", ""},
+            {"part of a name", "castell", ""},
+        };
+        for (const auto& r : rows) QTest::newRow(r.why) << QString(r.typed) << QString(r.chosen);
     }
 
     void a_name_without_province_chooses_its_only_comune()

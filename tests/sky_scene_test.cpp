@@ -7,7 +7,6 @@
 
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
-#include "engine/horizon_store.h"
 #include "engine/year_table.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
@@ -21,6 +20,8 @@
 
 namespace solmira {
 namespace {
+
+using testing::borgomezzavalle_horizon;
 
 const testing::CommittedCatalogue& loaded() { return testing::committed_catalogue(); }
 
@@ -290,17 +291,6 @@ Horizon wall_of(float altitude)
     return wall;
 }
 
-const Horizon& borgomezzavalle()
-{
-    static const Horizon h = [] {
-        for (StoredHorizon& s : decode_horizons(testing::read_committed("ORIZZONTI")))
-            if (s.record == 818) return s.horizon;
-        ADD_FAILURE() << "no stored horizon for record 818";
-        return Horizon{};
-    }();
-    return h;
-}
-
 TEST(SkyScene, PathMeetsTheSkylineWhereDirectSunBeginsAndEnds)
 {
     // The picture and the table's direct sun must tell the same story: at the first and last
@@ -318,10 +308,10 @@ TEST(SkyScene, PathMeetsTheSkylineWhereDirectSunBeginsAndEnds)
         {"a low wall, winter", "ROMA (RM)", &low, {2026, 1, 10}},
         {"a low wall, summer", "ROMA (RM)", &low, {2026, 6, 21}},
         {"a high wall", "ROMA (RM)", &high, {2026, 6, 21}},
-        {"the valley, spring", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 3, 20}},
-        {"the valley, summer", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 7, 1}},
-        {"the valley, autumn", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 10, 30}},
-        {"the valley, January: two spells of sun", "BORGOMEZZAVALLE (VB)", &borgomezzavalle(), {2026, 1, 25}},
+        {"the valley, spring", "BORGOMEZZAVALLE (VB)", &borgomezzavalle_horizon(), {2026, 3, 20}},
+        {"the valley, summer", "BORGOMEZZAVALLE (VB)", &borgomezzavalle_horizon(), {2026, 7, 1}},
+        {"the valley, autumn", "BORGOMEZZAVALLE (VB)", &borgomezzavalle_horizon(), {2026, 10, 30}},
+        {"the valley, January: two spells of sun", "BORGOMEZZAVALLE (VB)", &borgomezzavalle_horizon(), {2026, 1, 25}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

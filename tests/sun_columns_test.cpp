@@ -4,7 +4,6 @@
 // of direct sun counted apart from the program.
 
 #include "engine/almanac_text.h"
-#include "engine/horizon_store.h"
 #include "engine/solar.h"
 #include "engine/sun_position.h"
 #include "engine/sun_span.h"
@@ -26,6 +25,8 @@
 
 namespace solmira {
 namespace {
+
+using testing::borgomezzavalle_horizon;
 
 const testing::CommittedCatalogue& loaded() { return testing::committed_catalogue(); }
 
@@ -264,17 +265,6 @@ TEST(AlmanacText, SunDirectionColumnsInEveryOutput)
     EXPECT_NE(polar.find(";;;-3,4\r\n2025-12-22;"), std::string::npos);
 }
 
-const Horizon& borgomezzavalle()
-{
-    static const Horizon h = [] {
-        for (StoredHorizon& s : decode_horizons(testing::read_committed("ORIZZONTI")))
-            if (s.record == 818) return s.horizon;
-        ADD_FAILURE() << "no stored horizon for record 818";
-        return Horizon{};
-    }();
-    return h;
-}
-
 // Over the valley's horizon the minutes of direct sun of each day against those counted apart
 // from the program (tests/data/borgomezzavalle_sun.csv): weeks around the winter solstice
 // without any, the summer solstice with more than twelve hours.
@@ -284,7 +274,7 @@ TEST(YearTable, DirectSunOverBorgomezzavallesHorizon)
     const DatiPaese& place = place_of("BORGOMEZZAVALLE (VB)");
     std::map<std::string, AlmanacDay> days;
     for (const int year : {2026, 2027})
-        for (const AlmanacDay& d : year_table(loaded().module, place, year, nullptr, &borgomezzavalle()))
+        for (const AlmanacDay& d : year_table(loaded().module, place, year, nullptr, &borgomezzavalle_horizon()))
             days[iso(d.date)] = d;
     std::string first_dark, last_dark;
     int checked = 0;
@@ -340,11 +330,11 @@ TEST(AlmanacText, DirectSunColumnsOnlyWithAHorizon)
 {
     const DatiPaese& place = place_of("BORGOMEZZAVALLE (VB)");
     const auto flat = year_table(loaded().module, place, 2026);
-    const auto valley = year_table(loaded().module, place, 2026, nullptr, &borgomezzavalle());
+    const auto valley = year_table(loaded().module, place, 2026, nullptr, &borgomezzavalle_horizon());
     EXPECT_FALSE(almanac_has_direct_sun(flat));
     EXPECT_TRUE(almanac_has_direct_sun(valley));
     const AlmanacHeading heading{
-        "Borgomezzavalle", "VB", place.lat, place.long_, 2026, false, horizon_source_text(&borgomezzavalle())};
+        "Borgomezzavalle", "VB", place.lat, place.long_, 2026, false, horizon_source_text(&borgomezzavalle_horizon())};
     const std::string flat_csv = almanac_csv(flat, heading);
     EXPECT_EQ(flat_csv.find("sole diretto"), std::string::npos);
     const std::string csv = almanac_csv(valley, heading);
@@ -365,7 +355,7 @@ TEST(AlmanacText, DirectSunColumnsOnlyWithAHorizon)
 
     // Clock time moves the first and last moments, not the hours.
     ClockOffsets clock(testing::read_committed("ORE"));
-    const auto shown = year_table(loaded().module, place, 2026, &clock, &borgomezzavalle());
+    const auto shown = year_table(loaded().module, place, 2026, &clock, &borgomezzavalle_horizon());
     const std::size_t june = 171;
     ASSERT_GT(valley[june].direct_sun.intervals, 0);
     EXPECT_NEAR(shown[june].direct_sun.first - valley[june].direct_sun.first, 1.0f, 1e-5f);

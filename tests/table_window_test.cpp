@@ -26,6 +26,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -46,6 +47,7 @@ using solmira::testing::WindowHarness;
 
 namespace {
 
+// Presses Tabella: the table window once it shows, nullptr when it does not.
 TableWindow* open_table(WindowHarness& h)
 {
     QTest::mouseClick(h.button("cmd_tabella"), Qt::LeftButton);
@@ -53,6 +55,39 @@ TableWindow* open_table(WindowHarness& h)
     if (t && !QTest::qWaitFor([t] { return t->isVisible(); }, 5000)) return nullptr;
     return t;
 }
+
+// A date as typed in the window's three fields.
+struct TypedDate {
+    QString day, month, year;
+};
+const QString kRoma = QStringLiteral("ROMA (RM)");
+const TypedDate kMidsummer{QStringLiteral("21"), QStringLiteral("06"), QStringLiteral("2025")};
+
+// Starts the window, calculates entry on date and opens the year's table: nullptr when a step
+// fails.
+TableWindow* open_table_for(WindowHarness& h, const QString& entry = kRoma, const TypedDate& date = kMidsummer)
+{
+    h.start();
+    if (QTest::currentTestFailed()) return nullptr;
+    h.calculate_for(entry, date.day, date.month, date.year);
+    return open_table(h);
+}
+
+// The table window's controls by name; a missing one stops the run, as the main window's do.
+template <typename T = QWidget>
+T* part(const TableWindow* t, const char* name)
+{
+    T* w = t->findChild<T*>(QString::fromLatin1(name));
+    if (!w) qFatal("no control named %s in the table window", name);
+    return w;
+}
+QComboBox* basis_box(const TableWindow* t) { return part<QComboBox>(t, "cmb_ora"); }
+QString heading_text(const TableWindow* t) { return part<QLabel>(t, "lbl_intestazione")->text(); }
+QTabWidget* view_tabs(const TableWindow* t) { return part<QTabWidget>(t, "tab_viste"); }
+QPushButton* tool_button(const TableWindow* t, const char* name) { return part<QPushButton>(t, name); }
+const solmira::AlmanacModel* almanac(const TableWindow* t) { return t->findChild<solmira::AlmanacModel*>(); }
+// Shows the times on the clock (true) or in standard time.
+void show_clock_time(const TableWindow* t, bool clock_time) { basis_box(t)->setCurrentIndex(clock_time ? 1 : 0); }
 
 // A ridge of 30 degrees to the south, low elsewhere: the winter sun stays behind it.
 solmira::Horizon south_ridge()
@@ -65,30 +100,30 @@ solmira::Horizon south_ridge()
     return ridge;
 }
 
-// The application's font made larger by scale while it lives.
+// The application's font made larger by scale while it lives; the normal one comes back even
+// after a later change.
 class LargerFont {
 public:
-    explicit LargerFont(double scale) : normal_(QApplication::font())
+    explicit LargerFont(double scale) : normal_(QApplication::font()), larger_(normal_)
     {
-        QFont larger = normal_;
-        larger.setPointSizeF(normal_.pointSizeF() * scale);
-        QApplication::setFont(larger);
+        larger_.setPointSizeF(normal_.pointSizeF() * scale);
+        QApplication::setFont(larger_);
     }
     ~LargerFont() { QApplication::setFont(normal_); }
     LargerFont(const LargerFont&) = delete;
     LargerFont& operator=(const LargerFont&) = delete;
+    const QFont& font() const { return larger_; }
 
 private:
-    QFont normal_;
+    QFont normal_, larger_;
 };
 
-QString cell(TableWindow* t, int row, int column)
-{
-    auto* view = t->findChild<QTableView*>(QStringLiteral("tab_anno"));
-    return view->model()->index(row, column).data().toString();
-}
+QTableView* table_view(const TableWindow* t) { return part<QTableView>(t, "tab_anno"); }
 
-QTableView* table_view(TableWindow* t) { return t->findChild<QTableView*>(QStringLiteral("tab_anno")); }
+QString cell(const TableWindow* t, int row, int column)
+{
+    return table_view(t)->model()->index(row, column).data().toString();
+}
 
 QList<int> selected_rows(TableWindow* t)
 {
@@ -98,12 +133,10 @@ QList<int> selected_rows(TableWindow* t)
     return rows;
 }
 
-// The table of a calculation, shown and active for focus and key tests.
-TableWindow* open_active_table(WindowHarness& h, const QString& entry, const QString& day, const QString& month,
-                               const QString& year)
+// As open_table_for, the table window then active for focus and key tests.
+TableWindow* open_active_table_for(WindowHarness& h, const QString& entry = kRoma, const TypedDate& date = kMidsummer)
 {
-    h.calculate_for(entry, day, month, year);
-    TableWindow* t = open_table(h);
+    TableWindow* t = open_table_for(h, entry, date);
     // qWaitForWindowActive would take the main window's activation for this one's. Another
     // program's window (the window tests beside this one, under Wine) may take it meanwhile:
     // then asked for again, as the user would click it.
@@ -144,6 +177,17 @@ QStringList clipboard_lines_after(const QString& marker)
     return now.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 const QString kMarker = QStringLiteral("nothing copied yet");
+
+// Presses Ctrl+C on target: the lines it put on the clipboard.
+QStringList copy_with_ctrl_c(QWidget* target)
+{
+    if (!put_on_clipboard(kMarker)) {
+        QTest::qFail("the clipboard could not be set", __FILE__, __LINE__);
+        return {};
+    }
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    return clipboard_lines_after(kMarker);
+}
 
 // Stands in for the save dialog: records the questions and gives the answers it holds.
 struct SaveAnswers {
@@ -220,17 +264,14 @@ private slots:
     void table_shows_the_year_of_the_last_calculation()
     {
         WindowHarness h(QDate(2025, 10, 15));
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h);
         QVERIFY(t);
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – Roma (RM)"));
-        const QString heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
+        const QString heading = heading_text(t);
         QVERIFY2(heading.contains(QStringLiteral("provincia RM")), qPrintable(heading));
         QVERIFY2(heading.contains(QStringLiteral("latitudine 41.8919 N, longitudine 12.5113 E")), qPrintable(heading));
         QVERIFY2(heading.contains(QStringLiteral("ora solare (UTC+1)")), qPrintable(heading));
-        auto* view = t->findChild<QTableView*>(QStringLiteral("tab_anno"));
+        QTableView* view = table_view(t);
         QCOMPARE(view->model()->rowCount(), 365);
         // The row of 21 June shows what Calcola showed.
         QCOMPARE(cell(t, 171, 0), QStringLiteral("sab 21/06"));
@@ -278,6 +319,8 @@ private slots:
         QDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                         .filePath(QStringLiteral("Terreno")));
         folder.removeRecursively();
+        // Gone however the test ends: a tile left behind would give later tests its horizon.
+        const auto remove_tiles = qScopeGuard([&] { folder.removeRecursively(); });
         if (user_tiles) {
             QVERIFY(folder.mkpath(QStringLiteral(".")));
             QFile tile(folder.filePath(QStringLiteral("N41E012.hgt")));
@@ -290,11 +333,9 @@ private slots:
             broken.write("tronca");
         }
         WindowHarness h;
-        h.start();
-        h.calculate_for(entry, QStringLiteral("21"), QStringLiteral("12"), QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h, entry, {"21", "12", "2025"});
         QVERIFY(t);
-        auto* heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"));
+        auto* heading = part<QLabel>(t, "lbl_intestazione");
         const QString before = QStringLiteral("Orari in ora solare (UTC+1) – ");
         if (user_tiles) {
             // Computed meanwhile; the window says so, then shows it.
@@ -323,45 +364,36 @@ private slots:
         QCOMPARE(first_direct >= 0, horizon);
         if (entry == QStringLiteral("BORGOMEZZAVALLE (VB)"))
             QCOMPARE(cell(t, 354, first_direct), QStringLiteral("nessun sole diretto"));  // 21 December
-        folder.removeRecursively();
     }
 
     void clock_time_is_chosen_and_remembered()
     {
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
-        auto* basis = t->findChild<QComboBox*>(QStringLiteral("cmb_ora"));
+        TableWindow* t = open_table_for(h);
+        QVERIFY(t);
+        auto* basis = basis_box(t);
         QCOMPARE(basis->currentText(), QStringLiteral("Ora solare (UTC+1)"));
         const QString january = cell(t, 0, 2);
         basis->setCurrentIndex(1);
         QCOMPARE(cell(t, 171, 2), QStringLiteral("05:35"));  // summer time
         QCOMPARE(cell(t, 0, 2), january);                    // winter: the same
-        QVERIFY(t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text().contains(QStringLiteral("orologio")));
+        QVERIFY(heading_text(t).contains(QStringLiteral("orologio")));
         QCOMPARE(cell(t, 88, 8), QString::fromUtf8("sì"));  // 30 March, the clocks change
         // A new table starts with the choice made.
         WindowHarness again;
-        again.start();
-        again.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("1"), QStringLiteral("1"),
-                            QStringLiteral("2025"));
-        TableWindow* t2 = open_table(again);
-        QCOMPARE(t2->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->currentIndex(), 1);
+        TableWindow* t2 = open_table_for(again, kRoma, {"1", "1", "2025"});
+        QVERIFY(t2);
+        QCOMPARE(basis_box(t2)->currentIndex(), 1);
     }
 
     void copy_and_files()
     {
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
-        auto* view = t->findChild<QTableView*>(QStringLiteral("tab_anno"));
+        TableWindow* t = open_table_for(h);
+        QVERIFY(t);
+        QTableView* view = table_view(t);
         view->selectRow(171);
-        QVERIFY(put_on_clipboard(kMarker));
-        QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
-        const QStringList copied = clipboard_lines_after(kMarker);
+        const QStringList copied = copy_with_ctrl_c(t);
         QVERIFY(copied.value(0).startsWith(QStringLiteral("Data\tInizio crepuscolo civile (ora solare UTC+1)\t")));
         QVERIFY(copied.value(1).startsWith(QStringLiteral("sab 21/06\t")));
 
@@ -394,10 +426,8 @@ private slots:
     void pdf_has_whole_months_on_numbered_pages()
     {
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h);
+        QVERIFY(t);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("roma.pdf"));
         QVERIFY(t->write_pdf(pdf));
@@ -430,13 +460,10 @@ private slots:
     void the_commune_is_named_in_full()
     {
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("CASTELLETTO SOPRA TIC(NO)"), QStringLiteral("1"), QStringLiteral("02"),
-                        QStringLiteral("2026"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h, QStringLiteral("CASTELLETTO SOPRA TIC(NO)"), {"1", "02", "2026"});
         QVERIFY(t);
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2026 – Castelletto sopra Ticino (NO)"));
-        const QString heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
+        const QString heading = heading_text(t);
         QVERIFY2(heading.startsWith(QString::fromUtf8("Castelletto sopra Ticino, provincia NO – ")),
                  qPrintable(heading));
     }
@@ -462,12 +489,10 @@ private slots:
         QFETCH(bool, far_year);
         QFETCH(bool, before_italys_rules);
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("BOLZANO (BZ)"), QStringLiteral("1"), QStringLiteral("02"), year);
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h, QStringLiteral("BOLZANO (BZ)"), {"1", "02", year});
         QVERIFY(t);
-        t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
-        const QString heading = t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
+        show_clock_time(t, clock_time);
+        const QString heading = heading_text(t);
         QCOMPARE(heading.contains(QStringLiteral("Anno lontano dal nostro")), far_year);
         QCOMPARE(heading.contains(QStringLiteral("ora media locale")), before_italys_rules);
         QCOMPARE(heading.contains(QStringLiteral("non ancora italiani")), before_italys_rules);
@@ -518,17 +543,13 @@ private slots:
     void an_open_table_follows_each_calculation()
     {
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("CASTRO (LE)"), QStringLiteral("1"), QStringLiteral("1"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h, QStringLiteral("CASTRO (LE)"), {"1", "1", "2025"});
         QVERIFY(t);
         // No click on Tabella: the open window takes the new place and date.
         h.calculate_for(QStringLiteral("CASTRO (BG)"), QStringLiteral("15"), QStringLiteral("08"),
                         QStringLiteral("2027"));
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2027 – Castro (BG)"));
-        QVERIFY(
-            t->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text().contains(QStringLiteral("provincia BG")));
+        QVERIFY(heading_text(t).contains(QStringLiteral("provincia BG")));
         QCOMPARE(selected_rows(t), QList<int>{226});
         QCOMPARE(cell(t, 226, 2), h.label("lbl_sorge")->text());
         // A failed calculation leaves it as it was; a closed one stays closed.
@@ -536,7 +557,7 @@ private slots:
         h.calculate();
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2027 – Castro (BG)"));
         t->close();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
+        h.calculate_for(kRoma, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2025"));
         QVERIFY(!t->isVisible());
     }
 
@@ -570,8 +591,7 @@ private slots:
         QFETCH(QString, year);
         QFETCH(int, row);
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), day, month, year);
+        TableWindow* t = open_active_table_for(h, kRoma, {day, month, year});
         QVERIFY(t);
         QCOMPARE(selected_rows(t), QList<int>{row});
         QTableView* view = table_view(t);
@@ -581,20 +601,16 @@ private slots:
     void selection_survives_a_change_of_basis()
     {
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                                           QStringLiteral("2025"));
+        TableWindow* t = open_active_table_for(h);
         QVERIFY(t);
         QTableView* view = table_view(t);
         view->selectionModel()->select(QItemSelection(view->model()->index(88, 0), view->model()->index(90, 0)),
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        auto* basis = t->findChild<QComboBox*>(QStringLiteral("cmb_ora"));
+        auto* basis = basis_box(t);
         for (const int index : {1, 0}) {
             basis->setCurrentIndex(index);
             QCOMPARE(selected_rows(t), (QList<int>{88, 89, 90}));
-            QVERIFY(put_on_clipboard(kMarker));
-            QTest::keyClick(basis, Qt::Key_C, Qt::ControlModifier);
-            const QStringList copied = clipboard_lines_after(kMarker);
+            const QStringList copied = copy_with_ctrl_c(basis);
             QCOMPARE(copied.size(), 4);
             QVERIFY(copied[1].startsWith(QStringLiteral("dom 30/03\t")));
             QCOMPARE(copied[3].count(QLatin1Char('\t')), copied[0].count(QLatin1Char('\t')));
@@ -612,19 +628,14 @@ private slots:
     {
         QFETCH(QString, focus);
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                                           QStringLiteral("2030"));
+        TableWindow* t = open_active_table_for(h, kRoma, {"21", "06", "2030"});
         QVERIFY(t);
         if (!focus.isEmpty()) {
             auto* w = t->findChild<QWidget*>(focus);
             w->setFocus(Qt::OtherFocusReason);
             QVERIFY(QTest::qWaitFor([w] { return w->hasFocus(); }));
         }
-        QVERIFY(put_on_clipboard(kMarker));
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : t;
-        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
-        const QStringList copied = clipboard_lines_after(kMarker);
+        const QStringList copied = copy_with_ctrl_c(QApplication::focusWidget() ? QApplication::focusWidget() : t);
         QVERIFY2(copied.value(0).startsWith(QStringLiteral("Data\t")), qPrintable(copied.value(0)));
         // The whole selected row, not one cell of it.
         QVERIFY2(copied.value(1).startsWith(QStringLiteral("ven 21/06\t")), qPrintable(copied.value(1)));
@@ -653,11 +664,9 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QStringList, ring);
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                                           QStringLiteral("2025"));
+        TableWindow* t = open_active_table_for(h);
         QVERIFY(t);
-        t->findChild<QTabWidget*>(QStringLiteral("tab_viste"))->setCurrentIndex(tab);
+        view_tabs(t)->setCurrentIndex(tab);
         t->findChild<QWidget*>(ring[0])->setFocus(Qt::TabFocusReason);
         QStringList forward, backward;
         for (qsizetype i = 0; i < ring.size(); ++i) {
@@ -678,18 +687,16 @@ private slots:
     void the_pictures_are_tabs_beside_the_table()
     {
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                                           QStringLiteral("2025"));
+        TableWindow* t = open_active_table_for(h);
         QVERIFY(t);
-        auto* tabs = t->findChild<QTabWidget*>(QStringLiteral("tab_viste"));
+        auto* tabs = view_tabs(t);
         QVERIFY(tabs);
         QStringList names;
         for (int i = 0; i < tabs->count(); ++i) names.append(tabs->tabText(i));
         QCOMPARE(names,
                  (QStringList{QStringLiteral("Tabella"), QStringLiteral("Percorso del sole"), QStringLiteral("Anno")}));
         QCOMPARE(tabs->currentIndex(), 0);
-        auto* save = t->findChild<QPushButton*>(QStringLiteral("cmd_immagine"));
+        auto* save = tool_button(t, "cmd_immagine");
         QVERIFY(!save->isEnabled());  // nothing to save while the table is shown
         // Its mnemonic reaches it from anywhere in the window, once a picture is shown.
         SaveAnswers answers;  // each dialog cancelled
@@ -704,7 +711,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !answers.asked.isEmpty(); }, 2000));
         QCOMPARE(answers.asked[0].filter, QStringLiteral("PNG (*.png)"));
         // Ctrl+C copies the table's selection even with a picture in front.
-        auto* chart = t->findChild<QWidget*>(QStringLiteral("year_chart"));
+        auto* chart = part(t, "year_chart");
         chart->setFocus(Qt::OtherFocusReason);
         QVERIFY(QTest::qWaitFor([chart] { return chart->hasFocus(); }));
         QApplication::clipboard()->clear();
@@ -715,9 +722,7 @@ private slots:
     void the_path_follows_the_selected_row()
     {
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                                           QStringLiteral("2025"));
+        TableWindow* t = open_active_table_for(h);
         QVERIFY(t);
         auto* views = t->findChild<solmira::YearViews*>();
         QVERIFY(views);
@@ -736,12 +741,11 @@ private slots:
         // On the clock: the same day, its hours an hour later in summer, and its sunrise the
         // table's own.
         view->selectRow(171);
-        t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(1);
+        basis_box(t)->setCurrentIndex(1);
         const solmira::SkyScene& s = views->scene();
         QCOMPARE(s.date, (solmira::CalendarDate{2025, 6, 21}));
         QCOMPARE(s.sunrise.point.clock_hours - s.sunrise.point.standard_hours, 1.0);
-        QVERIFY(std::fabs(s.sunrise.point.clock_hours -
-                          double{t->findChild<solmira::AlmanacModel*>()->days()[171].sunrise}) < 1e-4);
+        QVERIFY(std::fabs(s.sunrise.point.clock_hours - double{almanac(t)->days()[171].sunrise}) < 1e-4);
         QVERIFY(
             std::any_of(s.hours.begin(), s.hours.end(), [](const solmira::HourMark& m) { return m.clock_hour == 20; }));
         QVERIFY(QString::fromStdString(views->chart().caption).endsWith(QStringLiteral("ora dell'orologio")));
@@ -750,12 +754,10 @@ private slots:
     void the_path_is_made_only_when_shown()
     {
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                                           QStringLiteral("2025"));
+        TableWindow* t = open_active_table_for(h);
         QVERIFY(t);
         auto* views = t->findChild<solmira::YearViews*>();
-        auto* tabs = t->findChild<QTabWidget*>(QStringLiteral("tab_viste"));
+        auto* tabs = view_tabs(t);
         QTableView* view = table_view(t);
         const solmira::Horizon ridge = south_ridge();
         struct Step {
@@ -783,8 +785,7 @@ private slots:
              },
              2, 10},
             {"a horizon: the same paths over it", [&] { t->set_horizon(&ridge); }, 2, 10},
-            {"the clock's time", [&] { t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(1); }, 3,
-             10},
+            {"the clock's time", [&] { basis_box(t)->setCurrentIndex(1); }, 3, 10},
             {"rows chosen, the chart shown",
              [&] {
                  tabs->setCurrentIndex(2);
@@ -803,9 +804,7 @@ private slots:
             if (step.row < 0) continue;
             // The view's own scene: asking the views for it would make it.
             const solmira::SkyScene& shown = views->sky_view()->scene();
-            QVERIFY2(
-                shown.date == t->findChild<solmira::AlmanacModel*>()->days()[static_cast<std::size_t>(step.row)].date,
-                step.what);
+            QVERIFY2(shown.date == almanac(t)->days()[static_cast<std::size_t>(step.row)].date, step.what);
         }
         QCOMPARE(views->sky_view()->scene().horizon_profile.size(), size_t(360));
         QVERIFY(
@@ -815,18 +814,16 @@ private slots:
     void saving_the_picture_shown()
     {
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                                           QStringLiteral("2025"));
+        TableWindow* t = open_active_table_for(h);
         QVERIFY(t);
         QTemporaryDir dir;
         SaveAnswers answers;
         // A name typed without its extension, then a place that cannot take a file.
         answers.answers = {dir.filePath(QStringLiteral("percorso")), dir.filePath(QStringLiteral("percorso.png/x"))};
         t->set_save_chooser(answers.chooser());
-        auto* tabs = t->findChild<QTabWidget*>(QStringLiteral("tab_viste"));
+        auto* tabs = view_tabs(t);
         tabs->setCurrentIndex(1);
-        auto* save = t->findChild<QPushButton*>(QStringLiteral("cmd_immagine"));
+        auto* save = tool_button(t, "cmd_immagine");
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(answers.asked[0].title, QStringLiteral("Salva l'immagine come PNG"));
@@ -836,7 +833,7 @@ private slots:
                  qPrintable(answers.asked[0].proposed_path));
         const QImage saved(dir.filePath(QStringLiteral("percorso.png")), "PNG");
         QVERIFY(!saved.isNull());
-        QWidget* path = t->findChild<QWidget*>(QStringLiteral("sky_path"));
+        QWidget* path = part(t, "sky_path");
         QCOMPARE(saved.size(), path->size() * path->devicePixelRatioF());
         QVERIFY(h.messages.empty());
 
@@ -854,9 +851,7 @@ private slots:
     void the_horizon_reaches_the_pictures()
     {
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("12"),
-                                           QStringLiteral("2025"));
+        TableWindow* t = open_active_table_for(h, kRoma, {"21", "12", "2025"});
         QVERIFY(t);
         auto* views = t->findChild<solmira::YearViews*>();
         const solmira::Horizon ridge = south_ridge();
@@ -868,9 +863,7 @@ private slots:
         QVERIFY(chart.direct_sun);
         QCOMPARE(chart.days[354].direct_sun.intervals, 0);
         QVERIFY(chart.days[171].direct_sun.intervals > 0);
-        QVERIFY(t->findChild<QWidget*>(QStringLiteral("year_chart"))
-                    ->accessibleDescription()
-                    .contains(QStringLiteral("giorni senza sole diretto")));
+        QVERIFY(part(t, "year_chart")->accessibleDescription().contains(QStringLiteral("giorni senza sole diretto")));
 
         // Taken away: the flat horizon and no direct sun again.
         t->set_horizon(nullptr);
@@ -895,9 +888,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, outcome);
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                                           QStringLiteral("2025"));
+        TableWindow* t = open_active_table_for(h);
         QVERIFY(t);
         SaveAnswers answers;
         t->set_save_chooser(answers.chooser());
@@ -922,18 +913,15 @@ private slots:
     void saving_starts_in_documents_then_the_last_folder()
     {
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("CASTELLETTO SOPRA TIC(NO)"), QStringLiteral("1"), QStringLiteral("02"),
-                        QStringLiteral("2026"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h, QStringLiteral("CASTELLETTO SOPRA TIC(NO)"), {"1", "02", "2026"});
         QVERIFY(t);
         QTemporaryDir dir;
         SaveAnswers answers;
         // A name typed without its extension, then a cancelled dialog.
         answers.answers = {dir.filePath(QStringLiteral("mia tabella")), QString()};
         t->set_save_chooser(answers.chooser());
-        QTest::mouseClick(t->findChild<QPushButton*>(QStringLiteral("cmd_csv")), Qt::LeftButton);
-        QTest::mouseClick(t->findChild<QPushButton*>(QStringLiteral("cmd_pdf")), Qt::LeftButton);
+        QTest::mouseClick(tool_button(t, "cmd_csv"), Qt::LeftButton);
+        QTest::mouseClick(tool_button(t, "cmd_pdf"), Qt::LeftButton);
         QCOMPARE(answers.asked.size(), 2);
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QCOMPARE(answers.asked[0].proposed_path,
@@ -954,10 +942,7 @@ private slots:
     {
         QFETCH(bool, pdf);
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h);
         QVERIFY(t);
         QTemporaryDir dir;
         const QString refused = dir.filePath(QStringLiteral("nessuna cartella/tabella"));
@@ -975,10 +960,7 @@ private slots:
     void printing_keeps_the_printers_page()
     {
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h);
         QVERIFY(t);
         const QString info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
         if (info.isEmpty()) QSKIP("pdfinfo (poppler-utils) is not available here");
@@ -1003,14 +985,11 @@ private slots:
     {
         if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this system has a printer");
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h);
         QVERIFY(t);
         SaveAnswers answers;
         t->set_save_chooser(answers.chooser());
-        QTest::mouseClick(t->findChild<QPushButton*>(QStringLiteral("cmd_stampa")), Qt::LeftButton);
+        QTest::mouseClick(tool_button(t, "cmd_stampa"), Qt::LeftButton);
         QCOMPARE(h.messages.size(), size_t(1));
         QVERIFY(h.messages[0].prompt.startsWith(QStringLiteral("Nessuna stampante disponibile")));
         QCOMPARE(answers.asked.size(), 1);
@@ -1020,17 +999,14 @@ private slots:
     void what_a_screen_reader_is_told()
     {
         WindowHarness h;
-        h.start();
-        TableWindow* t = open_active_table(h, QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                                           QStringLiteral("2025"));
+        TableWindow* t = open_active_table_for(h);
         QVERIFY(t);
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(t);
         QVERIFY(window);
         QCOMPARE(window->role(), QAccessible::Window);
 
         // The basis box is labelled by a label of its own.
-        QAccessibleInterface* basis =
-            QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QStringLiteral("cmb_ora")));
+        QAccessibleInterface* basis = QAccessible::queryAccessibleInterface(basis_box(t));
         QStringList labels;
         for (const auto& [label, relation] : basis->relations(QAccessible::Label))
             labels.append(label->text(QAccessible::Name));
@@ -1049,8 +1025,7 @@ private slots:
         for (const QString& heading : headings) QVERIFY2(!heading.contains(QLatin1Char('\n')), qPrintable(heading));
 
         for (const char* name : {"cmd_csv", "cmd_pdf", "cmd_stampa"}) {
-            QAccessibleInterface* b =
-                QAccessible::queryAccessibleInterface(t->findChild<QWidget*>(QString::fromLatin1(name)));
+            QAccessibleInterface* b = QAccessible::queryAccessibleInterface(part(t, name));
             QVERIFY2(!b->text(QAccessible::Description).isEmpty(), name);
         }
     }
@@ -1073,18 +1048,15 @@ private slots:
         QFETCH(bool, horizon);
         const LargerFont larger(font_scale);
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h);
         QVERIFY(t);
-        t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
+        show_clock_time(t, clock_time);
         const solmira::Horizon ridge = south_ridge();
         if (horizon) t->set_horizon(&ridge);
         QApplication::processEvents();
         auto* view = dynamic_cast<solmira::YearTableView*>(table_view(t));
         QVERIFY(view);
-        QCOMPARE(t->findChild<solmira::AlmanacModel*>()->direct_sun(), horizon);
+        QCOMPARE(almanac(t)->direct_sun(), horizon);
         const std::vector<int> widths = view->content_widths();
         view->resizeColumnsToContents();
         QCOMPARE(static_cast<int>(widths.size()), view->model()->columnCount());
@@ -1109,19 +1081,12 @@ private slots:
     {
         QFETCH(double, font_scale);
         QFETCH(bool, clock_time);
-        const QFont normal = QApplication::font();
-        QFont larger = normal;
-        larger.setPointSizeF(normal.pointSizeF() * font_scale);
-        QApplication::setFont(larger);
-        const auto restore = qScopeGuard([&] { QApplication::setFont(normal); });
+        const LargerFont larger(font_scale);
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h);
         QVERIFY(t);
-        QCOMPARE(table_view(t)->font().pointSizeF(), larger.pointSizeF());
-        t->findChild<QComboBox*>(QStringLiteral("cmb_ora"))->setCurrentIndex(clock_time ? 1 : 0);
+        QCOMPARE(table_view(t)->font().pointSizeF(), larger.font().pointSizeF());
+        show_clock_time(t, clock_time);
         QTableView* view = table_view(t);
         const int screen_width = t->screen()->availableGeometry().width();
         auto fills = [&](const char* size, bool within_screen) {
@@ -1155,8 +1120,8 @@ private slots:
         t->resize(1, 1);  // as small as it goes
         fills("smallest", true);
         // The font changed while the window is open (another system font, a larger one).
-        QFont largest = larger;
-        largest.setPointSizeF(larger.pointSizeF() * 1.3);
+        QFont largest = larger.font();
+        largest.setPointSizeF(larger.font().pointSizeF() * 1.3);
         QApplication::setFont(largest);
         t->resize(1, 1);
         fills("its font enlarged", true);
@@ -1178,13 +1143,10 @@ private slots:
         QFETCH(QStringList, bases);
         auto resources = std::make_shared<RecordingResources>(with_clock);
         WindowHarness h(QDate(2025, 10, 15), resources);
-        h.start();
-        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
-                        QStringLiteral("2025"));
-        TableWindow* t = open_table(h);
+        TableWindow* t = open_table_for(h);
         QVERIFY(t);
         QCOMPARE(resources->fetched.count(QStringLiteral("ORE")), 1);
-        auto* basis = t->findChild<QComboBox*>(QStringLiteral("cmb_ora"));
+        auto* basis = basis_box(t);
         QStringList offered;
         for (int i = 0; i < basis->count(); ++i) offered.append(basis->itemText(i));
         QCOMPARE(offered, bases);

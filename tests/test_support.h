@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shapes the GoogleTest programs repeat: a step that must fail with a given number, and the
-// window's calculation for one commune and one day.
+// Shapes the GoogleTest programs repeat: a step that must fail with a given number, the
+// window's calculation for one commune and one day, and Borgomezzavalle's stored horizon.
 
 #include "core/failure.h"
 #include "data/loader.h"
 #include "engine/calendar.h"
+#include "engine/horizon_store.h"
 #include "engine/solar.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
@@ -81,6 +82,19 @@ inline SunTimes window_times(const std::string& entry, const CalendarDate& date)
     SunTimes t;
     Orari_sole(loaded.module, toolkit, day, zone, t.sunrise, t.true_noon, t.sunset);
     return t;
+}
+
+// Borgomezzavalle's horizon (record 818) as the committed ORIZZONTI stores it, decoded once: a
+// deep valley whose winter sun stays behind the mountains. Fails the test when it is not there.
+inline const Horizon& borgomezzavalle_horizon()
+{
+    static const Horizon h = [] {
+        for (StoredHorizon& s : decode_horizons(read_committed("ORIZZONTI")))
+            if (s.record == 818) return s.horizon;
+        ADD_FAILURE() << "no stored horizon for record 818";
+        return Horizon{};
+    }();
+    return h;
 }
 
 }  // namespace solmira::testing
