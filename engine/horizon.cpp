@@ -90,10 +90,6 @@ public:
             const double d0 = p * piece_m, d1 = p + 1 == pieces ? length_m_ : d0 + piece_m;
             const LatLon b = path.at(d1);
             if (!follow_piece(walk, a, b, d0, d1)) break;
-            if (walk.decided) {
-                walk.reach_m = reach_beyond(walk.tile, path, walk.reach_m);
-                break;
-            }
             a = b;
         }
         return {walk.best_tangent, walk.reach_m};
@@ -106,35 +102,11 @@ private:
         const HgtTile* tile;
         double best_tangent;
         double reach_m;
-        bool decided = false;  // nothing farther can rise above what was seen
+        // Nothing farther can rise above what was seen: the ray goes on only to find where the
+        // data end, at the very samples it would have looked at, so that the reach does not
+        // depend on how high the tiles at hand go.
+        bool decided = false;
     };
-
-    // How far the tiles go on along the path from a distance already reached, looked at every
-    // 100 m (a tile is a degree wide: none is missed).
-    double reach_beyond(const HgtTile* tile, const RayPath& path, double from_m) const
-    {
-        constexpr double step = 100.0;
-        double reached = from_m;
-        for (double d = std::min(from_m + step, length_m_);; d = std::min(d + step, length_m_)) {
-            const LatLon p = path.at(d);
-            if (!tile->covers(p.latitude, p.longitude)) {
-                const HgtTile* next = tiles_.tile_for(p.latitude, p.longitude);
-                if (!next) {
-                    // The edge to the metre, as the samples would have found it.
-                    double out = d;
-                    while (out - reached > 1.0) {
-                        const double mid = 0.5 * (reached + out);
-                        const LatLon q = path.at(mid);
-                        (tiles_.tile_for(q.latitude, q.longitude) ? reached : out) = mid;
-                    }
-                    return reached;
-                }
-                tile = next;
-            }
-            reached = d;
-            if (d >= length_m_) return reached;
-        }
-    }
 
     // The fractions of a piece at which it crosses the lines value = k * grid, in order.
     struct Crossings {
@@ -169,19 +141,28 @@ private:
             dcolumn = dlon * cells_;
         };
         frame();
+        const auto inside = [&](double row, double column) {
+            return row >= -kSlack && row <= cells_ + kSlack && column >= -kSlack && column <= cells_ + kSlack;
+        };
+        // A piece that starts and ends on the tile lies on it all along.
+        if (walk.decided && inside(row0, column0) && inside(row0 + drow, column0 + dcolumn)) {
+            walk.reach_m = d1;
+            return true;
+        }
         for (;;) {
             const double s = std::min({rows.next, columns.next, 1.0});
             const bool on_row = rows.next == s && s < 1.0, on_column = columns.next == s && s < 1.0;
             const double distance = s >= 1.0 ? d1 : d0 + s * (d1 - d0);
             double row = row0 + s * drow, column = column0 + s * dcolumn;
-            if (!(row >= -kSlack && row <= cells_ + kSlack && column >= -kSlack && column <= cells_ + kSlack)) {
+            if (!inside(row, column)) {
                 walk.tile = tiles_.tile_for(a.latitude + s * dlat, a.longitude + s * dlon);
                 if (!walk.tile) return false;
                 frame();
                 row = row0 + s * drow;
                 column = column0 + s * dcolumn;
             }
-            if (distance >= 1.0) {  // not the eye's own post
+            if (distance >= 1.0) walk.reach_m = distance;  // not the eye's own post
+            if (distance >= 1.0 && !walk.decided) {
                 double height;
                 if (same_grid && on_row && !on_column)
                     height = along_row(*walk.tile, std::nearbyint(row), column);
@@ -192,15 +173,11 @@ private:
                 const double rise = height - eye_m_ - distance * distance * curve_;
                 // rise / distance > best, without dividing at every sample
                 if (rise > walk.best_tangent * distance) walk.best_tangent = rise / distance;
-                walk.reach_m = distance;
                 // Not even the highest post of all, farther on, would rise above the best: the
                 // bound (highest - eye) / d - d (1 - k) / 2R only falls with the distance once
                 // d^2 (1 - k) / 2R exceeds eye - highest (at once when some post is above the eye).
                 const double drop = distance * distance * curve_;
-                if (drop >= -highest_rise_m_ && highest_rise_m_ - drop < walk.best_tangent * distance) {
-                    walk.decided = true;
-                    return true;
-                }
+                walk.decided = drop >= -highest_rise_m_ && highest_rise_m_ - drop < walk.best_tangent * distance;
             }
             if (s >= 1.0) return true;
             if (on_row) rows.advance();
