@@ -131,10 +131,16 @@ private:
         Crossings rows(a.latitude, dlat, grid_deg_), columns(a.longitude, dlon, grid_deg_);
         // Grid coordinates in the current tile, rows from its north edge.
         double row0 = 0, column0 = 0, drow = 0, dcolumn = 0;
+        double north = 0, south = 0, west = 0, east = 0;  // of the posts the tile holds
         bool same_grid = false;
         const auto frame = [&] {
             const HgtTile& t = *walk.tile;
             same_grid = t.side() == home_.side();
+            const double scale = static_cast<double>(cells_) / (t.side() - 1);
+            north = t.first_row() * scale;
+            south = t.last_row() * scale;
+            west = t.first_column() * scale;
+            east = t.last_column() * scale;
             row0 = (t.corner().latitude + 1 - a.latitude) * cells_;
             column0 = (a.longitude - t.corner().longitude) * cells_;
             drow = -dlat * cells_;
@@ -142,7 +148,7 @@ private:
         };
         frame();
         const auto inside = [&](double row, double column) {
-            return row >= -kSlack && row <= cells_ + kSlack && column >= -kSlack && column <= cells_ + kSlack;
+            return row >= north - kSlack && row <= south + kSlack && column >= west - kSlack && column <= east + kSlack;
         };
         // A piece that starts and ends on the tile lies on it all along.
         if (walk.decided && inside(row0, column0) && inside(row0 + drow, column0 + dcolumn)) {
@@ -187,8 +193,8 @@ private:
 
     double along_row(const HgtTile& t, double row, double column) const
     {
-        const int r = std::clamp(static_cast<int>(row), 0, cells_);
-        const int c = std::clamp(static_cast<int>(std::floor(column)), 0, cells_ - 1);
+        const int r = std::clamp(static_cast<int>(row), t.first_row(), t.last_row());
+        const int c = std::clamp(static_cast<int>(std::floor(column)), t.first_column(), t.last_column() - 1);
         const double f = column - c;
         const double west = t.post(r, c);
         return west + (t.post(r, c + 1) - west) * f;
@@ -196,8 +202,8 @@ private:
 
     double along_column(const HgtTile& t, double row, double column) const
     {
-        const int r = std::clamp(static_cast<int>(std::floor(row)), 0, cells_ - 1);
-        const int c = std::clamp(static_cast<int>(column), 0, cells_);
+        const int r = std::clamp(static_cast<int>(std::floor(row)), t.first_row(), t.last_row() - 1);
+        const int c = std::clamp(static_cast<int>(column), t.first_column(), t.last_column());
         const double f = row - r;
         const double north = t.post(r, c);
         return north + (t.post(r + 1, c) - north) * f;
@@ -264,6 +270,15 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
     }
     horizon.kind = !every_minimum ? HorizonKind::none : every_full ? HorizonKind::terrain : HorizonKind::partial;
     return horizon;
+}
+
+TileArea horizon_area(double latitude, double longitude, const HorizonSettings& settings)
+{
+    // The rays' reach along the meridian, and along the parallel as far as its narrowing at the
+    // point, with a margin for the sphere.
+    const double reach_deg = settings.max_distance_m / (kEarthRadiusM * kDegree) * 1.01 + 0.01;
+    const double reach_lon = reach_deg / std::max(0.01, std::cos(latitude * kDegree));
+    return {latitude - reach_deg, latitude + reach_deg, longitude - reach_lon, longitude + reach_lon};
 }
 
 }  // namespace solmira

@@ -48,6 +48,10 @@ struct Horizon {
 
 Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude, const HorizonSettings& settings = {});
 
+// The area whose heights the horizon of the point can look at: tiles, or the parts of them, that
+// hold it give the same horizon as whole tiles.
+TileArea horizon_area(double latitude, double longitude, const HorizonSettings& settings = {});
+
 constexpr double kEarthRadiusM = 6371000.0;
 
 }  // namespace solmira
