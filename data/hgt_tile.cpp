@@ -378,10 +378,12 @@ HgtTile read_hgt_file(const std::string& path, const TileArea& area)
         area);
 }
 
-void TileSet::add(HgtTile tile)
+void TileSet::add(HgtTile tile) { add(std::make_shared<const HgtTile>(std::move(tile))); }
+
+void TileSet::add(std::shared_ptr<const HgtTile> tile)
 {
-    for (HgtTile& held : tiles_)
-        if (held.corner() == tile.corner()) {
+    for (std::shared_ptr<const HgtTile>& held : tiles_)
+        if (held->corner() == tile->corner()) {
             held = std::move(tile);
             return;
         }
@@ -396,9 +398,9 @@ const HgtTile* TileSet::tile_for(double latitude, double longitude) const
         return nullptr;
     const TileCorner own{static_cast<int>(std::floor(latitude)), static_cast<int>(std::floor(longitude))};
     const HgtTile* found = nullptr;
-    for (const HgtTile& tile : tiles_) {
-        if (tile.corner() == own && tile.covers(latitude, longitude)) return &tile;
-        if (!found && tile.covers(latitude, longitude)) found = &tile;
+    for (const std::shared_ptr<const HgtTile>& tile : tiles_) {
+        if (tile->corner() == own && tile->covers(latitude, longitude)) return tile.get();
+        if (!found && tile->covers(latitude, longitude)) found = tile.get();
     }
     return found;
 }
@@ -406,7 +408,7 @@ const HgtTile* TileSet::tile_for(double latitude, double longitude) const
 double TileSet::highest() const
 {
     double h = 0;
-    for (const HgtTile& tile : tiles_) h = std::max(h, static_cast<double>(tile.highest()));
+    for (const std::shared_ptr<const HgtTile>& tile : tiles_) h = std::max(h, static_cast<double>(tile->highest()));
     return h;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +110,8 @@ std::size_t fill_voids(std::vector<std::int16_t>& heights, int side);
 class TileSet {
 public:
     void add(HgtTile tile);  // a second tile for the same corner replaces the first
+    // A tile shared with other sets, as one that reads tiles for many horizons keeps them.
+    void add(std::shared_ptr<const HgtTile> tile);
     const HgtTile* tile_for(double latitude, double longitude) const;
     std::optional<double> height_at(double latitude, double longitude) const;
     std::size_t size() const { return tiles_.size(); }
@@ -116,7 +119,7 @@ public:
     bool empty() const { return tiles_.empty(); }
 
 private:
-    std::vector<HgtTile> tiles_;
+    std::vector<std::shared_ptr<const HgtTile>> tiles_;
 };
 
 }  // namespace solmira
