@@ -313,12 +313,15 @@ HgtTile HgtTile::from_file(std::string_view file_name, std::uint64_t file_size, 
         return static_cast<std::size_t>(row - got.first_row) * static_cast<std::size_t>(columns) +
                static_cast<std::size_t>(column - got.first_column);
     };
-    for (int r = want.first_row; r <= want.last_row; ++r) {
-        const std::int16_t* row = grid.data() + at(r, want.first_column);
-        for (int c = 0; c < tile.columns_; ++c) tile.filled_voids_ += row[c] == kHgtVoid ? 1 : 0;
-    }
+    const bool exact = rows == tile.rows_ && columns == tile.columns_;
+    if (!exact)
+        for (int r = want.first_row; r <= want.last_row; ++r) {
+            const std::int16_t* row = grid.data() + at(r, want.first_column);
+            for (int c = 0; c < tile.columns_; ++c) tile.filled_voids_ += row[c] == kHgtVoid ? 1 : 0;
+        }
     try {
-        fill_grid(grid.data(), rows, columns);
+        const std::size_t filled = fill_grid(grid.data(), rows, columns);
+        if (exact) tile.filled_voids_ = filled;
     } catch (const Failure& failure) {
         not_a_tile(file_name, failure.description());
     }
