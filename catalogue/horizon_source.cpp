@@ -15,6 +15,7 @@
 #include <future>
 #include <mutex>
 #include <numbers>
+#include <thread>
 
 namespace solmira {
 namespace {
@@ -347,7 +348,10 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                     held->areas[static_cast<std::size_t>(at - held->stamps.begin())] = job.part;
                 }
             }
-            Horizon h = compute_horizon(held->tiles, latitude, longitude, settings);
+            // The directions side by side as well, on the cores there are (a few at most).
+            HorizonSettings working = settings;
+            working.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+            Horizon h = compute_horizon(held->tiles, latitude, longitude, working);
             if (h.kind != HorizonKind::none) {
                 answer.origin = HorizonOrigin::user_tiles;
                 answer.source = horizon_source_text(HorizonOrigin::user_tiles, &h);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <numbers>
 
@@ -252,21 +253,34 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
     const double sector = 360.0 / n;
     horizon.altitude_deg.resize(static_cast<std::size_t>(n));
     horizon.reach_m.resize(static_cast<std::size_t>(n));
-    bool every_minimum = true, every_full = true;
-    for (int i = 0; i < n; ++i) {
-        RayResult sector_result{-std::numeric_limits<double>::infinity(), settings.max_distance_m};
-        for (int j = 0; j < m; ++j) {
-            const double azimuth = i * sector + ((j + 0.5) / m - 0.5) * sector;
-            const RayResult ray = caster.cast({latitude, longitude}, azimuth);
-            sector_result.tangent = std::max(sector_result.tangent, ray.tangent);
-            sector_result.reach_m = std::min(sector_result.reach_m, ray.reach_m);
+    std::vector<double> reach(static_cast<std::size_t>(n));
+    const auto work = [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            RayResult sector_result{-std::numeric_limits<double>::infinity(), settings.max_distance_m};
+            for (int j = 0; j < m; ++j) {
+                const double azimuth = i * sector + ((j + 0.5) / m - 0.5) * sector;
+                const RayResult ray = caster.cast({latitude, longitude}, azimuth);
+                sector_result.tangent = std::max(sector_result.tangent, ray.tangent);
+                sector_result.reach_m = std::min(sector_result.reach_m, ray.reach_m);
+            }
+            const auto k = static_cast<std::size_t>(i);
+            horizon.altitude_deg[k] =
+                sector_result.reach_m > 0 ? static_cast<float>(std::atan(sector_result.tangent) / kDegree) : -90.0f;
+            horizon.reach_m[k] = static_cast<float>(sector_result.reach_m);
+            reach[k] = sector_result.reach_m;
         }
-        const auto k = static_cast<std::size_t>(i);
-        horizon.altitude_deg[k] =
-            sector_result.reach_m > 0 ? static_cast<float>(std::atan(sector_result.tangent) / kDegree) : -90.0f;
-        horizon.reach_m[k] = static_cast<float>(sector_result.reach_m);
-        every_minimum = every_minimum && sector_result.reach_m >= settings.min_covered_m;
-        every_full = every_full && sector_result.reach_m >= settings.max_distance_m;
+    };
+    // Each direction on its own: worked side by side, they come out the same.
+    const int threads = std::clamp(settings.threads, 1, n);
+    std::vector<std::future<void>> others;
+    for (int t = 1; t < threads; ++t)
+        others.push_back(std::async(std::launch::async, work, n * t / threads, n * (t + 1) / threads));
+    work(0, n / threads);
+    for (std::future<void>& f : others) f.get();
+    bool every_minimum = true, every_full = true;
+    for (const double r : reach) {
+        every_minimum = every_minimum && r >= settings.min_covered_m;
+        every_full = every_full && r >= settings.max_distance_m;
     }
     horizon.kind = !every_minimum ? HorizonKind::none : every_full ? HorizonKind::terrain : HorizonKind::partial;
     return horizon;

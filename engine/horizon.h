@@ -23,6 +23,8 @@ struct HorizonSettings {
     double eye_height_m = 1.6;
     // Standard terrestrial refraction: the line of sight curves with a radius of R / k.
     double refraction = 0.13;
+    // Threads that work the directions side by side; the horizon is the same with any number.
+    int threads = 1;
 };
 
 enum class HorizonKind {

@@ -63,7 +63,7 @@ TEST(RealTerrain, TheOssolaTileAndBorgomezzavallesHorizon)
 }
 
 // The parts of the four tiles around the point that its horizon looks at give the horizon the
-// whole tiles do (the same Alpine heights under four names).
+// whole tiles do (the same Alpine heights under four names), however many threads work it.
 TEST(RealTerrain, TheHorizonFromThePartsOfTilesItNeeds)
 {
     const std::string path = std::string(SOLMIRA_DEM_SOURCE) + "/N46E008.hgt";
@@ -82,6 +82,13 @@ TEST(RealTerrain, TheHorizonFromThePartsOfTilesItNeeds)
     EXPECT_EQ(a.ground_m, b.ground_m);
     EXPECT_EQ(a.altitude_deg, b.altitude_deg);
     EXPECT_EQ(a.reach_m, b.reach_m);
+    // And worked in three threads, directions split unevenly.
+    HorizonSettings threads;
+    threads.threads = 3;
+    const Horizon c = compute_horizon(parts, kLatitude, kLongitude, threads);
+    EXPECT_EQ(c.kind, a.kind);
+    EXPECT_EQ(c.altitude_deg, a.altitude_deg);
+    EXPECT_EQ(c.reach_m, a.reach_m);
 }
 
 // The rows of a reference file, its comment lines skipped, each cut at its commas.
