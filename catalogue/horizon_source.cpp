@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <mutex>
 #include <numbers>
+#include <thread>
 
 namespace solmira {
 namespace {
@@ -44,6 +46,23 @@ QString not_a_tile(const QString& name, const QString& why)
     return QString::fromUtf8("Il file \"%1\" non è una tessera del terreno SRTM: %2").arg(name, why);
 }
 
+// Around the area a commune's horizon needs, the part of a tile read takes this much more, so
+// that the communes nearby find it read already.
+constexpr double kHeldMarginDeg = 0.15;
+
+bool contains(const TileArea& outer, const TileArea& inner)
+{
+    return outer.south <= inner.south && outer.north >= inner.north && outer.west <= inner.west &&
+           outer.east >= inner.east;
+}
+
+TileArea grown(const TileArea& a, double by) { return {a.south - by, a.north + by, a.west - by, a.east + by}; }
+
+TileArea joined(const TileArea& a, const TileArea& b)
+{
+    return {std::min(a.south, b.south), std::max(a.north, b.north), std::min(a.west, b.west), std::max(a.east, b.east)};
+}
+
 bool overlaps(TileCorner corner, double south, double north, double west, double east)
 {
     return corner.latitude <= north && corner.latitude + 1 >= south && corner.longitude <= east &&
@@ -68,21 +87,29 @@ QString user_terrain_folder(bool make)
     return folder;
 }
 
-HgtTile read_tile_file(const std::string& path)
+HgtTile read_tile_file(const std::string& path, const TileArea& area)
 {
     QFile file(qt_text(path));
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+    const auto unreadable = [&] {
         throw Failure(kFailureFileAccess,
                       "Il file \"" + program_text(QFileInfo(file).fileName()) + "\" non si può leggere");
-    return HgtTile::from_bytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    };
+    if (!file.open(QIODevice::ReadOnly)) unreadable();
+    return HgtTile::from_file(
+        path, static_cast<std::uint64_t>(file.size()),
+        [&](std::uint64_t offset, std::size_t size, char* out) {
+            if (!file.seek(static_cast<qint64>(offset)) ||
+                file.read(out, static_cast<qint64>(size)) != static_cast<qint64>(size))
+                unreadable();
+        },
+        area);
 }
 
 struct HorizonSource::Held {
     std::mutex mutex;
     TileSet tiles;
     std::vector<QString> stamps;  // of the files tiles holds
+    std::vector<TileArea> areas;  // of each file, the part read
 };
 
 HorizonSource::HorizonSource(ResourceSource& embedded, HorizonSourceOptions options, QObject* parent)
@@ -199,18 +226,15 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
         return flat;
     }
 
-    // The tiles within the horizon's distance of the point, with a margin for the sphere.
+    // The tiles within the horizon's distance of the point.
     const HorizonSettings settings = options_.settings;
-    const double reach_deg = settings.max_distance_m / (kEarthRadiusM * std::numbers::pi / 180.0) * 1.01 + 0.01;
-    const double reach_lon = reach_deg / std::max(0.01, std::cos(latitude * std::numbers::pi / 180.0));
+    const TileArea area = horizon_area(latitude, longitude, settings);
     std::vector<UserTile> needed;
     for (const UserTile& t : tiles)
-        if (overlaps(t.corner, latitude - reach_deg, latitude + reach_deg, longitude - reach_lon,
-                     longitude + reach_lon))
-            needed.push_back(t);
+        if (overlaps(t.corner, area.south, area.north, area.west, area.east)) needed.push_back(t);
 
     pending_.insert(row);
-    pool_.start([this, held = held_, needed, folder_stamps = stamps, read = options_.read_tile, settings, row,
+    pool_.start([this, held = held_, needed, folder_stamps = stamps, read = options_.read_tile, settings, area, row,
                  signature, latitude, longitude, flat] {
         HorizonAnswer answer = flat;
         QStringList refused_here, refused_stamps;
@@ -226,22 +250,60 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
             if (stale || held->stamps.size() + missing > kMostHeldTiles) {
                 held->tiles = TileSet();
                 held->stamps.clear();
+                held->areas.clear();
             }
+            // Only the part of a tile the horizon looks at is read, with room for the communes
+            // around; a part held that falls short is read again, grown to both. The tiles are
+            // read side by side, each in a thread of its own.
+            struct Job {
+                const UserTile* file;
+                TileArea part;
+                std::optional<HgtTile> tile;
+                QString refusal;
+            };
+            std::vector<Job> jobs;
             for (const UserTile& t : needed) {
-                if (std::find(held->stamps.begin(), held->stamps.end(), t.stamp) != held->stamps.end()) continue;
+                const auto at = std::find(held->stamps.begin(), held->stamps.end(), t.stamp);
+                const std::size_t k = static_cast<std::size_t>(at - held->stamps.begin());
+                if (at != held->stamps.end() && contains(held->areas[k], area)) continue;
+                TileArea part = grown(area, kHeldMarginDeg);
+                if (at != held->stamps.end()) part = joined(held->areas[k], part);
+                jobs.push_back({&t, part, std::nullopt, {}});
+            }
+            const auto run = [&read](Job& job) {
                 try {
-                    held->tiles.add(read(t.path));
-                    held->stamps.push_back(t.stamp);
+                    job.tile = read(job.file->path, job.part);
                 } catch (const Failure& f) {
-                    refused_here.append(qt_text(f.description()));
-                    refused_stamps.append(t.stamp);
+                    job.refusal = qt_text(f.description());
                 } catch (const std::exception&) {
-                    refused_here.append(QString::fromUtf8("Il file \"%1\" non si può leggere")
-                                            .arg(qt_text(t.path.substr(t.path.find_last_of("/\\") + 1))));
-                    refused_stamps.append(t.stamp);
+                    job.refusal = QString::fromUtf8("Il file \"%1\" non si può leggere")
+                                      .arg(qt_text(job.file->path.substr(job.file->path.find_last_of("/\\") + 1)));
+                }
+            };
+            std::vector<std::future<void>> others;
+            for (std::size_t j = 1; j < jobs.size(); ++j)
+                others.push_back(std::async(std::launch::async, run, std::ref(jobs[j])));
+            if (!jobs.empty()) run(jobs.front());
+            for (std::future<void>& f : others) f.get();
+            for (Job& job : jobs) {
+                if (!job.tile) {
+                    refused_here.append(job.refusal);
+                    refused_stamps.append(job.file->stamp);
+                    continue;
+                }
+                held->tiles.add(std::move(*job.tile));
+                const auto at = std::find(held->stamps.begin(), held->stamps.end(), job.file->stamp);
+                if (at == held->stamps.end()) {
+                    held->stamps.push_back(job.file->stamp);
+                    held->areas.push_back(job.part);
+                } else {
+                    held->areas[static_cast<std::size_t>(at - held->stamps.begin())] = job.part;
                 }
             }
-            Horizon h = compute_horizon(held->tiles, latitude, longitude, settings);
+            // The directions side by side as well, on the cores there are (a few at most).
+            HorizonSettings working = settings;
+            working.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+            Horizon h = compute_horizon(held->tiles, latitude, longitude, working);
             if (h.kind != HorizonKind::none) {
                 answer.origin = HorizonOrigin::user_tiles;
                 answer.source = horizon_source_text(HorizonOrigin::user_tiles, &h);

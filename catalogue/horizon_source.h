@@ -42,12 +42,13 @@ QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon = nullp
 // The folder of the user's own tiles: "Terreno" in the user's data location, made when asked to.
 QString user_terrain_folder(bool make = false);
 
-// Reads a tile through Qt's files, whose paths (UTF-8 here) name any file on every system.
-HgtTile read_tile_file(const std::string& path);
+// Reads a tile, or the part of it the area needs, through Qt's files, whose paths (UTF-8 here)
+// name any file on every system.
+HgtTile read_tile_file(const std::string& path, const TileArea& area = {});
 
 struct HorizonSourceOptions {
     QString folder;  // of the user's tiles; empty for user_terrain_folder()
-    std::function<HgtTile(const std::string& path)> read_tile = &read_tile_file;
+    std::function<HgtTile(const std::string& path, const TileArea& area)> read_tile = &read_tile_file;
     HorizonSettings settings;
 };
 

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,23 +35,46 @@ TileCorner hgt_tile_corner(std::string_view file_name);
 
 constexpr std::int16_t kHgtVoid = -32768;
 
+// The part of a tile wanted, in degrees: the posts around it are kept, for heights between them.
+struct TileArea {
+    double south = -90, north = 90, west = -180, east = 180;  // all of any tile
+};
+
+// Reads size bytes of a file from offset into out; throws where it cannot.
+using ReadBytesAt = std::function<void(std::uint64_t offset, std::size_t size, char* out)>;
+
 class HgtTile {
 public:
     // The tile held in bytes, read from a file of the given name. Refuses a name that is not a
     // tile's or a size other than 1201 x 1201 or 3601 x 3601 posts. Voids are filled from the
     // measured posts around them.
-    static HgtTile from_bytes(std::string_view file_name, std::string_view bytes);
+    static HgtTile from_bytes(std::string_view file_name, std::string_view bytes, const TileArea& area = {});
+    // The same from a file of that size whose bytes read gives, reading only the rows the area
+    // needs (and those of any hole of voids that reaches into it). The posts kept are exactly
+    // those the whole tile would have.
+    static HgtTile from_file(std::string_view file_name, std::uint64_t file_size, const ReadBytesAt& read,
+                             const TileArea& area = {});
 
     TileCorner corner() const { return corner_; }
-    int side() const { return side_; }  // posts on a side: 1201 or 3601
-    std::size_t filled_voids() const { return filled_voids_; }
-    std::int16_t highest() const { return highest_; }  // of all posts, voids filled
+    int side() const { return side_; }                          // posts on a side: 1201 or 3601
+    std::size_t filled_voids() const { return filled_voids_; }  // of the posts kept
+    std::int16_t highest() const { return highest_; }           // of the posts kept, voids filled
 
-    // Post (row from the north, column from the west), 0 <= row, column < side().
+    // The posts kept: rows first_row() to last_row(), columns first_column() to last_column(),
+    // all of them unless an area was asked for.
+    int first_row() const { return first_row_; }
+    int last_row() const { return first_row_ + rows_ - 1; }
+    int first_column() const { return first_column_; }
+    int last_column() const { return first_column_ + columns_ - 1; }
+    bool whole() const { return rows_ == side_ && columns_ == side_; }
+    // Whether the posts kept include all those the area needs.
+    bool holds(const TileArea& area) const;
+
+    // Post (row from the north, column from the west) among those kept.
     std::int16_t post(int row, int column) const
     {
-        return heights_[static_cast<std::size_t>(row) * static_cast<std::size_t>(side_) +
-                        static_cast<std::size_t>(column)];
+        return heights_[static_cast<std::size_t>(row - stored_row_) * static_cast<std::size_t>(stored_columns_) +
+                        static_cast<std::size_t>(column - stored_column_)];
     }
 
     bool covers(double latitude, double longitude) const;
@@ -57,15 +82,24 @@ public:
     double height_at(double latitude, double longitude) const;
 
 private:
+    struct Posts {
+        int first_row, last_row, first_column, last_column;
+    };
+    Posts posts_for(const TileArea& area) const;
+
     TileCorner corner_;
     int side_ = 0;
+    int first_row_ = 0, first_column_ = 0, rows_ = 0, columns_ = 0;
+    // The posts in heights_, which may reach past those kept.
+    int stored_row_ = 0, stored_column_ = 0, stored_columns_ = 0;
     std::size_t filled_voids_ = 0;
     std::int16_t highest_ = 0;
     std::vector<std::int16_t> heights_;
 };
 
-// Reads a tile from a file; a file that cannot be read is a file-access failure naming it.
-HgtTile read_hgt_file(const std::string& path);
+// Reads a tile, or the part of it an area needs, from a file; a file that cannot be read is a
+// file-access failure naming it.
+HgtTile read_hgt_file(const std::string& path, const TileArea& area = {});
 
 // Gives each void of a side x side grid (rows of side posts) a height from the measured posts
 // around it: a void next to measured posts takes their mean, and a larger hole fills from its
@@ -76,6 +110,8 @@ std::size_t fill_voids(std::vector<std::int16_t>& heights, int side);
 class TileSet {
 public:
     void add(HgtTile tile);  // a second tile for the same corner replaces the first
+    // A tile shared with other sets, as one that reads tiles for many horizons keeps them.
+    void add(std::shared_ptr<const HgtTile> tile);
     const HgtTile* tile_for(double latitude, double longitude) const;
     std::optional<double> height_at(double latitude, double longitude) const;
     std::size_t size() const { return tiles_.size(); }
@@ -83,7 +119,7 @@ public:
     bool empty() const { return tiles_.empty(); }
 
 private:
-    std::vector<HgtTile> tiles_;
+    std::vector<std::shared_ptr<const HgtTile>> tiles_;
 };
 
 }  // namespace solmira

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <numbers>
 
@@ -90,10 +91,6 @@ public:
             const double d0 = p * piece_m, d1 = p + 1 == pieces ? length_m_ : d0 + piece_m;
             const LatLon b = path.at(d1);
             if (!follow_piece(walk, a, b, d0, d1)) break;
-            if (walk.decided) {
-                walk.reach_m = reach_beyond(walk.tile, path, walk.reach_m);
-                break;
-            }
             a = b;
         }
         return {walk.best_tangent, walk.reach_m};
@@ -106,35 +103,11 @@ private:
         const HgtTile* tile;
         double best_tangent;
         double reach_m;
-        bool decided = false;  // nothing farther can rise above what was seen
+        // Nothing farther can rise above what was seen: the ray goes on only to find where the
+        // data end, at the very samples it would have looked at, so that the reach does not
+        // depend on how high the tiles at hand go.
+        bool decided = false;
     };
-
-    // How far the tiles go on along the path from a distance already reached, looked at every
-    // 100 m (a tile is a degree wide: none is missed).
-    double reach_beyond(const HgtTile* tile, const RayPath& path, double from_m) const
-    {
-        constexpr double step = 100.0;
-        double reached = from_m;
-        for (double d = std::min(from_m + step, length_m_);; d = std::min(d + step, length_m_)) {
-            const LatLon p = path.at(d);
-            if (!tile->covers(p.latitude, p.longitude)) {
-                const HgtTile* next = tiles_.tile_for(p.latitude, p.longitude);
-                if (!next) {
-                    // The edge to the metre, as the samples would have found it.
-                    double out = d;
-                    while (out - reached > 1.0) {
-                        const double mid = 0.5 * (reached + out);
-                        const LatLon q = path.at(mid);
-                        (tiles_.tile_for(q.latitude, q.longitude) ? reached : out) = mid;
-                    }
-                    return reached;
-                }
-                tile = next;
-            }
-            reached = d;
-            if (d >= length_m_) return reached;
-        }
-    }
 
     // The fractions of a piece at which it crosses the lines value = k * grid, in order.
     struct Crossings {
@@ -159,29 +132,44 @@ private:
         Crossings rows(a.latitude, dlat, grid_deg_), columns(a.longitude, dlon, grid_deg_);
         // Grid coordinates in the current tile, rows from its north edge.
         double row0 = 0, column0 = 0, drow = 0, dcolumn = 0;
+        double north = 0, south = 0, west = 0, east = 0;  // of the posts the tile holds
         bool same_grid = false;
         const auto frame = [&] {
             const HgtTile& t = *walk.tile;
             same_grid = t.side() == home_.side();
+            const double scale = static_cast<double>(cells_) / (t.side() - 1);
+            north = t.first_row() * scale;
+            south = t.last_row() * scale;
+            west = t.first_column() * scale;
+            east = t.last_column() * scale;
             row0 = (t.corner().latitude + 1 - a.latitude) * cells_;
             column0 = (a.longitude - t.corner().longitude) * cells_;
             drow = -dlat * cells_;
             dcolumn = dlon * cells_;
         };
         frame();
+        const auto inside = [&](double row, double column) {
+            return row >= north - kSlack && row <= south + kSlack && column >= west - kSlack && column <= east + kSlack;
+        };
+        // A piece that starts and ends on the tile lies on it all along.
+        if (walk.decided && inside(row0, column0) && inside(row0 + drow, column0 + dcolumn)) {
+            walk.reach_m = d1;
+            return true;
+        }
         for (;;) {
             const double s = std::min({rows.next, columns.next, 1.0});
             const bool on_row = rows.next == s && s < 1.0, on_column = columns.next == s && s < 1.0;
             const double distance = s >= 1.0 ? d1 : d0 + s * (d1 - d0);
             double row = row0 + s * drow, column = column0 + s * dcolumn;
-            if (!(row >= -kSlack && row <= cells_ + kSlack && column >= -kSlack && column <= cells_ + kSlack)) {
+            if (!inside(row, column)) {
                 walk.tile = tiles_.tile_for(a.latitude + s * dlat, a.longitude + s * dlon);
                 if (!walk.tile) return false;
                 frame();
                 row = row0 + s * drow;
                 column = column0 + s * dcolumn;
             }
-            if (distance >= 1.0) {  // not the eye's own post
+            if (distance >= 1.0) walk.reach_m = distance;  // not the eye's own post
+            if (distance >= 1.0 && !walk.decided) {
                 double height;
                 if (same_grid && on_row && !on_column)
                     height = along_row(*walk.tile, std::nearbyint(row), column);
@@ -192,15 +180,11 @@ private:
                 const double rise = height - eye_m_ - distance * distance * curve_;
                 // rise / distance > best, without dividing at every sample
                 if (rise > walk.best_tangent * distance) walk.best_tangent = rise / distance;
-                walk.reach_m = distance;
                 // Not even the highest post of all, farther on, would rise above the best: the
                 // bound (highest - eye) / d - d (1 - k) / 2R only falls with the distance once
                 // d^2 (1 - k) / 2R exceeds eye - highest (at once when some post is above the eye).
                 const double drop = distance * distance * curve_;
-                if (drop >= -highest_rise_m_ && highest_rise_m_ - drop < walk.best_tangent * distance) {
-                    walk.decided = true;
-                    return true;
-                }
+                walk.decided = drop >= -highest_rise_m_ && highest_rise_m_ - drop < walk.best_tangent * distance;
             }
             if (s >= 1.0) return true;
             if (on_row) rows.advance();
@@ -210,8 +194,8 @@ private:
 
     double along_row(const HgtTile& t, double row, double column) const
     {
-        const int r = std::clamp(static_cast<int>(row), 0, cells_);
-        const int c = std::clamp(static_cast<int>(std::floor(column)), 0, cells_ - 1);
+        const int r = std::clamp(static_cast<int>(row), t.first_row(), t.last_row());
+        const int c = std::clamp(static_cast<int>(std::floor(column)), t.first_column(), t.last_column() - 1);
         const double f = column - c;
         const double west = t.post(r, c);
         return west + (t.post(r, c + 1) - west) * f;
@@ -219,8 +203,8 @@ private:
 
     double along_column(const HgtTile& t, double row, double column) const
     {
-        const int r = std::clamp(static_cast<int>(std::floor(row)), 0, cells_ - 1);
-        const int c = std::clamp(static_cast<int>(column), 0, cells_);
+        const int r = std::clamp(static_cast<int>(std::floor(row)), t.first_row(), t.last_row() - 1);
+        const int c = std::clamp(static_cast<int>(column), t.first_column(), t.last_column());
         const double f = row - r;
         const double north = t.post(r, c);
         return north + (t.post(r + 1, c) - north) * f;
@@ -269,24 +253,46 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
     const double sector = 360.0 / n;
     horizon.altitude_deg.resize(static_cast<std::size_t>(n));
     horizon.reach_m.resize(static_cast<std::size_t>(n));
-    bool every_minimum = true, every_full = true;
-    for (int i = 0; i < n; ++i) {
-        RayResult sector_result{-std::numeric_limits<double>::infinity(), settings.max_distance_m};
-        for (int j = 0; j < m; ++j) {
-            const double azimuth = i * sector + ((j + 0.5) / m - 0.5) * sector;
-            const RayResult ray = caster.cast({latitude, longitude}, azimuth);
-            sector_result.tangent = std::max(sector_result.tangent, ray.tangent);
-            sector_result.reach_m = std::min(sector_result.reach_m, ray.reach_m);
+    std::vector<double> reach(static_cast<std::size_t>(n));
+    const auto work = [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            RayResult sector_result{-std::numeric_limits<double>::infinity(), settings.max_distance_m};
+            for (int j = 0; j < m; ++j) {
+                const double azimuth = i * sector + ((j + 0.5) / m - 0.5) * sector;
+                const RayResult ray = caster.cast({latitude, longitude}, azimuth);
+                sector_result.tangent = std::max(sector_result.tangent, ray.tangent);
+                sector_result.reach_m = std::min(sector_result.reach_m, ray.reach_m);
+            }
+            const auto k = static_cast<std::size_t>(i);
+            horizon.altitude_deg[k] =
+                sector_result.reach_m > 0 ? static_cast<float>(std::atan(sector_result.tangent) / kDegree) : -90.0f;
+            horizon.reach_m[k] = static_cast<float>(sector_result.reach_m);
+            reach[k] = sector_result.reach_m;
         }
-        const auto k = static_cast<std::size_t>(i);
-        horizon.altitude_deg[k] =
-            sector_result.reach_m > 0 ? static_cast<float>(std::atan(sector_result.tangent) / kDegree) : -90.0f;
-        horizon.reach_m[k] = static_cast<float>(sector_result.reach_m);
-        every_minimum = every_minimum && sector_result.reach_m >= settings.min_covered_m;
-        every_full = every_full && sector_result.reach_m >= settings.max_distance_m;
+    };
+    // Each direction on its own: worked side by side, they come out the same.
+    const int threads = std::clamp(settings.threads, 1, n);
+    std::vector<std::future<void>> others;
+    for (int t = 1; t < threads; ++t)
+        others.push_back(std::async(std::launch::async, work, n * t / threads, n * (t + 1) / threads));
+    work(0, n / threads);
+    for (std::future<void>& f : others) f.get();
+    bool every_minimum = true, every_full = true;
+    for (const double r : reach) {
+        every_minimum = every_minimum && r >= settings.min_covered_m;
+        every_full = every_full && r >= settings.max_distance_m;
     }
     horizon.kind = !every_minimum ? HorizonKind::none : every_full ? HorizonKind::terrain : HorizonKind::partial;
     return horizon;
+}
+
+TileArea horizon_area(double latitude, double longitude, const HorizonSettings& settings)
+{
+    // The rays' reach along the meridian, and along the parallel as far as its narrowing at the
+    // point, with a margin for the sphere.
+    const double reach_deg = settings.max_distance_m / (kEarthRadiusM * kDegree) * 1.01 + 0.01;
+    const double reach_lon = reach_deg / std::max(0.01, std::cos(latitude * kDegree));
+    return {latitude - reach_deg, latitude + reach_deg, longitude - reach_lon, longitude + reach_lon};
 }
 
 }  // namespace solmira

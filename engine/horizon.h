@@ -23,6 +23,8 @@ struct HorizonSettings {
     double eye_height_m = 1.6;
     // Standard terrestrial refraction: the line of sight curves with a radius of R / k.
     double refraction = 0.13;
+    // Threads that work the directions side by side; the horizon is the same with any number.
+    int threads = 1;
 };
 
 enum class HorizonKind {
@@ -47,6 +49,10 @@ struct Horizon {
 };
 
 Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude, const HorizonSettings& settings = {});
+
+// The area whose heights the horizon of the point can look at: tiles, or the parts of them, that
+// hold it give the same horizon as whole tiles.
+TileArea horizon_area(double latitude, double longitude, const HorizonSettings& settings = {});
 
 constexpr double kEarthRadiusM = 6371000.0;
 

@@ -191,6 +191,66 @@ TEST(HgtTileVoids, AHoleBetweenTwoLevelsFillsBetweenThem)
     }
 }
 
+// A part of a tile keeps the very posts the whole tile has, voids filled as there: a hole that
+// runs out of the part fills from its whole rim, however far that lies.
+TEST(HgtTileArea, APartHoldsThePostsOfTheWhole)
+{
+    const auto height = [](int r, int c) -> int {
+        if (r >= 200 && r < 1000 && c >= 300 && c < 700) return kHgtVoid;  // a wide hole, 900 m to its west
+        if (r >= 300 && r < 310 && c >= 100 && c < 110) return kHgtVoid;   // a small hole
+        if (r == 1200 && c >= 1000) return kHgtVoid;                       // along the south edge
+        return c < 500 ? 900 : 100 + r;
+    };
+    const std::string bytes = tile_bytes(height);
+    const HgtTile whole = HgtTile::from_bytes("N46E008.hgt", bytes);
+    struct Row {
+        const char* why;
+        TileArea area;
+        int first_row, last_row, first_column, last_column;
+        bool little_read;  // no hole leads out of it
+    };
+    const double g = testing::kPostDeg;
+    const Row rows[] = {
+        {"the wide hole's east side", {46.5, 46.6, 8.58, 8.6}, 478, 601, 695, 721, false},
+        {"around the small hole", {46.74, 46.75, 8.08, 8.09}, 299, 313, 95, 109, true},
+        {"the south-east corner", {45.9, 46.01, 8.95, 9.1}, 1187, 1200, 1138, 1200, false},
+        {"a point", {46.5, 46.5, 8.5, 8.5}, 599, 601, 599, 601, false},
+        {"all of it", {}, 0, 1200, 0, 1200, false},
+        {"beyond the tile", {50, 51, 20, 21}, 0, 1, 1199, 1200, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        std::size_t read = 0;
+        const HgtTile part = HgtTile::from_file(
+            "N46E008.hgt", bytes.size(),
+            [&](std::uint64_t offset, std::size_t size, char* out) {
+                bytes.copy(out, size, offset);
+                read += size;
+            },
+            row.area);
+        EXPECT_EQ(part.first_row(), row.first_row);
+        EXPECT_EQ(part.last_row(), row.last_row);
+        EXPECT_EQ(part.first_column(), row.first_column);
+        EXPECT_EQ(part.last_column(), row.last_column);
+        EXPECT_TRUE(part.holds(row.area));
+        EXPECT_EQ(part.whole(), row.area.north == TileArea{}.north);
+        std::size_t voids = 0;
+        for (int r = part.first_row(); r <= part.last_row(); ++r)
+            for (int c = part.first_column(); c <= part.last_column(); ++c) {
+                voids += height(r, c) == kHgtVoid;
+                ASSERT_EQ(part.post(r, c), whole.post(r, c)) << r << " " << c;
+            }
+        EXPECT_EQ(part.filled_voids(), voids);
+        // Only what it needs is read, unless a hole leads further.
+        if (row.little_read) {
+            EXPECT_LT(read, bytes.size() / 10);
+        }
+        EXPECT_TRUE(part.covers(47.0 - row.first_row * g, 8.0 + row.last_column * g));
+        EXPECT_FALSE(part.covers(47.0 - (row.last_row + 0.5) * g, 8.0 + row.first_column * g));
+    }
+    EXPECT_FALSE(HgtTile::from_bytes("N46E008.hgt", bytes, {46.5, 46.6, 8.5, 8.6}).holds({46.5, 46.7, 8.5, 8.6}));
+}
+
 TEST(HgtTileVoids, ATileWithoutAnyMeasuredHeightIsRefused)
 {
     try {

@@ -101,14 +101,14 @@ void write_file(const QString& path, const std::string& bytes)
 struct CountingReader {
     std::shared_ptr<QMutex> mutex = std::make_shared<QMutex>();
     std::shared_ptr<std::map<QString, int>> reads = std::make_shared<std::map<QString, int>>();
-    std::function<HgtTile(const std::string&)> reader() const
+    std::function<HgtTile(const std::string&, const TileArea&)> reader() const
     {
-        return [mutex = mutex, reads = reads](const std::string& path) {
+        return [mutex = mutex, reads = reads](const std::string& path, const TileArea& area) {
             {
                 const QMutexLocker lock(mutex.get());
                 ++(*reads)[QFileInfo(QString::fromStdString(path)).fileName()];
             }
-            return read_tile_file(path);
+            return read_tile_file(path, area);
         };
     }
     int of(const QString& name) const
@@ -364,11 +364,11 @@ private slots:
         auto reader_thread = std::make_shared<QThread*>(nullptr);
         HorizonSourceOptions options;
         options.folder = dir.path();
-        options.read_tile = [=](const std::string& path) {
+        options.read_tile = [=](const std::string& path, const TileArea& area) {
             *reader_thread = QThread::currentThread();
             started->release();
             release->tryAcquire(1, 10000);
-            return read_tile_file(path);
+            return read_tile_file(path, area);
         };
         QtResources resources;
         HorizonSource source(resources, options);

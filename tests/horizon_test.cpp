@@ -171,6 +171,24 @@ TEST(Horizon, NothingBeyondAGapInTheTiles)
     EXPECT_LT(h.altitude_deg[0], 0.0);
 }
 
+// A tile far away, higher than anything near, changes nothing: the rays north meet a wall and
+// go on to the tile's edge 22 km off, and where the data end must not depend on whether some
+// other tile might still rise above the wall.
+TEST(Horizon, TilesOutOfReachChangeNothing)
+{
+    const auto walled = [](int r, int) { return r >= 80 && r <= 90 ? 1000 : 0; };  // 46.925-46.933 N
+    TileSet near, with_far;
+    near.add(make_tile("N46E008.hgt", walled));
+    with_far.add(make_tile("N46E008.hgt", walled));
+    with_far.add(testing::flat_tile("N40E015.hgt", 8000));
+    const Horizon a = compute_horizon(near, 46.8, kLongitude), b = compute_horizon(with_far, 46.8, kLongitude);
+    ASSERT_EQ(a.kind, HorizonKind::partial);
+    EXPECT_GT(a.altitude_deg[0], 3.5f);  // the wall, 14.8 km off
+    EXPECT_NEAR(a.reach_m[0], 0.2 * testing::kMetresPerDegree, 100.0);
+    EXPECT_EQ(a.altitude_deg, b.altitude_deg);
+    EXPECT_EQ(a.reach_m, b.reach_m);
+}
+
 TEST(Horizon, AltitudeBetweenSectorCentresIsLinearAndWraps)
 {
     Horizon h;

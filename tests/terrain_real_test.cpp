@@ -62,6 +62,35 @@ TEST(RealTerrain, TheOssolaTileAndBorgomezzavallesHorizon)
     }
 }
 
+// The parts of the four tiles around the point that its horizon looks at give the horizon the
+// whole tiles do (the same Alpine heights under four names), however many threads work it.
+TEST(RealTerrain, TheHorizonFromThePartsOfTilesItNeeds)
+{
+    const std::string path = std::string(SOLMIRA_DEM_SOURCE) + "/N46E008.hgt";
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    const TileArea area = horizon_area(kLatitude, kLongitude);
+    TileSet whole, parts;
+    for (const char* name : {"N45E007.hgt", "N45E008.hgt", "N46E007.hgt", "N46E008.hgt"}) {
+        whole.add(HgtTile::from_bytes(name, bytes));
+        parts.add(HgtTile::from_bytes(name, bytes, area));
+    }
+    const Horizon a = compute_horizon(whole, kLatitude, kLongitude), b = compute_horizon(parts, kLatitude, kLongitude);
+    EXPECT_EQ(a.kind, HorizonKind::terrain);
+    EXPECT_EQ(a.ground_m, b.ground_m);
+    EXPECT_EQ(a.altitude_deg, b.altitude_deg);
+    EXPECT_EQ(a.reach_m, b.reach_m);
+    // And worked in three threads, directions split unevenly.
+    HorizonSettings threads;
+    threads.threads = 3;
+    const Horizon c = compute_horizon(parts, kLatitude, kLongitude, threads);
+    EXPECT_EQ(c.kind, a.kind);
+    EXPECT_EQ(c.altitude_deg, a.altitude_deg);
+    EXPECT_EQ(c.reach_m, a.reach_m);
+}
+
 // The rows of a reference file, its comment lines skipped, each cut at its commas.
 std::vector<std::vector<std::string>> reference_rows(const std::string& name)
 {

@@ -2,8 +2,10 @@
 // Computes the horizon of every commune of the catalogue that the given elevation tiles cover and
 // writes them into one resource.
 //   gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report]
-// Every .hgt file of the folder is read, whatever tiles there are. --report lists each commune on
-// standard error, with how much of its horizon lies within a few km of it.
+// The .hgt files of the folder are read as the communes need them: the communes are worked by the
+// degree square they lie in, and only the tiles within a horizon's reach of those are held (nine
+// at most), so that all of Italy needs no more memory than a corner of it. --report lists each
+// commune on standard error, with how much of its horizon lies within a few km of it.
 //
 // The minimum reach of 5 km: over the 12,215 directions of today's 87 communes that reach the full
 // 40 km, the horizon seen within 5 km is already within 0.25 degrees (the stored rounding's
@@ -24,6 +26,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +67,14 @@ std::vector<Commune> read_catalogue(const std::string& text)
     return out;
 }
 
-TileSet read_tiles(const std::string& folder)
+struct TileFile {
+    std::filesystem::path path;
+    TileCorner corner;
+};
+
+// The tile files of the folder in the order of their names, so that the tiles of a set come in
+// the same order whichever are held.
+std::vector<TileFile> list_tiles(const std::string& folder)
 {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -72,15 +84,57 @@ TileSet read_tiles(const std::string& folder)
         if (entry.is_regular_file() && ext == ".hgt") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    TileSet tiles;
-    for (const auto& f : files) {
-        HgtTile tile = read_hgt_file(f.string());
-        std::fprintf(stderr, "%s: %d x %d posts, %zu voids filled\n", f.filename().string().c_str(), tile.side(),
-                     tile.side(), tile.filled_voids());
-        tiles.add(std::move(tile));
-    }
-    return tiles;
+    std::vector<TileFile> out;
+    for (const auto& f : files) out.push_back({f, hgt_tile_corner(f.string())});
+    return out;
 }
+
+bool overlaps(TileCorner corner, const TileArea& a)
+{
+    return corner.latitude <= a.north && corner.latitude + 1 >= a.south && corner.longitude <= a.east &&
+           corner.longitude + 1 >= a.west;
+}
+
+// The tiles held, by file: those the communes at work need are kept, the others dropped.
+class HeldTiles {
+public:
+    explicit HeldTiles(const std::vector<TileFile>& files) : files_(files), held_(files.size()) {}
+
+    TileSet for_areas(const std::vector<TileArea>& areas)
+    {
+        TileSet set;
+        for (std::size_t k = 0; k < files_.size(); ++k) {
+            const bool needed = std::any_of(areas.begin(), areas.end(),
+                                            [&](const TileArea& a) { return overlaps(files_[k].corner, a); });
+            if (!needed) {
+                held_[k].reset();
+                continue;
+            }
+            if (!held_[k]) {
+                const auto started = std::chrono::steady_clock::now();
+                held_[k] = std::make_shared<const HgtTile>(read_hgt_file(files_[k].path.string()));
+                read_ms +=
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                if (read_once_.insert(k).second)
+                    std::fprintf(stderr, "%s: %d x %d posts, %zu voids filled\n",
+                                 files_[k].path.filename().string().c_str(), held_[k]->side(), held_[k]->side(),
+                                 held_[k]->filled_voids());
+                ++reads;
+            }
+            set.add(held_[k]);
+        }
+        return set;
+    }
+
+    std::size_t tiles_read() const { return read_once_.size(); }
+    std::size_t reads = 0;
+    double read_ms = 0;
+
+private:
+    const std::vector<TileFile>& files_;
+    std::vector<std::shared_ptr<const HgtTile>> held_;
+    std::set<std::size_t> read_once_;
+};
 
 // How much the horizon seen to the full distance would differ if only the nearest km were
 // looked at, over the directions that reach the full distance: the figures behind the minimum.
@@ -114,45 +168,67 @@ int main(int argc, char** argv)
     try {
         const auto started = std::chrono::steady_clock::now();
         const std::vector<Commune> communes = read_catalogue(read_all(argv[1]));
-        const TileSet tiles = read_tiles(argv[2]);
-        const auto read_done = std::chrono::steady_clock::now();
-        std::vector<StoredHorizon> stored;
+        const std::vector<TileFile> files = list_tiles(argv[2]);
+        // The communes by the degree square they lie in, squares in order.
+        std::map<std::pair<int, int>, std::vector<std::size_t>> squares;
+        for (std::size_t i = 0; i < communes.size(); ++i) {
+            const Commune& c = communes[i];
+            if (!std::isfinite(c.latitude) || !std::isfinite(c.longitude)) continue;
+            const TileArea area = horizon_area(c.latitude, c.longitude);
+            if (std::none_of(files.begin(), files.end(), [&](const TileFile& f) { return overlaps(f.corner, area); }))
+                continue;
+            squares[{static_cast<int>(std::floor(c.latitude)), static_cast<int>(std::floor(c.longitude))}].push_back(i);
+        }
+        HeldTiles held(files);
+        std::vector<std::pair<std::size_t, StoredHorizon>> worked;  // by the commune's place in the catalogue
         std::vector<double> near_share;
         int partial = 0, full = 0, refused = 0;
-        for (const Commune& c : communes) {
-            if (!tiles.tile_for(c.latitude, c.longitude)) continue;
-            Horizon h = compute_horizon(tiles, c.latitude, c.longitude);
-            if (report) {
-                const float least = *std::min_element(h.reach_m.begin(), h.reach_m.end());
-                float south = -90;
-                for (int az = 135; az <= 225; ++az)
-                    south = std::max(south, h.altitude_deg[static_cast<std::size_t>(az)]);
-                std::fprintf(stderr, "%5d %-40s %-8s ground %6.0f m  least reach %5.1f km  highest SE-SW %5.1f deg\n",
-                             c.record, c.name.c_str(),
-                             h.kind == HorizonKind::terrain   ? "terrain"
-                             : h.kind == HorizonKind::partial ? "partial"
-                                                              : "none",
-                             h.ground_m, least / 1000.0, south);
-                report_near_share(tiles, c, h, near_share);
+        for (const auto& [square, members] : squares) {
+            std::vector<TileArea> areas;
+            for (const std::size_t i : members)
+                areas.push_back(horizon_area(communes[i].latitude, communes[i].longitude));
+            const TileSet tiles = held.for_areas(areas);
+            for (const std::size_t i : members) {
+                const Commune& c = communes[i];
+                if (!tiles.tile_for(c.latitude, c.longitude)) continue;
+                Horizon h = compute_horizon(tiles, c.latitude, c.longitude);
+                if (report) {
+                    const float least = *std::min_element(h.reach_m.begin(), h.reach_m.end());
+                    float south = -90;
+                    for (int az = 135; az <= 225; ++az)
+                        south = std::max(south, h.altitude_deg[static_cast<std::size_t>(az)]);
+                    std::fprintf(stderr,
+                                 "%5d %-40s %-8s ground %6.0f m  least reach %5.1f km  highest SE-SW %5.1f deg\n",
+                                 c.record, c.name.c_str(),
+                                 h.kind == HorizonKind::terrain   ? "terrain"
+                                 : h.kind == HorizonKind::partial ? "partial"
+                                                                  : "none",
+                                 h.ground_m, least / 1000.0, south);
+                    report_near_share(tiles, c, h, near_share);
+                }
+                if (h.kind == HorizonKind::none) {
+                    ++refused;
+                    continue;
+                }
+                (h.kind == HorizonKind::terrain ? full : partial)++;
+                worked.push_back({i, {c.record, std::move(h)}});
             }
-            if (h.kind == HorizonKind::none) {
-                ++refused;
-                continue;
-            }
-            (h.kind == HorizonKind::terrain ? full : partial)++;
-            stored.push_back({c.record, std::move(h)});
         }
+        // In the catalogue's order, as the communes were once worked one after another.
+        std::sort(worked.begin(), worked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<StoredHorizon> stored;
+        for (auto& w : worked) stored.push_back(std::move(w.second));
         const std::string bytes = encode_horizons(stored);
         std::ofstream out(argv[3], std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[3]);
         const auto done = std::chrono::steady_clock::now();
         using ms = std::chrono::duration<double, std::milli>;
-        std::fprintf(
-            stderr,
-            "%zu tiles read in %.0f ms; %zu horizons (%d full, %d partial, %d too short) in %.0f ms; %zu bytes\n",
-            tiles.size(), ms(read_done - started).count(), stored.size(), full, partial, refused,
-            ms(done - read_done).count(), bytes.size());
+        std::fprintf(stderr,
+                     "%zu tiles read (%zu reads) in %.0f ms; %zu horizons (%d full, %d partial, %d too short); "
+                     "%.0f ms in all; %zu bytes\n",
+                     held.tiles_read(), held.reads, held.read_ms, stored.size(), full, partial, refused,
+                     ms(done - started).count(), bytes.size());
         if (report && !near_share.empty()) {
             static const char* names[] = {"2 km", "3 km", "5 km", "10 km", "20 km"};
             for (int k = 0; k < 5; ++k) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Timings of the terrain: reading a tile, a commune's horizon, a year of direct sun over it.
+// Timings of the terrain: reading a tile or the part of it a horizon needs, a commune's horizon,
+// a year of direct sun over it.
 
 #include "data/hgt_tile.h"
 #include "engine/direct_sun.h"
@@ -38,6 +39,33 @@ void BM_ReadTile(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(HgtTile::from_bytes("N46E008.hgt", ossola_bytes()));
 }
 BENCHMARK(BM_ReadTile)->Unit(benchmark::kMillisecond);
+
+// The part of the tile a horizon of the commune needs, its holes of voids followed past it.
+void BM_ReadTilePart(benchmark::State& state)
+{
+    const TileArea area = horizon_area(kLatitude, kLongitude);
+    for (auto _ : state) benchmark::DoNotOptimize(HgtTile::from_bytes("N46E008.hgt", ossola_bytes(), area));
+}
+BENCHMARK(BM_ReadTilePart)->Unit(benchmark::kMillisecond);
+
+// A tile of 3601 x 3601 posts: the Ossola posts each three times over in either direction, voids
+// and all.
+void BM_ReadLargeTile(benchmark::State& state)
+{
+    static const std::string bytes = [] {
+        const std::string& small = ossola_bytes();
+        std::string out(3601u * 3601u * 2u, '\0');
+        for (std::size_t r = 0; r < 3601; ++r)
+            for (std::size_t c = 0; c < 3601; ++c) {
+                const std::size_t from = ((r / 3) * 1201 + c / 3) * 2, to = (r * 3601 + c) * 2;
+                out[to] = small[from];
+                out[to + 1] = small[from + 1];
+            }
+        return out;
+    }();
+    for (auto _ : state) benchmark::DoNotOptimize(HgtTile::from_bytes("N46E008.hgt", bytes));
+}
+BENCHMARK(BM_ReadLargeTile)->Unit(benchmark::kMillisecond);
 
 // The commune on the shipped tile: its rays end where the tile does, 6.4 km south.
 void BM_HorizonOnTheTile(benchmark::State& state)
