@@ -542,18 +542,21 @@ void draw_year_chart(QPainter& p, const QRectF& area, const YearChart& chart)
                QStringLiteral(" di luce");
     };
     set_font(p, u, 0.9);
+    // Today's line under the two days' labels, which it would cross when today is one of them.
+    const double today_x = chart.today >= 0 ? axes.x(chart.today + 0.5) : 0.0;
+    if (chart.today >= 0) {
+        p.setPen(pen(Qt::white, 0.4 * u));
+        p.drawLine(QPointF(today_x, plot.top()), QPointF(today_x, plot.bottom()));
+        p.setPen(pen(kInk, 0.16 * u, Qt::DashLine));
+        p.drawLine(QPointF(today_x, plot.top()), QPointF(today_x, plot.bottom()));
+    }
     if (chart.shortest >= 0)
         mark_day(chart.shortest, QStringLiteral("Giorno più corto\n") + day_words(chart.shortest), 12.5);
     if (chart.longest >= 0)
         mark_day(chart.longest, QStringLiteral("Giorno più lungo\n") + day_words(chart.longest), 12.5);
     if (chart.today >= 0) {
-        const double x = axes.x(chart.today + 0.5);
-        p.setPen(pen(Qt::white, 0.4 * u));
-        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        p.setPen(pen(kInk, 0.16 * u, Qt::DashLine));
-        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         p.setPen(kInk);
-        label_inside(p, QPointF(x, plot.top() + 0.3 * u), Qt::AlignHCenter | Qt::AlignTop,
+        label_inside(p, QPointF(today_x, plot.top() + 0.3 * u), Qt::AlignHCenter | Qt::AlignTop,
                      QStringLiteral("oggi ") + date_text(days[static_cast<std::size_t>(chart.today)].date).left(5),
                      plot);
     }
