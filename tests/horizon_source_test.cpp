@@ -392,6 +392,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("solmira"));
+    // Qt's test folders, of this program alone: other test programs running beside it make and
+    // empty their own user's folder.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("HorizonSourceTest"));
     HorizonSourceTest t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -1192,6 +1192,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solmira"));
+    // Its tiles and settings in test folders of its own, never the user's.
+    solmira::testing::use_own_test_folders("TableWindowTest");
     solmira::install_italian(app);
     TableWindowTest t;
     return QTest::qExec(&t, argc, argv);

@@ -113,17 +113,24 @@ inline void use_offscreen_unless_told()
 #endif
 }
 
+// Qt's test folders for the user's own (the user's tiles among them), one set for each test
+// program: the programs run side by side, and one's tiles or folder must not reach another.
+inline void use_own_test_folders(const char* program)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(program));
+}
+
 }  // namespace solmira::testing
 
-// A Qt Test main that names the application as the program does, with Qt's test folders for
-// the user's own (the user's tiles among them).
+// A Qt Test main that names the application as the program does, with test folders of its own.
 #define SOLMIRA_QTEST_MAIN(TestClass)                                \
     int main(int argc, char** argv)                                  \
     {                                                                \
         solmira::testing::use_offscreen_unless_told();               \
         QApplication app(argc, argv);                                \
         QApplication::setApplicationName(QStringLiteral("solmira")); \
-        QStandardPaths::setTestModeEnabled(true);                    \
+        solmira::testing::use_own_test_folders(#TestClass);          \
         solmira::install_italian(app);                               \
         TestClass t;                                                 \
         return QTest::qExec(&t, argc, argv);                         \
