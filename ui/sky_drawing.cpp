@@ -197,22 +197,32 @@ SkyAxes sky_axes(const QRectF& area, const SkyScene& scene)
     return a;
 }
 
+namespace {
+
+// The painter saved, a white page, and the caption centred at the top: both pictures start so.
+// Leaves the body type and ink set.
+void begin_picture(QPainter& p, const QRectF& area, double u, const std::string& caption)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(area, Qt::white);
+    p.setPen(kInk);
+    if (!caption.empty()) {
+        set_font(p, u, 1.15, true);
+        p.drawText(QRectF(area.left(), area.top() + 0.4 * u, area.width(), 1.8 * u), Qt::AlignHCenter | Qt::AlignTop,
+                   QString::fromStdString(caption));
+    }
+    set_font(p, u);
+}
+
+}  // namespace
+
 void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
 {
     const SkyAxes axes = sky_axes(area, scene);
     const double u = axes.unit;
     const QRectF& plot = axes.plot;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(area, Qt::white);
-    set_font(p, u);
-    if (!scene.caption.empty()) {
-        set_font(p, u, 1.15, true);
-        p.setPen(kInk);
-        p.drawText(QRectF(area.left(), area.top() + 0.4 * u, area.width(), 1.8 * u), Qt::AlignHCenter | Qt::AlignTop,
-                   QString::fromStdString(scene.caption));
-        set_font(p, u);
-    }
+    begin_picture(p, area, u, scene.caption);
     p.fillRect(plot, kSky);
 
     // Grid: every 10 degrees up, every compass point across.
@@ -402,16 +412,7 @@ void draw_year_chart(QPainter& p, const QRectF& area, const YearChart& chart)
     const YearAxes axes = year_axes(area, chart);
     const double u = axes.unit;
     const QRectF& plot = axes.plot;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(area, Qt::white);
-    p.setPen(kInk);
-    if (!chart.caption.empty()) {
-        set_font(p, u, 1.15, true);
-        p.drawText(QRectF(area.left(), area.top() + 0.4 * u, area.width(), 1.8 * u), Qt::AlignHCenter | Qt::AlignTop,
-                   QString::fromStdString(chart.caption));
-    }
-    set_font(p, u);
+    begin_picture(p, area, u, chart.caption);
     p.fillRect(plot, kNight);
 
     // Bands as polygons through the middle of each day, so that a change of the clocks shows as a
