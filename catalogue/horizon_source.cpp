@@ -27,12 +27,6 @@ constexpr qint64 kLargeTileBytes = 3601LL * 3601 * 2;
 // Italy's latitudes), and neighbouring communes mostly the same ones.
 constexpr std::size_t kMostHeldTiles = 9;
 
-// A distance in km to a tenth, rounded down so that it never claims more data than there are.
-QString km(double metres)
-{
-    return QString::number(std::floor(metres / 100.0) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString stamp_of(const QFileInfo& file)
 {
     return QStringLiteral("%1|%2|%3")
@@ -312,7 +306,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                 // The point is covered, the land around it not far enough.
                 answer.source +=
                     QString::fromUtf8(" (i file dell'utente non arrivano a %1 km dal comune in ogni direzione)")
-                        .arg(km(settings.min_covered_m));
+                        .arg(QString::fromStdString(kilometres_text(settings.min_covered_m)));
             }
         } catch (...) {
             // Whatever went wrong, the commune keeps a flat horizon and the program goes on.

@@ -213,6 +213,8 @@ std::string degrees_text(double degrees)
     return text;
 }
 
+std::string kilometres_text(double metres) { return degrees_text(std::floor(metres / 100.0 + 1e-9) / 10.0); }
+
 std::string azimuth_text(double azimuth)
 {
     if (!std::isfinite(azimuth)) return "--";
@@ -233,9 +235,6 @@ std::string direction_text(double degrees)
         std::fabs(degrees - r) < 1e-9 ? std::to_string(static_cast<long long>(r)) : degrees_text(degrees);
     return text.append("\xC2\xB0");
 }
-
-// A distance to a tenth of a km, rounded down so that it never claims more data than there are.
-std::string kilometres_text(double metres) { return degrees_text(std::floor(metres / 100.0 + 1e-9) / 10.0); }
 
 // "verso 135°–228° (6,2–39,7 km)" for each run of directions the data do not reach to the full
 // distance, one across north counted once; "in ogni direzione (…)" when none reaches it.

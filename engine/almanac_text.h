@@ -85,6 +85,9 @@ std::string azimuth_text(double azimuth);
 const char* compass_point(double azimuth);
 // Degrees to a tenth with the decimal comma, "23,4" ("-0,0" never: it is "0,0").
 std::string degrees_text(double degrees);
+// A distance in km to a tenth with the decimal comma, rounded down so that it never claims more
+// data than there are: "6,2".
+std::string kilometres_text(double metres);
 
 // What a heading says of a horizon: "orizzonte dal modello del terreno (SRTM)" (from_user_files
 // adds " dai file dell'utente"); a partial one names the directions whose data stop short of the
