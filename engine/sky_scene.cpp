@@ -118,7 +118,24 @@ CalendarDate march_equinox(int year)
     return best_day(year, 3, [](double v, double best) { return std::fabs(v) < std::fabs(best); });
 }
 
+std::vector<ReferencePath> reference_paths(const Observer& observer, int year, const ClockBasis& basis)
+{
+    using Kind = ReferencePath::Kind;
+    std::vector<ReferencePath> paths;
+    for (const auto& [kind, when] :
+         {std::pair{Kind::summer_solstice, june_solstice(year)}, std::pair{Kind::equinox, march_equinox(year)},
+          std::pair{Kind::winter_solstice, december_solstice(year)}})
+        paths.push_back({kind, when, path(SunDay(when), observer, basis)});
+    return paths;
+}
+
 SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis)
+{
+    return sky_scene(observer, date, times, basis, reference_paths(observer, date.year, basis));
+}
+
+SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis,
+                   std::vector<ReferencePath> references)
 {
     SkyScene scene;
     scene.observer = observer;
@@ -131,11 +148,7 @@ SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const Day
         const SkyPoint p = point_at(day, observer, basis, *s);
         if (p.sun.apparent_altitude > 0.0) scene.hours.push_back({hour, p});
     }
-    using Kind = ReferencePath::Kind;
-    for (const auto& [kind, when] : {std::pair{Kind::summer_solstice, june_solstice(date.year)},
-                                     std::pair{Kind::equinox, march_equinox(date.year)},
-                                     std::pair{Kind::winter_solstice, december_solstice(date.year)}})
-        scene.references.push_back({kind, when, path(SunDay(when), observer, basis)});
+    scene.references = std::move(references);
     scene.noon = event_at(day, observer, basis, times.true_noon);
     if (!times.polar) {
         scene.sunrise = event_at(day, observer, basis, times.sunrise);

@@ -77,6 +77,12 @@ inline constexpr double kPathCutoffAltitude = -1.0;
 inline constexpr double kPathStepHours = 5.0 / 60.0;
 
 SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis);
+// The same with the year's reference paths made beforehand by reference_paths, for the same
+// observer, year and basis: they are most of a scene's work, and the same for every day.
+SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis,
+                   std::vector<ReferencePath> references);
+// The summer solstice's, the equinox's and the winter solstice's paths of a year.
+std::vector<ReferencePath> reference_paths(const Observer& observer, int year, const ClockBasis& basis);
 
 // A horizon's altitude at each whole degree of azimuth, as the scene's horizon_profile takes it;
 // empty for a horizon without altitudes.

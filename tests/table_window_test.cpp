@@ -805,6 +805,12 @@ private slots:
             // The view's own scene: asking the views for it would make it.
             const solmira::SkyScene& shown = views->sky_view()->scene();
             QVERIFY2(shown.date == almanac(t)->days()[static_cast<std::size_t>(step.row)].date, step.what);
+            // The year's reference paths, kept from day to day, follow the basis: on the clock the
+            // summer solstice's moments are an hour on.
+            const bool clock = QString::fromStdString(shown.caption).endsWith(QStringLiteral("ora dell'orologio"));
+            QVERIFY2(shown.references.size() == 3 && shown.references[0].date.year == shown.date.year, step.what);
+            const solmira::SkyPoint& summer = shown.references[0].runs.at(0).at(0);
+            QVERIFY2(std::fabs(summer.clock_hours - summer.standard_hours - (clock ? 1.0 : 0.0)) < 1e-9, step.what);
         }
         QCOMPARE(views->sky_view()->scene().horizon_profile.size(), size_t(360));
         QVERIFY(

@@ -110,7 +110,13 @@ void YearViews::update_path()
     if (built_ == key) {
         scene = shown;
     } else {
-        scene = sky_scene(observer_, day_, key.times, basis_);
+        // Another day of the same year, place and basis: the same reference paths.
+        const bool same_year = built_ && built_->observer.latitude == key.observer.latitude &&
+                               built_->observer.longitude == key.observer.longitude &&
+                               built_->date.year == key.date.year && built_->basis_words == key.basis_words &&
+                               !shown.references.empty();
+        scene = same_year ? sky_scene(observer_, day_, key.times, basis_, shown.references)
+                          : sky_scene(observer_, day_, key.times, basis_);
         built_ = key;
         ++builds_;
     }

@@ -35,6 +35,16 @@ void BM_SkySceneOfADay(benchmark::State& state)
 }
 BENCHMARK(BM_SkySceneOfADay)->Unit(benchmark::kMillisecond);
 
+// Another day of the same year: the year's reference paths kept from the day before.
+void BM_SkySceneOfAnotherDay(benchmark::State& state)
+{
+    const solmira::DayTimes times{4.58f, 12.2f, 19.82f, false};
+    const solmira::ClockBasis basis = solmira::standard_time_basis();
+    const auto references = solmira::reference_paths(kRome, 2026, basis);
+    for (auto _ : state) benchmark::DoNotOptimize(solmira::sky_scene(kRome, {2026, 6, 21}, times, basis, references));
+}
+BENCHMARK(BM_SkySceneOfAnotherDay)->Unit(benchmark::kMillisecond);
+
 // What a picture redrawn for the same day costs.
 void BM_DayPathOfMadeDay(benchmark::State& state)
 {
