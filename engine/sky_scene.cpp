@@ -81,7 +81,6 @@ SkyEvent event_at(const SunDay& day, const Observer& observer, const ClockBasis&
 template <typename Better>
 CalendarDate best_day(int year, int month, Better better)
 {
-    // Consecutive days share their midnight evaluations.
     SunDay day(CalendarDate{year, month, 17});
     CalendarDate best = day.date();
     double best_value = day.declination(12.0);

@@ -34,7 +34,14 @@ double wrap_degrees(double degrees)
     return r < 0.0 ? r + 360.0 : r;
 }
 
-using Ephemeris = detail::SunEphemeris;
+// What the costly part of an evaluation gives: libnova's geometric place of the sun (its VSOP87
+// series, some 2700 terms each time) and the nutation.
+struct Ephemeris {
+    double jde = 0.0;                        // the instant, Julian ephemeris day
+    double longitude = 0.0, latitude = 0.0;  // geometric, degrees
+    double distance = 0.0;                   // AU
+    double nutation_longitude = 0.0, nutation_obliquity = 0.0, mean_obliquity = 0.0;  // degrees
+};
 
 Ephemeris read_ephemeris(double jd_ut)
 {
@@ -54,27 +61,25 @@ Ephemeris read_ephemeris(double jd_ut)
     return e;
 }
 
-// The ephemeris at the instant halfway between two a day apart. Over a day the latitude, the
-// distance and the nutation are straight lines to within 2e-6 degree and 1e-6 AU (their fastest
-// terms, the Moon's, take weeks). The longitude is not quite: the sun goes faster the nearer it
-// is (the rate times the distance squared stays the same), which bends it by up to 0.0006
-// degree a day squared, and the chord's middle misses it by 0.00008 degree. The rate's change
-// follows from the two distances, and with it the middle comes within 0.000013 degree of the
-// series (what is left is the Moon's pull, a month's wobble), as a run of every fourth day over
-// 1850-2100 against the series themselves shows; the quadratics through the day's three places
-// carry that to 0.00004 degree at 12 hours beyond either end.
-Ephemeris halfway(const Ephemeris& a, const Ephemeris& b)
+// The series summed once, at a day's middle, carried to another instant of the day. The
+// longitude goes at Kepler's rate: the rate times the distance squared stays the same,
+// kArealRate. The distance and the nutation (0.1" a day at most) are held. So is the latitude,
+// which is referred to the ecliptic of 2000: the real ecliptic turns away from that one by 47" a
+// century, so the latitude moves by up to 0.0022 degree a day per thousand years from 2000. With
+// the rate's own change over the day and the Moon's monthly wobble of the earth, which are left
+// out too, a run of every fourth day against the series themselves puts the position within
+// 0.0003 degree of them over the day (0.0008 degree 24 hours from its middle) in the 19th to
+// 21st centuries, 0.0022 degree in the years 100 and 4000 and 0.0086 degree in 9999.
+// Gauss's constant times the square root of the orbit's semi-latus rectum, in degrees a day
+// times AU squared.
+constexpr double kArealRate = 0.985472;
+
+Ephemeris carried(const Ephemeris& middle, double jd_ut)
 {
-    const double advance = std::remainder(b.longitude - a.longitude, 360.0);
-    Ephemeris m;
-    m.jde = (a.jde + b.jde) / 2.0;
-    m.longitude = a.longitude + advance / 2.0 + advance * (b.distance - a.distance) / (2.0 * (a.distance + b.distance));
-    m.latitude = (a.latitude + b.latitude) / 2.0;
-    m.distance = (a.distance + b.distance) / 2.0;
-    m.nutation_longitude = (a.nutation_longitude + b.nutation_longitude) / 2.0;
-    m.nutation_obliquity = (a.nutation_obliquity + b.nutation_obliquity) / 2.0;
-    m.mean_obliquity = (a.mean_obliquity + b.mean_obliquity) / 2.0;
-    return m;
+    Ephemeris e = middle;
+    e.jde = ln_get_jde(jd_ut);
+    e.longitude = middle.longitude + kArealRate / (middle.distance * middle.distance) * (e.jde - middle.jde);
+    return e;
 }
 
 // libnova's solar coordinates are VSOP87 referred to the ecliptic and equinox of J2000, and its
@@ -292,10 +297,6 @@ SunPosition sun_position(const Observer& observer, double jd_ut)
 
 SunPlace sun_place(double jd_ut) { return evaluate(jd_ut); }
 
-SunDay::SunDay(const CalendarDate& date, double zone_offset_hours) : SunDay(date, zone_offset_hours, nullptr, nullptr)
-{
-}
-
 SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const std::array<SunPlace, 3>& places)
     : date_(date),
       zone_offset_hours_(zone_offset_hours),
@@ -309,24 +310,18 @@ SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const std::ar
     fit();
 }
 
-SunDay::SunDay(const CalendarDate& date, double zone_offset_hours, const Node* first_node,
-               const Ephemeris* first_ephemeris)
+SunDay::SunDay(const CalendarDate& date, double zone_offset_hours)
     : date_(date),
       zone_offset_hours_(zone_offset_hours),
       midnight_jd_(solmira::julian_day_ut(date, 0.0, zone_offset_hours))
 {
-    const Ephemeris start = first_ephemeris ? *first_ephemeris : read_ephemeris(julian_day_ut(0.0));
-    end_ = read_ephemeris(julian_day_ut(2.0 * kNodeSpacingHours));
-    end_known_ = true;
-    const Ephemeris ephemeris[] = {start, halfway(start, end_), end_};
+    // The costly series once, at 12:00; 0:00 and 24:00 carried from there. So every day costs the
+    // same, on its own or after another, and comes out the same either way.
+    const Ephemeris middle = read_ephemeris(julian_day_ut(kNodeSpacingHours));
     for (std::size_t k = 0; k < nodes_.size(); ++k) {
         const double hours = kNodeSpacingHours * static_cast<double>(k);
-        if (k == 0 && first_node) {
-            nodes_[0] = *first_node;
-            nodes_[0].hour_angle_drift = wrap_degrees(first_node->hour_angle_drift);
-            continue;
-        }
-        const SunPlace e = place_of(julian_day_ut(hours), ephemeris[k]);
+        const double jd = julian_day_ut(hours);
+        const SunPlace e = place_of(jd, k == 1 ? middle : carried(middle, jd));
         nodes_[k] = {e.declination, wrap_degrees(e.greenwich_hour_angle - 15.0 * hours), e.parallax};
     }
     fit();
@@ -360,8 +355,7 @@ SunDay SunDay::following() const
             ++next.year;
         }
     }
-    // This day's 24:00 is the next day's 0:00.
-    return SunDay(next, zone_offset_hours_, &nodes_[2], end_known_ ? &end_ : nullptr);
+    return SunDay(next, zone_offset_hours_);
 }
 
 double SunDay::julian_day_ut(double hours) const { return midnight_jd_ + hours / 24.0; }

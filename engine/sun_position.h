@@ -55,24 +55,14 @@ SunPlace sun_place(double julian_day_ut);
 // never passes -90.
 double apparent_altitude(double altitude);
 
-namespace detail {
-// What the costly part of an evaluation gives: libnova's geometric place of the sun (its VSOP87
-// series, some 2700 terms each time) and the nutation.
-struct SunEphemeris {
-    double jde = 0.0;                        // the instant, Julian ephemeris day
-    double longitude = 0.0, latitude = 0.0;  // geometric, degrees
-    double distance = 0.0;                   // AU
-    double nutation_longitude = 0.0, nutation_obliquity = 0.0, mean_obliquity = 0.0;  // degrees
-};
-}  // namespace detail
-
 // One day of the zone UTC + zone_offset_hours, from its 0:00 to 24:00. The ephemeris's series are
-// evaluated at 0 and 24 hours only: the sun's ecliptic longitude, latitude and distance and the
-// nutation move slowly and almost evenly, so at 12 hours they are interpolated between the two.
-// From those three the sun's place (declination, hour angle) is worked out in full, and the
-// declination and hour angle, which move slowly against the earth's turning, are interpolated
-// between 0, 12 and 24 hours; positions agree with sun_position to about 0.0001 degree from 12
-// hours before the day to 12 hours after it.
+// summed once, at 12 hours: the sun's ecliptic longitude, latitude and distance move slowly and
+// almost evenly, and are carried from there to 0 and 24 hours. From those three the sun's place
+// (declination, hour angle) is worked out in full, and the declination and hour angle, which move
+// slowly against the earth's turning, are interpolated between 0, 12 and 24 hours. Positions agree
+// with sun_position to 0.0003 degree over the day and 0.0007 degree from 12 hours before it to 12
+// hours after it in our times; further from 2000 the agreement loosens by about 0.001 degree a
+// thousand years over the day.
 class SunDay {
 public:
     explicit SunDay(const CalendarDate& date, double zone_offset_hours = 1.0);
@@ -91,7 +81,7 @@ public:
     void track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const;
     void track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const;
 
-    // The day after this one, reusing this day's last evaluation.
+    // The day after this one.
     SunDay following() const;
 
     // The declination (degrees) and the hour angle at Greenwich (degrees, unbounded: 15 a
@@ -109,17 +99,12 @@ private:
         double hour_angle_drift = 0.0;  // Greenwich hour angle minus 15 degrees an hour
         double parallax = 0.0;          // horizontal parallax, degrees
     };
-    SunDay(const CalendarDate& date, double zone_offset_hours, const Node* first_node,
-           const detail::SunEphemeris* first_ephemeris);
     void fit();
 
     CalendarDate date_;
     double zone_offset_hours_ = 1.0;
     double midnight_jd_ = 0.0;
     std::array<Node, 3> nodes_{};
-    // The ephemeris at 24:00, for the day after; not known for a day made from places.
-    detail::SunEphemeris end_{};
-    bool end_known_ = false;
     // Quadratics in u = hours / 12 - 1: c[0] + c[1] u + c[2] u^2.
     std::array<double, 3> declination_{}, drift_{}, parallax_{};
     std::array<double, 3> sin_declination_{}, cos_declination_{}, sin_drift_{}, cos_drift_{};

@@ -17,8 +17,8 @@ public:
     SunSpan(const CalendarDate& first, int days, double zone_offset_hours = 1.0);
 
     int days() const { return static_cast<int>(days_.size()); }
-    // Day index (0 for first), its events within 0.002 degree and 3 s of a SunDay made afresh
-    // in Italy's latitudes (0.01 degree near the polar circle, where a rising is most sensitive).
+    // Day index (0 for first), its events within 0.002 degree and 3 s of a day from full
+    // evaluations in Italy's latitudes (0.01 degree near the polar circle, where a rising is most sensitive).
     const SunDay& day(int index) const { return days_[static_cast<std::size_t>(index)]; }
     // The place at an instant from the day before the first to the day after the last.
     SunPlace place(double julian_day_ut) const;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -73,12 +74,21 @@ std::vector<std::vector<std::string>> rows_of(const std::string& name, char sep)
     return rows;
 }
 
+// A day from full evaluations at its 0, 12 and 24 hours.
+SunDay fully_evaluated_day(const CalendarDate& date)
+{
+    std::array<SunPlace, 3> places;
+    for (std::size_t k = 0; k < places.size(); ++k)
+        places[k] = sun_place(julian_day_ut(date, 12.0 * static_cast<double>(k), 1.0));
+    return SunDay(date, 1.0, places);
+}
+
 // The span's days, from a few evaluations, against a full evaluation every day: over years near
 // and far, leap and not, north and south, and days where the sun does not rise or set.
 TEST(SunSpan, DaysFollowTheEphemerisMadeEachDay)
 {
     const Observer observers[] = {{47.04031, 12.10663}, {35.50142, 12.60964}, {-33.87, 151.21}, {69.0, 18.9}};
-    Worst azimuth{"span's rise/set azimuth minus a fresh day's (deg)"}, altitude{"noon altitude (deg)"},
+    Worst azimuth{"span's rise/set azimuth minus a fully evaluated day's (deg)"}, altitude{"noon altitude (deg)"},
         times{"event times (s)"};
     for (const int year : {2024, 2025, 2100, 1000, 9999}) {
         const int count = is_leap_year(year) ? 366 : 365;
@@ -87,7 +97,7 @@ TEST(SunSpan, DaysFollowTheEphemerisMadeEachDay)
         EXPECT_EQ(span.day(count - 1).date(), (CalendarDate{year, 12, 31}));
         // Every third day made afresh is plenty to catch a node or a day out of step.
         for (int i = 0; i < count; i += 3) {
-            const SunDay fresh(span.day(i).date(), 1.0);
+            const SunDay fresh = fully_evaluated_day(span.day(i).date());
             for (const Observer& o : observers) {
                 const SunEvents a = sun_events(span.day(i), o), b = sun_events(fresh, o);
                 const std::string where = iso(fresh.date()) + " at " + std::to_string(o.latitude);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,36 +143,53 @@ TEST(SunPosition, DeclinationOfAPublishedExample)
     EXPECT_NEAR(day.declination(-59.0 / 3600.0), -(7.0 + 47.0 / 60.0 + 1.74 / 3600.0), 0.0005);
 }
 
-// The interpolated day against the full evaluation, over the hours it is meant for and the
-// chained days: a wrong node, a lost turn of the hour angle or a bad quadratic shows here.
+// The interpolated day against the full evaluation, over the hours it is meant for: a wrong
+// node, a lost turn of the hour angle or a bad quadratic shows here. The series are summed at
+// the day's middle only, so the agreement loosens away from it, and with the years away from
+// 2000, whose ecliptic the series' latitude is referred to.
 TEST(SunDay, InterpolationFollowsTheEphemeris)
 {
+    struct Case {
+        CalendarDate first;
+        int days;
+        double within_day, around_day;  // degrees, from 0 to 24 hours and from -12 to 36
+    };
+    const Case cases[] = {
+        {{2023, 12, 30}, 70, 0.0005, 0.001},
+        {{2026, 6, 1}, 30, 0.0005, 0.001},
+        {{100, 3, 1}, 20, 0.003, 0.006},
+        {{9999, 6, 1}, 20, 0.012, 0.025},
+    };
     const Observer observers[] = {{47.04031, 12.10663}, {35.50142, 12.60964}, {-33.87, 151.21}, {64.0, -21.9}};
-    SunDay chained({2023, 12, 30}, 1.0);
-    double worst = 0.0;
-    for (int i = 0; i < 70; ++i, chained = chained.following()) {
-        // Each day chained from the one before and made afresh.
-        const SunDay fresh(chained.date(), 1.0);
-        for (const SunDay* day : {static_cast<const SunDay*>(&chained), &fresh}) {
+    for (const Case& c : cases) {
+        const std::string year = std::to_string(c.first.year);
+        ErrorSummary within("interpolated minus full evaluation within the day, " + year),
+            around("the same from 12 hours before to 12 hours after, " + year);
+        SunDay day(c.first, 1.0);
+        for (int i = 0; i < c.days; ++i, day = day.following()) {
             for (const Observer& o : observers) {
                 // A path at one-minute steps from 12 hours before the day to 12 hours after it.
                 std::vector<SunPosition> path(48 * 60 + 1);
-                day->track(o, -12.0, 1.0 / 60.0, path);
+                day.track(o, -12.0, 1.0 / 60.0, path);
                 for (std::size_t k = 0; k < path.size(); k += 103) {
                     const double hours = -12.0 + static_cast<double>(k) / 60.0;
-                    const SunPosition direct = sun_position(o, day->julian_day_ut(hours));
-                    const SunPosition single = day->at(o, hours);
+                    const SunPosition direct = sun_position(o, day.julian_day_ut(hours));
+                    const SunPosition single = day.at(o, hours);
+                    ErrorSummary& summary = hours >= 0.0 && hours <= 24.0 ? within : around;
                     for (const SunPosition& p : {path[k], single}) {
-                        worst = std::max({worst, std::fabs(angle_difference(p.azimuth, direct.azimuth)),
-                                          std::fabs(p.altitude - direct.altitude),
-                                          std::fabs(p.apparent_altitude - direct.apparent_altitude)});
+                        // The azimuth as the angle it spans on the sky, which near the zenith is
+                        // far less than the difference of the azimuths.
+                        summary.add(angle_difference(p.azimuth, direct.azimuth) *
+                                    std::cos(direct.altitude * std::numbers::pi / 180.0));
+                        summary.add(p.altitude - direct.altitude);
+                        summary.add(p.apparent_altitude - direct.apparent_altitude);
                     }
                 }
             }
         }
+        EXPECT_LT(within.max(), c.within_day) << year;
+        EXPECT_LT(std::max(within.max(), around.max()), c.around_day) << year;
     }
-    std::cout << "interpolated minus full evaluation: max " << worst << " deg\n";
-    EXPECT_LT(worst, 0.0005);
 }
 
 TEST(SunDay, FollowingCrossesMonthsAndYears)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the sun's position: one full evaluation of the ephemeris, a day's path at one-minute
-// steps (the day made beforehand, afresh, or from the day before), a day's events and a year's,
+// steps (the day made beforehand, afresh, or as the day after another), a day's events and a year's,
 // and the sun's path picture's scene.
 
 #include "engine/sky_scene.h"
@@ -57,23 +57,8 @@ void BM_DayPathOfMadeDay(benchmark::State& state)
 }
 BENCHMARK(BM_DayPathOfMadeDay)->Unit(benchmark::kMicrosecond);
 
-// A day never seen before, each the day after the last one: the ephemeris's series summed for
-// its 24:00 (its 0:00 is still at hand) and the path.
-void BM_DayPathFromNothing(benchmark::State& state)
-{
-    std::vector<solmira::SunPosition> path(kMinutes);
-    int d = 1;
-    for (auto _ : state) {
-        const solmira::SunDay day({2024, 3, d}, 1.0);
-        day.track(kRome, 0.0, 1.0 / 60.0, path);
-        benchmark::DoNotOptimize(path.data());
-        d = d % 28 + 1;
-    }
-}
-BENCHMARK(BM_DayPathFromNothing)->Unit(benchmark::kMicrosecond);
-
-// The same with days far apart, so that nothing of the day before is at hand: both ends of the
-// day summed from the series.
+// A day never seen before, far from the last one: the ephemeris's series summed once, at its
+// middle, and the path.
 void BM_DayPathOfALoneDay(benchmark::State& state)
 {
     std::vector<solmira::SunPosition> path(kMinutes);
@@ -87,7 +72,7 @@ void BM_DayPathOfALoneDay(benchmark::State& state)
 }
 BENCHMARK(BM_DayPathOfALoneDay)->Unit(benchmark::kMicrosecond);
 
-// Day after day, as a year is gone through: the series summed once a day.
+// Day after day, as a year is gone through: the same work for each day.
 void BM_DayPathOfFollowingDay(benchmark::State& state)
 {
     std::vector<solmira::SunPosition> path(kMinutes);
