@@ -162,20 +162,6 @@ std::array<double, 2> arc_tangents(double y0, double x0, double y1, double x1)
     return {a[0], a[1]};
 }
 
-// From the sines and cosines of the declination and the local hour angle.
-SunPosition locate(const Site& site, double sin_dec, double cos_dec, double sin_h, double cos_h, double parallax)
-{
-    const double sin_alt = std::clamp(site.sin_lat * sin_dec + site.cos_lat * cos_dec * cos_h, -1.0, 1.0);
-    // Seen from the surface rather than the earth's centre, the sun stands lower by the parallax
-    // times the cosine of its altitude.
-    const double altitude = (std::asin(sin_alt) - parallax * kDegree * std::sqrt(1.0 - sin_alt * sin_alt)) / kDegree;
-    // atan2 measures from the south towards the west.
-    double azimuth =
-        std::atan2(cos_dec * sin_h, cos_dec * cos_h * site.sin_lat - sin_dec * site.cos_lat) / kDegree + 180.0;
-    if (azimuth >= 360.0) azimuth -= 360.0;
-    return {azimuth, altitude, apparent_altitude(altitude)};
-}
-
 // libnova's refraction (Bennett's) takes the apparent altitude; the apparent altitude a of an
 // airless altitude h solves a = h + R(a), found by secant steps.
 double refracted(double altitude)
@@ -241,6 +227,18 @@ double with_refraction(const double* refraction, double altitude)
     // Measured from the south towards the west.
     const double azimuth = bearing * kRadian + 180.0;
     return {azimuth >= 360.0 ? azimuth - 360.0 : azimuth, altitude, 0.0};
+}
+
+// From the sines and cosines of the declination and the local hour angle, the horizontal
+// parallax in degrees.
+SunPosition locate(const Site& site, double sin_dec, double cos_dec, double sin_h, double cos_h, double parallax)
+{
+    // The direction in the horizon's frame: up, towards the south, towards the west.
+    const double up = site.sin_lat * sin_dec + site.cos_lat * cos_dec * cos_h;
+    const double south = cos_dec * cos_h * site.sin_lat - sin_dec * site.cos_lat;
+    SunPosition p = seen_airless(up, south, cos_dec * sin_h, parallax * kDegree);
+    p.apparent_altitude = with_refraction(refraction_table(), p.altitude);
+    return p;
 }
 
 // A quadratic through the values at u = -1, 0, 1.
@@ -386,14 +384,8 @@ SunPosition SunDay::at(const ObserverSite& site, double hours) const
     const double sin_drift = value(sin_drift_, u), cos_drift = value(cos_drift_, u);
     const double sin_rest = sin_drift * site.cos_lon + cos_drift * site.sin_lon;
     const double cos_rest = cos_drift * site.cos_lon - sin_drift * site.sin_lon;
-    const double sin_h = sin_turn * cos_rest + cos_turn * sin_rest;
-    const double cos_h = cos_turn * cos_rest - sin_turn * sin_rest;
-    // The direction in the horizon's frame: up, towards the south, towards the west.
-    const double up = site.sin_lat * sin_dec + site.cos_lat * cos_dec * cos_h;
-    const double south = cos_dec * cos_h * site.sin_lat - sin_dec * site.cos_lat;
-    SunPosition p = seen_airless(up, south, cos_dec * sin_h, value(parallax_, u) * kDegree);
-    p.apparent_altitude = apparent_altitude(p.altitude);
-    return p;
+    return locate(site, sin_dec, cos_dec, sin_turn * cos_rest + cos_turn * sin_rest,
+                  cos_turn * cos_rest - sin_turn * sin_rest, value(parallax_, u));
 }
 
 void SunDay::track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const
