@@ -221,24 +221,6 @@ private:
 
 }  // namespace
 
-double Horizon::altitude_at(double azimuth_deg) const
-{
-    if (altitude_deg.empty()) return 0.0;
-    if (!std::isfinite(azimuth_deg)) return altitude_deg.front();
-    const int n = directions();
-    double position = azimuth_deg * (n / 360.0);
-    if (!(position >= 0.0 && position < n)) {
-        position = std::fmod(position, static_cast<double>(n));
-        if (position < 0.0) position += n;
-        if (position >= n) position = 0.0;  // -1e-20 + n rounds to n
-    }
-    const int first = static_cast<int>(position);
-    const int second = first + 1 == n ? 0 : first + 1;
-    const double a = altitude_deg[static_cast<std::size_t>(first)];
-    const double b = altitude_deg[static_cast<std::size_t>(second)];
-    return a + (b - a) * (position - first);
-}
-
 Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude, const HorizonSettings& settings)
 {
     Horizon horizon;

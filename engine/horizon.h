@@ -6,6 +6,8 @@
 
 #include "data/hgt_tile.h"
 
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace solmira {
@@ -33,6 +35,27 @@ enum class HorizonKind {
     terrain,  // every direction reached the full distance
 };
 
+// The altitude toward an azimuth (degrees from north, clockwise) of altitudes at even steps
+// around the compass from north, straight between them; 0 for none.
+template <typename Altitude>
+double altitude_around(const std::vector<Altitude>& altitudes, double azimuth_deg)
+{
+    if (altitudes.empty()) return 0.0;
+    if (!std::isfinite(azimuth_deg)) return altitudes.front();
+    const int n = static_cast<int>(altitudes.size());
+    double position = azimuth_deg * (n / 360.0);
+    if (!(position >= 0.0 && position < n)) {
+        position = std::fmod(position, static_cast<double>(n));
+        if (position < 0.0) position += n;
+        if (position >= n) position = 0.0;  // -1e-20 + n rounds to n
+    }
+    const int first = static_cast<int>(position);
+    const int second = first + 1 == n ? 0 : first + 1;
+    const double a = altitudes[static_cast<std::size_t>(first)];
+    const double b = altitudes[static_cast<std::size_t>(second)];
+    return a + (b - a) * (position - first);
+}
+
 struct Horizon {
     HorizonKind kind = HorizonKind::none;
     double ground_m = 0.0;            // the ground's height at the point
@@ -44,7 +67,7 @@ struct Horizon {
     double sector_deg() const { return 360.0 / directions(); }
     // The horizon's altitude toward an azimuth (degrees from north, clockwise), linear between the
     // centres of the sectors.
-    double altitude_at(double azimuth_deg) const;
+    double altitude_at(double azimuth_deg) const { return altitude_around(altitude_deg, azimuth_deg); }
     bool complete(int direction) const { return reach_m[static_cast<std::size_t>(direction)] >= max_distance_m; }
 };
 

@@ -182,11 +182,7 @@ DayTimes day_times(const AlmanacDay& d, const ClockBasis& basis)
 
 double skyline_altitude(const std::vector<double>& profile, double azimuth)
 {
-    if (profile.size() != 360) return 0.0;
-    const double a = azimuth - 360.0 * std::floor(azimuth / 360.0);
-    const double below = std::floor(a);
-    const auto at = [&](double degree) { return profile[static_cast<std::size_t>(degree) % 360]; };
-    return at(below) + (a - below) * (at(below + 1.0) - at(below));
+    return profile.size() == 360 ? altitude_around(profile, azimuth) : 0.0;
 }
 
 bool behind_land(const SunPosition& sun, const std::vector<double>& profile)
