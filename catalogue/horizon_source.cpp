@@ -57,12 +57,6 @@ TileArea joined(const TileArea& a, const TileArea& b)
     return {std::min(a.south, b.south), std::max(a.north, b.north), std::min(a.west, b.west), std::max(a.east, b.east)};
 }
 
-bool overlaps(TileCorner corner, double south, double north, double west, double east)
-{
-    return corner.latitude <= north && corner.latitude + 1 >= south && corner.longitude <= east &&
-           corner.longitude + 1 >= west;
-}
-
 }  // namespace
 
 QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon)
@@ -213,7 +207,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
 
     const HorizonAnswer flat{HorizonOrigin::flat, std::nullopt, horizon_source_text(HorizonOrigin::flat)};
     const bool home = std::any_of(tiles.begin(), tiles.end(), [&](const UserTile& t) {
-        return overlaps(t.corner, latitude, latitude, longitude, longitude);
+        return overlaps(t.corner, TileArea{latitude, latitude, longitude, longitude});
     });
     if (!home || !std::isfinite(latitude) || !std::isfinite(longitude)) {
         known_[row] = flat;
@@ -225,7 +219,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
     const TileArea area = horizon_area(latitude, longitude, settings);
     std::vector<UserTile> needed;
     for (const UserTile& t : tiles)
-        if (overlaps(t.corner, area.south, area.north, area.west, area.east)) needed.push_back(t);
+        if (overlaps(t.corner, area)) needed.push_back(t);
 
     pending_.insert(row);
     pool_.start([this, held = held_, needed, folder_stamps = stamps, read = options_.read_tile, settings, area, row,

@@ -40,6 +40,13 @@ struct TileArea {
     double south = -90, north = 90, west = -180, east = 180;  // all of any tile
 };
 
+// Whether the tile with that corner shares any ground with the area, its edges included.
+inline bool overlaps(TileCorner corner, const TileArea& area)
+{
+    return corner.latitude <= area.north && corner.latitude + 1 >= area.south && corner.longitude <= area.east &&
+           corner.longitude + 1 >= area.west;
+}
+
 // Reads size bytes of a file from offset into out; throws where it cannot.
 using ReadBytesAt = std::function<void(std::uint64_t offset, std::size_t size, char* out)>;
 

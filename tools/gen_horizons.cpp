@@ -89,12 +89,6 @@ std::vector<TileFile> list_tiles(const std::string& folder)
     return out;
 }
 
-bool overlaps(TileCorner corner, const TileArea& a)
-{
-    return corner.latitude <= a.north && corner.latitude + 1 >= a.south && corner.longitude <= a.east &&
-           corner.longitude + 1 >= a.west;
-}
-
 // The tiles held, by file: those the communes at work need are kept, the others dropped.
 class HeldTiles {
 public:
