@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/direct_sun.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,8 @@
 
 namespace solmira {
 namespace {
+
+using testing::level_horizon;
 
 constexpr double kHour = 3600.0;
 
@@ -20,16 +24,6 @@ public:
 private:
     std::function<SunDirection(double)> f_;
 };
-
-Horizon level_horizon(float altitude)
-{
-    Horizon h;
-    h.kind = HorizonKind::terrain;
-    h.max_distance_m = 40000;
-    h.altitude_deg.assign(360, altitude);
-    h.reach_m.assign(360, 40000.0f);
-    return h;
-}
 
 // A wall at 10 degrees with a notch down to 0; between sector centres the horizon is linear. A
 // sun held at 5 degrees, turning 15 degrees an hour from the east at t = 0, is at azimuth A after

@@ -22,6 +22,7 @@ namespace solmira {
 namespace {
 
 using testing::borgomezzavalle_horizon;
+using testing::level_horizon;
 
 const testing::CommittedCatalogue& loaded() { return testing::committed_catalogue(); }
 
@@ -281,23 +282,13 @@ TEST(SkyScene, HorizonProfileAtWholeDegrees)
     EXPECT_TRUE(horizon_profile(Horizon{}).empty());
 }
 
-Horizon wall_of(float altitude)
-{
-    Horizon wall;
-    wall.kind = HorizonKind::terrain;
-    wall.altitude_deg.assign(360, altitude);
-    wall.reach_m.assign(360, 40000.0f);
-    wall.max_distance_m = 40000.0;
-    return wall;
-}
-
 TEST(SkyScene, PathMeetsTheSkylineWhereDirectSunBeginsAndEnds)
 {
     // The picture and the table's direct sun must tell the same story: at the first and last
     // moment of direct sun the path as drawn (straight between its samples) is on the skyline, and
     // the pieces of it drawn as in sight are the intervals of direct sun.
     // Low down the air lifts the sun by up to half a degree, far more than the tolerance.
-    const Horizon low = wall_of(1.0f), high = wall_of(30.0f);
+    const Horizon low = level_horizon(1.0f), high = level_horizon(30.0f);
     struct Case {
         const char* why;
         const char* entry;
@@ -381,11 +372,7 @@ TEST(YearChart, DirectSunComesWithATableMadeOverAHorizon)
 {
     // A wall of 30 degrees all round Rome: the winter sun never clears it, the summer sun does,
     // and the chart's days carry both.
-    Horizon wall;
-    wall.kind = HorizonKind::terrain;
-    wall.altitude_deg.assign(360, 30.0f);
-    wall.reach_m.assign(360, 40000.0f);
-    wall.max_distance_m = 40000.0;
+    const Horizon wall = level_horizon(30.0f);
     const DatiPaese& place = place_of("ROMA (RM)");
     const YearChart over =
         year_chart(chart_days(year_table(loaded().module, place, 2026, nullptr, &wall)), std::nullopt);

@@ -375,11 +375,7 @@ TEST(AlmanacText, DirectSunColumnsOnlyWithAHorizon)
 
 TEST(AlmanacText, HorizonSources)
 {
-    Horizon full;
-    full.kind = HorizonKind::terrain;
-    full.max_distance_m = 40000;
-    full.altitude_deg.assign(360, 5.0f);
-    full.reach_m.assign(360, 40000.0f);
+    const Horizon full = testing::level_horizon(5.0f);
     // Directions first to last (negative ones across north) reaching only so far.
     const auto short_of = [&](Horizon h, int first, int last, float reach) {
         h.kind = HorizonKind::partial;

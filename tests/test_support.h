@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shapes the GoogleTest programs repeat: a step that must fail with a given number, the
-// window's calculation for one commune and one day, and Borgomezzavalle's stored horizon.
+// window's calculation for one commune and one day, a level horizon and Borgomezzavalle's stored
+// one.
 
 #include "core/failure.h"
 #include "data/loader.h"
@@ -82,6 +83,18 @@ inline SunTimes window_times(const std::string& entry, const CalendarDate& date)
     SunTimes t;
     Orari_sole(loaded.module, toolkit, day, zone, t.sunrise, t.true_noon, t.sunset);
     return t;
+}
+
+// A horizon at the same altitude all round, reached to the full 40 km: a wall, or a level
+// skyline.
+inline Horizon level_horizon(float altitude)
+{
+    Horizon h;
+    h.kind = HorizonKind::terrain;
+    h.max_distance_m = 40000;
+    h.altitude_deg.assign(360, altitude);
+    h.reach_m.assign(360, 40000.0f);
+    return h;
 }
 
 // Borgomezzavalle's horizon (record 818) as the committed ORIZZONTI stores it, decoded once: a
