@@ -80,6 +80,18 @@ public:
     RecordingEngine engine;
     QPaintEngine* paintEngine() const override { return const_cast<RecordingEngine*>(&engine); }
 
+    static QRectF area() { return {0, 0, 900, 520}; }
+    // What a picture's routine draws over the whole device.
+    template <typename Picture>
+    const RecordingEngine& record(void (*routine)(QPainter&, const QRectF&, const Picture&), const Picture& picture)
+    {
+        {
+            QPainter p(this);
+            routine(p, area(), picture);
+        }
+        return engine;
+    }
+
 protected:
     int metric(PaintDeviceMetric m) const override
     {
@@ -156,13 +168,8 @@ private slots:
         const CalendarDate d{date.year(), date.month(), date.day()};
         const SkyScene s = scene(entry.toLatin1().constData(), d, clocks);
         RecordingDevice device;
-        const QRectF area(0, 0, 900, 520);
-        {
-            QPainter p(&device);
-            draw_sky_path(p, area, s);
-        }
-        const SkyAxes axes = sky_axes(area, s);
-        const auto& rec = device.engine;
+        const RecordingEngine& rec = device.record(draw_sky_path, s);
+        const SkyAxes axes = sky_axes(RecordingDevice::area(), s);
         auto ellipse_at = [&](const QPointF& c) {
             return std::any_of(rec.ellipses.begin(), rec.ellipses.end(),
                                [&](const QRectF& r) { return QLineF(r.center(), c).length() < 0.01; });
@@ -228,13 +235,8 @@ private slots:
         SkyScene s = sky_scene({p.lat, p.long_}, date, day_times(d), standard_time_basis());
         s.horizon_profile = horizon_profile(*valley);
         RecordingDevice device;
-        const QRectF area(0, 0, 900, 520);
-        {
-            QPainter painter(&device);
-            draw_sky_path(painter, area, s);
-        }
-        const SkyAxes axes = sky_axes(area, s);
-        const auto& rec = device.engine;
+        const RecordingEngine& rec = device.record(draw_sky_path, s);
+        const SkyAxes axes = sky_axes(RecordingDevice::area(), s);
         int hollow = 0, filled = 0;
         for (const HourMark& h : s.hours) {
             const QPointF c = axes.at(h.point.sun);
@@ -323,13 +325,8 @@ private slots:
         const auto shown = year_table(module_, place("BARDONECCHIA (TO)"), 2024, &*clock_);
         const YearChart chart = year_chart(chart_days(shown), CalendarDate{2024, 2, 29});
         RecordingDevice device;
-        const QRectF area(0, 0, 900, 520);
-        {
-            QPainter p(&device);
-            draw_year_chart(p, area, chart);
-        }
-        const YearAxes axes = year_axes(area, chart);
-        const auto& rec = device.engine;
+        const RecordingEngine& rec = device.record(draw_year_chart, chart);
+        const YearAxes axes = year_axes(RecordingDevice::area(), chart);
         // A vertical line from sunrise to sunset at the middle of the day's column, and its words.
         struct Case {
             const char* why;
