@@ -73,11 +73,16 @@ void YearViews::set_horizon(const Horizon* horizon)
     refresh_path();
 }
 
+bool YearViews::PathKey::same_year(const PathKey& o) const
+{
+    return observer.latitude == o.observer.latitude && observer.longitude == o.observer.longitude &&
+           date.year == o.date.year && basis_words == o.basis_words;
+}
+
 bool YearViews::PathKey::operator==(const PathKey& o) const
 {
-    return observer.latitude == o.observer.latitude && observer.longitude == o.observer.longitude && date == o.date &&
-           times.sunrise == o.times.sunrise && times.true_noon == o.times.true_noon && times.sunset == o.times.sunset &&
-           times.polar == o.times.polar && basis_words == o.basis_words;
+    return same_year(o) && date == o.date && times.sunrise == o.times.sunrise && times.true_noon == o.times.true_noon &&
+           times.sunset == o.times.sunset && times.polar == o.times.polar;
 }
 
 void YearViews::refresh_path()
@@ -111,10 +116,7 @@ void YearViews::update_path()
         scene = shown;
     } else {
         // Another day of the same year, place and basis: the same reference paths.
-        const bool same_year = built_ && built_->observer.latitude == key.observer.latitude &&
-                               built_->observer.longitude == key.observer.longitude &&
-                               built_->date.year == key.date.year && built_->basis_words == key.basis_words &&
-                               !shown.references.empty();
+        const bool same_year = built_ && built_->same_year(key) && !shown.references.empty();
         scene = same_year ? sky_scene(observer_, day_, key.times, basis_, shown.references)
                           : sky_scene(observer_, day_, key.times, basis_);
         built_ = key;

@@ -61,6 +61,8 @@ private:
         CalendarDate date;
         DayTimes times;
         QString basis_words;
+        // The same place, year and basis: the same reference paths.
+        bool same_year(const PathKey& o) const;
         bool operator==(const PathKey& o) const;
     };
     void refresh_path();
