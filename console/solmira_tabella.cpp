@@ -4,17 +4,17 @@
 // Exit status: 0 done, 1 no such comune or several, 2 bad usage, 3 standard output not written,
 // 4 an internal failure (the program's own data damaged).
 
+#include "almanac/almanac_text.h"
+#include "almanac/year_table.h"
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
 #include "catalogue/qt_resources.h"
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
 #include "data/loader.h"
-#include "engine/almanac_text.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
-#include "engine/horizon_store.h"
-#include "engine/year_table.h"
+#include "terrain/horizon_store.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -2,14 +2,14 @@
 // The year's pages laid out without a window, and files saved whole: headings and cells measured
 // on the device that prints them, on pages of several sizes and resolutions.
 
-#include "ui/almanac_pages.h"
+#include "ui/year_window/almanac_pages.h"
+#include "almanac/year_table.h"
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
-#include "engine/year_table.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
-#include "ui/file_saving.h"
 #include "ui/italian.h"
+#include "ui/year_window/file_saving.h"
 
 #include <QApplication>
 #include <QBuffer>

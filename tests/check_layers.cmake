@@ -1,20 +1,31 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The plain layers name no Qt, and each folder includes only its own headers and those of the
-# layers below it. The catalogue and the console tool are Qt Core alone: they name nothing of Qt
-# Widgets, which the window system would bring into the console tool.
+# layers below it. The catalogue, the horizon's source and the console tool are Qt Core alone:
+# they name nothing of Qt Widgets, which the window system would bring into the console tool.
 # With COMPILER and ENGINE_INCLUDES (the engine library's include folders), also checks that the
 # build enforces it: through the engine's include path an engine header is found, a window
-# header is not; likewise the catalogue's and the console tool's include paths (CATALOGUE_INCLUDES,
-# CONSOLE_INCLUDES) reach no window header. WIDGETS_INCLUDES (Qt Widgets' include folders) gives
-# the class names that count as Widgets; without it a short list of the common ones is used.
+# header is not; likewise the catalogue's, the console tool's and the shared window library's
+# include paths (CATALOGUE_INCLUDES, CONSOLE_INCLUDES, UI_INCLUDES) reach no header of a window.
+# WIDGETS_INCLUDES (Qt Widgets' include folders) gives the class names that count as Widgets;
+# without it a short list of the common ones is used.
 #   cmake -DROOT=<source root> [-DCOMPILER=c++ "-DENGINE_INCLUDES=a;b"] ["-DCATALOGUE_INCLUDES=..."]
-#         ["-DCONSOLE_INCLUDES=..."] ["-DWIDGETS_INCLUDES=..."] -P check_layers.cmake
+#         ["-DCONSOLE_INCLUDES=..."] ["-DUI_INCLUDES=..."] ["-DWIDGETS_INCLUDES=..."] -P check_layers.cmake
+# Each folder and the folders it may include, bottom layer first.
 set(allowed_core core)
 set(allowed_data core data)
 set(allowed_engine core data engine)
+set(allowed_terrain core terrain)
+set(allowed_sky core data engine terrain sky)
+set(allowed_almanac core data engine terrain sky almanac)
 set(allowed_map core map)  # the plain part: the address
-set(allowed_catalogue core data engine catalogue)
-set(allowed_console core data engine catalogue)
+set(allowed_catalogue core data catalogue)
+set(allowed_terrain/source ${allowed_almanac} catalogue terrain/source)
+set(allowed_console ${allowed_almanac} catalogue terrain/source)
+set(allowed_ui ${allowed_almanac} catalogue terrain/source ui)
+set(allowed_ui/pictures ${allowed_ui} ui/pictures)
+set(allowed_ui/year_window ${allowed_ui/pictures} ui/year_window)
+set(allowed_ui/main_window ${allowed_ui/year_window} map ui/main_window)
+set(allowed_program ${allowed_ui/main_window})  # ui/main.cpp, the program's start
 
 set(problems "")
 
@@ -26,10 +37,10 @@ function(check_files layer pattern what)
     set(n 0)
     foreach(line IN LISTS lines)
       math(EXPR n "${n} + 1")
-      if(line MATCHES "${pattern}")
+      if(pattern AND line MATCHES "${pattern}")
         string(APPEND problems "${f}:${n}: names ${what}: ${line}\n")
       endif()
-      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/")
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([a-z_/]+)/[A-Za-z0-9_.]+\"")
         list(FIND allowed_${layer} "${CMAKE_MATCH_1}" found)
         if(found EQUAL -1)
           string(APPEND problems "${f}:${n}: ${layer}/ includes ${CMAKE_MATCH_1}/\n")
@@ -40,12 +51,21 @@ function(check_files layer pattern what)
   set(problems "${problems}" PARENT_SCOPE)
 endfunction()
 
-foreach(layer core data engine map)
+# A folder's own files, not its subfolders' (each a layer of its own).
+function(layer_files layer out)
   if(layer STREQUAL "map")
     file(GLOB files ${ROOT}/map/map_address.*)
+  elseif(layer STREQUAL "program")
+    set(files ${ROOT}/ui/main.cpp)
   else()
     file(GLOB files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+    list(REMOVE_ITEM files ${ROOT}/ui/main.cpp)
   endif()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+foreach(layer core data engine terrain sky almanac map)
+  layer_files(${layer} files)
   check_files(${layer} "^[ \t]*#[ \t]*include[ \t]*[<\"]Q|(^|[^A-Za-z0-9_])(Q[A-Z][A-Za-z]+|Q_[A-Z]+|qt_[a-z_]+)" Qt ${files})
 endforeach()
 # Qt Widgets' class names: its headers without an extension ("QWidget", "QApplication").
@@ -67,13 +87,22 @@ endif()
 list(APPEND widgets_names QtWidgets Widgets)  # the module ("<QtWidgets/...>", "Qt6::Widgets")
 list(REMOVE_DUPLICATES widgets_names)
 list(JOIN widgets_names "|" widgets_pattern)
-foreach(layer catalogue console)
-  file(GLOB files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/CMakeLists.txt)
+foreach(layer catalogue terrain/source console)
+  layer_files(${layer} files)
+  list(APPEND files ${ROOT}/${layer}/CMakeLists.txt)
   check_files(${layer} "(^|[^A-Za-z0-9_])(${widgets_pattern})([^A-Za-z0-9_]|$)" "Qt Widgets" ${files})
 endforeach()
+# The windows' folders: only the includes.
+foreach(layer ui ui/pictures ui/year_window ui/main_window program)
+  layer_files(${layer} files)
+  check_files(${layer} "" "" ${files})
+endforeach()
 # A library's include path reaches a folder's headers when one of its folders holds that folder.
-foreach(probe "CATALOGUE_INCLUDES;catalogue/commune_search.h;1" "CATALOGUE_INCLUDES;ui/frm_solmira.h;0"
-              "CONSOLE_INCLUDES;catalogue/commune_search.h;1" "CONSOLE_INCLUDES;ui/frm_solmira.h;0")
+foreach(probe "CATALOGUE_INCLUDES;catalogue/commune_search.h;1" "CATALOGUE_INCLUDES;ui/main_window/frm_solmira.h;0"
+              "CATALOGUE_INCLUDES;terrain/source/horizon_source.h;0"
+              "CONSOLE_INCLUDES;catalogue/commune_search.h;1" "CONSOLE_INCLUDES;ui/main_window/frm_solmira.h;0"
+              "UI_INCLUDES;ui/italian.h;1" "UI_INCLUDES;ui/main_window/frm_solmira.h;0"
+              "UI_INCLUDES;ui/year_window/table_window.h;0" "UI_INCLUDES;ui/pictures/sky_views.h;0")
   list(GET probe 0 variable)
   list(GET probe 1 header)
   list(GET probe 2 should_reach)
@@ -95,7 +124,7 @@ if(COMPILER)
   foreach(dir ${ENGINE_INCLUDES})
     list(APPEND flags "-I${dir}")
   endforeach()
-  foreach(probe "engine/solar.h;0" "ui/qt_toolkit.h;1")
+  foreach(probe "engine/solar.h;0" "ui/main_window/qt_toolkit.h;1" "sky/sun_position.h;1" "almanac/year_table.h;1")
     list(GET probe 0 header)
     list(GET probe 1 should_fail)
     string(MAKE_C_IDENTIFIER ${header} name)

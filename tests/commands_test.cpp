@@ -6,7 +6,7 @@
 #include "data/reading.h"
 #include "fake_resources.h"
 #include "map/map_address.h"
-#include "ui/locality_finder.h"
+#include "ui/main_window/locality_finder.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -4,8 +4,8 @@
 //   instance_probe hold   - start, print "ready", keep running
 //   instance_probe once   - start, print "ready" and end
 
-#include "ui/frm_solmira.h"
 #include "ui/instance_lock.h"
+#include "ui/main_window/frm_solmira.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -2,12 +2,13 @@
 // The pictures' scenes: the program's times where the sun really is, the clock's hours, the
 // reference days and the year's extremes.
 
-#include "engine/sky_scene.h"
-#include "engine/almanac_text.h"
+#include "sky/sky_scene.h"
+#include "almanac/almanac_text.h"
+#include "almanac/year_pictures.h"
 
+#include "almanac/year_table.h"
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
-#include "engine/year_table.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
 #include "test_support.h"

@@ -2,14 +2,15 @@
 // The pictures' routines and views: the drawn hours and marks where the sun is, the words for a
 // screen reader, the readout and the PNG written whole or not at all.
 
-#include "ui/sky_views.h"
+#include "ui/pictures/sky_views.h"
+#include "almanac/year_pictures.h"
+#include "almanac/year_table.h"
 #include "catalogue/qt_resources.h"
 #include "core/toolkit.h"
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
 #include "engine/clock_text.h"
-#include "engine/horizon_store.h"
-#include "engine/year_table.h"
+#include "terrain/horizon_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 // ephemeris made afresh each day, an independent ephemeris, the day's own times and the minutes
 // of direct sun counted apart from the program.
 
-#include "engine/almanac_text.h"
+#include "almanac/almanac_text.h"
+#include "almanac/year_table.h"
 #include "engine/solar.h"
-#include "engine/sun_position.h"
-#include "engine/sun_span.h"
-#include "engine/year_table.h"
+#include "sky/sun_position.h"
+#include "sky/sun_span.h"
 
 #include "data/loader.h"
 #include "fake_resources.h"

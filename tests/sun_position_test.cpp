@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/sun_position.h"
+#include "sky/sun_position.h"
 
 #include "data/loader.h"
 #include "engine/calendar.h"

@@ -10,10 +10,10 @@
 #include "engine/solar.h"
 #include "fake_toolkit.h"
 #include "terrain_fixture.h"
-#include "ui/file_saving.h"
-#include "ui/table_window.h"
-#include "ui/year_table_view.h"
-#include "ui/year_views.h"
+#include "ui/year_window/file_saving.h"
+#include "ui/year_window/table_window.h"
+#include "ui/year_window/year_table_view.h"
+#include "ui/year_window/year_views.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 #pragma once
 // Elevation tiles made in the test: the bytes of a 1201 x 1201 tile from a height per post.
 
-#include "data/hgt_tile.h"
+#include "terrain/hgt_tile.h"
 
 #include <cmath>
 #include <cstdint>

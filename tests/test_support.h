@@ -7,10 +7,10 @@
 #include "core/failure.h"
 #include "data/loader.h"
 #include "engine/calendar.h"
-#include "engine/horizon_store.h"
 #include "engine/solar.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
+#include "terrain/horizon_store.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "catalogue/qt_resources.h"
 #include "map/open_map.h"
-#include "ui/frm_solmira.h"
 #include "ui/italian.h"
+#include "ui/main_window/frm_solmira.h"
 
 #include <QComboBox>
 #include <QLabel>

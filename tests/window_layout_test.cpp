@@ -3,8 +3,8 @@
 
 #include "window_harness.h"
 
-#include "ui/locality_finder.h"
-#include "ui/window_layout.h"
+#include "ui/main_window/locality_finder.h"
+#include "ui/main_window/window_layout.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A year's almanac against the calculate command's own path, the sky and the tz database.
 
-#include "engine/year_table.h"
+#include "almanac/year_table.h"
 
-#include "engine/almanac_text.h"
+#include "almanac/almanac_text.h"
 #include "engine/clock_offsets.h"
 
 #include "data/loader.h"

@@ -14,10 +14,10 @@
 // horizon, which a partial horizon says. Asking for 10 km would drop Borgomezzavalle (its tile
 // ends 6.4 km south) and 19 of the other 59 communes kept today.
 
-#include "data/hgt_tile.h"
 #include "data/reading.h"
-#include "engine/horizon.h"
-#include "engine/horizon_store.h"
+#include "terrain/hgt_tile.h"
+#include "terrain/horizon.h"
+#include "terrain/horizon_store.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 // client_x, client_y: the client area's top-left corner on the screen; for each control
 // NAME_x, NAME_y, NAME_w, NAME_h: its rectangle from that corner, the frame's controls included.
 
-#include "ui/window_layout.h"
+#include "ui/main_window/window_layout.h"
 
 #include <cstdio>
 

@@ -8,17 +8,18 @@
 // the same for Borgomezzavalle at the winter solstice, over its mountains.
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
+#include "almanac/year_pictures.h"
+#include "almanac/year_table.h"
 #include "catalogue/qt_resources.h"
 #include "catalogue/text_conversion.h"
 #include "core/toolkit.h"
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
-#include "engine/horizon_store.h"
-#include "engine/sky_scene.h"
-#include "engine/year_table.h"
-#include "ui/frm_solmira.h"
-#include "ui/sky_views.h"
-#include "ui/table_window.h"
+#include "sky/sky_scene.h"
+#include "terrain/horizon_store.h"
+#include "ui/main_window/frm_solmira.h"
+#include "ui/pictures/sky_views.h"
+#include "ui/year_window/table_window.h"
 
 #include <QApplication>
 #include <QComboBox>

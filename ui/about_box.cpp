@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/about_box.h"
 
-#include "catalogue/horizon_source.h"
+#include "terrain/source/horizon_source.h"
 
 #include <QDesktopServices>
 #include <QDir>

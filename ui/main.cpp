@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/about_box.h"
-#include "ui/frm_solmira.h"
 #include "ui/instance_lock.h"
 #include "ui/italian.h"
+#include "ui/main_window/frm_solmira.h"
 
 #include <QApplication>
 #include <QStringList>

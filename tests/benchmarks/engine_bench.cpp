@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the calculation and of the loader on the embedded texts.
 
+#include "almanac/almanac_text.h"
+#include "almanac/year_table.h"
 #include "data/loader.h"
-#include "engine/almanac_text.h"
 #include "engine/clock_offsets.h"
 #include "engine/clock_text.h"
-#include "engine/horizon_store.h"
 #include "engine/solar.h"
-#include "engine/sun_span.h"
-#include "engine/year_table.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
+#include "sky/sun_span.h"
+#include "terrain/horizon_store.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 #include "data/loader.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
-#include "ui/locality_finder.h"
-#include "ui/qt_toolkit.h"
-#include "ui/table_window.h"
+#include "ui/main_window/locality_finder.h"
+#include "ui/main_window/qt_toolkit.h"
+#include "ui/year_window/table_window.h"
 
 #include <QDir>
 #include <QFile>

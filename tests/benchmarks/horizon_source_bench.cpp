@@ -3,8 +3,8 @@
 // caller's thread: with the tiles already read (another commune of the same area), and with
 // the tiles read first.
 
-#include "catalogue/horizon_source.h"
 #include "catalogue/qt_resources.h"
+#include "terrain/source/horizon_source.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -15,9 +15,9 @@
 //   startup_bench [runs]                   - the comparison (default 21 runs of each)
 //   startup_bench real|bare|floor|controls - one child run (used by the comparison)
 
-#include "ui/frm_solmira.h"
-#include "ui/layout_fonts.h"
-#include "ui/window_layout.h"
+#include "ui/main_window/frm_solmira.h"
+#include "ui/main_window/layout_fonts.h"
+#include "ui/main_window/window_layout.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // steps (the day made beforehand, afresh, or as the day after another), a day's events and a year's,
 // and the sun's path picture's scene.
 
-#include "engine/sky_scene.h"
-#include "engine/sun_position.h"
+#include "sky/sky_scene.h"
+#include "sky/sun_position.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // Timings of the terrain: reading a tile or the part of it a horizon needs, a commune's horizon,
 // a year of direct sun over it.
 
-#include "data/hgt_tile.h"
-#include "engine/direct_sun.h"
-#include "engine/horizon.h"
-#include "engine/horizon_store.h"
+#include "terrain/direct_sun.h"
+#include "terrain/hgt_tile.h"
+#include "terrain/horizon.h"
+#include "terrain/horizon_store.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // tile, so that any pattern of heights and voids reaches the void filling.
 
 #include "core/failure.h"
-#include "data/hgt_tile.h"
-#include "engine/horizon.h"
 #include "fuzz_input.h"
+#include "terrain/hgt_tile.h"
+#include "terrain/horizon.h"
 
 #include <cstdint>
 #include <string>

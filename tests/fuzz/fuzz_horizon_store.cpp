@@ -3,7 +3,7 @@
 // and read again.
 
 #include "core/failure.h"
-#include "engine/horizon_store.h"
+#include "terrain/horizon_store.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,0 +1,391 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "almanac/almanac_text.h"
+
+#include "engine/clock_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace solmira {
+namespace {
+
+// Characters, not bytes, for the alignment: the texts are UTF-8.
+std::size_t width(const std::string& s)
+{
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string two_digits(int v) { return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; }
+
+const char* const kWeekdays[] = {"lun", "mar", "mer", "gio", "ven", "sab", "dom"};
+const char* const kWeekdayNames[] = {"luned\xC3\xAC",  "marted\xC3\xAC", "mercoled\xC3\xAC", "gioved\xC3\xAC",
+                                     "venerd\xC3\xAC", "sabato",         "domenica"};
+
+std::string weekday_text(const AlmanacDay& d) { return kWeekdayNames[d.weekday]; }
+std::string sunrise_text(const AlmanacDay& d) { return time_text(d.sunrise, !d.polar); }
+std::string noon_text(const AlmanacDay& d) { return time_text(d.true_noon); }
+std::string sunset_text(const AlmanacDay& d) { return time_text(d.sunset, !d.polar); }
+std::string length_text(const AlmanacDay& d) { return time_text(d.day_length, !d.polar); }
+std::string clock_change_text(const AlmanacDay& d) { return d.clock_change ? "s\xC3\xAC" : ""; }
+template <TwilightTimes AlmanacDay::*kind>
+std::string start_text(const AlmanacDay& d)
+{
+    return time_text((d.*kind).start, (d.*kind).exists);
+}
+template <TwilightTimes AlmanacDay::*kind>
+std::string end_text(const AlmanacDay& d)
+{
+    return time_text((d.*kind).end, (d.*kind).exists);
+}
+
+// The sun's directions: on screen with the compass point, in files the bare number; "--" and
+// an empty field where the sun does not cross the line.
+std::string rise_azimuth_screen(const AlmanacDay& d)
+{
+    return d.directions.rises ? azimuth_text(d.directions.rise_azimuth) : "--";
+}
+std::string set_azimuth_screen(const AlmanacDay& d)
+{
+    return d.directions.sets ? azimuth_text(d.directions.set_azimuth) : "--";
+}
+std::string noon_altitude_screen(const AlmanacDay& d) { return degrees_text(d.directions.noon_altitude) + "\xC2\xB0"; }
+std::string rise_azimuth_file(const AlmanacDay& d)
+{
+    return d.directions.rises ? degrees_text(d.directions.rise_azimuth) : "";
+}
+std::string set_azimuth_file(const AlmanacDay& d)
+{
+    return d.directions.sets ? degrees_text(d.directions.set_azimuth) : "";
+}
+std::string noon_altitude_file(const AlmanacDay& d) { return degrees_text(d.directions.noon_altitude); }
+
+std::string first_direct_text(const AlmanacDay& d)
+{
+    return d.direct_sun.intervals > 0 ? time_text(d.direct_sun.first) : "nessun sole diretto";
+}
+std::string last_direct_text(const AlmanacDay& d) { return time_text(d.direct_sun.last, d.direct_sun.intervals > 0); }
+std::string direct_hours_text(const AlmanacDay& d) { return time_text(d.direct_sun.hours); }
+
+using Id = AlmanacColumnId;
+
+const std::vector<AlmanacColumn> kColumns = {
+    {Id::date, "Data", false, "Data", "Data", day_text, iso_date_text, false, false},
+    {Id::weekday, "Giorno della settimana", false, "Giorno", "Giorno", nullptr, weekday_text, false, false},
+    {Id::civil_start, "Inizio crepuscolo civile", true, "Inizio crepuscolo civile", "Inizio\ncivile",
+     start_text<&AlmanacDay::civil>, start_text<&AlmanacDay::civil>, false, false},
+    {Id::sunrise, "Sorge", true, "Sorge", "Sorge", sunrise_text, sunrise_text, false, false},
+    {Id::true_noon, "Mezzogiorno", true, "Mezzogiorno", "Mezzogiorno", noon_text, noon_text, false, false},
+    {Id::sunset, "Tramonta", true, "Tramonta", "Tramonta", sunset_text, sunset_text, false, false},
+    {Id::civil_end, "Fine crepuscolo civile", true, "Fine crepuscolo civile", "Fine\ncivile",
+     end_text<&AlmanacDay::civil>, end_text<&AlmanacDay::civil>, false, false},
+    {Id::day_length, "Durata del giorno (ore:minuti)", false, "Durata del giorno", "Durata", length_text, length_text,
+     false, false},
+    {Id::day_change, "Variazione (minuti:secondi)", false, "Variazione", "Variazione", change_text, change_text, false,
+     false},
+    {Id::clock_change, "Cambio dell'ora", false, "Cambio dell'ora", "Cambio\ndell'ora", clock_change_text,
+     clock_change_text, true, false},
+    {Id::nautical_start, "Inizio crepuscolo nautico", true, "Inizio crepuscolo nautico", "Inizio\nnautico",
+     start_text<&AlmanacDay::nautical>, start_text<&AlmanacDay::nautical>, false, false},
+    {Id::nautical_end, "Fine crepuscolo nautico", true, "Fine crepuscolo nautico", "Fine\nnautico",
+     end_text<&AlmanacDay::nautical>, end_text<&AlmanacDay::nautical>, false, false},
+    {Id::astronomical_start, "Inizio crepuscolo astronomico", true, "Inizio crepuscolo astronomico",
+     "Inizio\nastronomico", start_text<&AlmanacDay::astronomical>, start_text<&AlmanacDay::astronomical>, false, false},
+    {Id::astronomical_end, "Fine crepuscolo astronomico", true, "Fine crepuscolo astronomico", "Fine\nastronomico",
+     end_text<&AlmanacDay::astronomical>, end_text<&AlmanacDay::astronomical>, false, false},
+    {Id::rise_azimuth, "Azimut alba (gradi da nord)", false, "Azimut alba", "Azimut\nalba", rise_azimuth_screen,
+     rise_azimuth_file, false, false},
+    {Id::set_azimuth, "Azimut tramonto (gradi da nord)", false, "Azimut tramonto", "Azimut\ntramonto",
+     set_azimuth_screen, set_azimuth_file, false, false},
+    {Id::noon_altitude, "Altezza a mezzogiorno (gradi)", false, "Altezza a mezzogiorno", "Altezza a\nmezzogiorno",
+     noon_altitude_screen, noon_altitude_file, false, false},
+    {Id::first_direct_sun, "Primo sole diretto", true, "Primo sole diretto", "Primo sole\ndiretto", first_direct_text,
+     first_direct_text, false, true},
+    {Id::last_direct_sun, "Ultimo sole diretto", true, "Ultimo sole diretto", "Ultimo sole\ndiretto", last_direct_text,
+     last_direct_text, false, true},
+    {Id::direct_sun_hours, "Ore di sole diretto (ore:minuti)", false, "Ore di sole diretto", "Ore di sole\ndiretto",
+     direct_hours_text, direct_hours_text, false, true},
+};
+
+std::string quoted(const std::string& s)
+{
+    std::string q = "\"";
+    for (const char c : s) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+// A field as its own text in CSV: quoted when it holds the separator, a quote or a line end.
+std::string csv_field(const std::string& s) { return s.find_first_of(";\"\r\n") == std::string::npos ? s : quoted(s); }
+
+std::string coordinates_text(const AlmanacHeading& h)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "latitudine %.4f N, longitudine %.4f E", static_cast<double>(h.latitude),
+                  static_cast<double>(h.longitude));
+    return text;
+}
+
+std::string commune_text(const AlmanacHeading& h)
+{
+    return h.province.empty() ? h.commune : h.commune + " (" + h.province + ")";
+}
+
+}  // namespace
+
+const std::vector<AlmanacColumn>& almanac_column_table() { return kColumns; }
+
+const AlmanacColumn& almanac_column(AlmanacColumnId id)
+{
+    for (const AlmanacColumn& c : kColumns)
+        if (c.id == id) return c;
+    throw std::logic_error("almanac column without a row");
+}
+
+std::vector<const AlmanacColumn*> almanac_columns_of(AlmanacOutput output, bool clock_time, bool direct_sun)
+{
+    std::vector<const AlmanacColumn*> out;
+    for (const AlmanacColumn& c : kColumns) {
+        if (c.clock_only && !clock_time) continue;
+        if (c.direct_sun_only && !direct_sun) continue;
+        if ((output == AlmanacOutput::screen ? c.screen : c.file) == nullptr) continue;
+        out.push_back(&c);
+    }
+    return out;
+}
+
+std::string almanac_header(const AlmanacColumn& column, const std::string& basis)
+{
+    std::string text = column.header;
+    if (column.timed) text.append(" (").append(basis).append(")");
+    return text;
+}
+
+std::string day_text(const AlmanacDay& day)
+{
+    return std::string(kWeekdays[day.weekday]) + " " + two_digits(day.date.day) + "/" + two_digits(day.date.month);
+}
+
+std::string iso_date_text(const AlmanacDay& day)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.date.year, day.date.month, day.date.day);
+    return text;
+}
+
+std::string change_text(const AlmanacDay& day)
+{
+    if (!day.has_change) return {};
+    const int s = std::abs(day.change_seconds);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of string additions.
+    std::string text(1, day.change_seconds < 0 ? '-' : '+');
+    text.append(std::to_string(s / 60)).append(1, ':').append(two_digits(s % 60));
+    return text;
+}
+
+std::string almanac_basis(bool clock_time) { return clock_time ? "ora dell'orologio" : "ora solare UTC+1"; }
+
+bool almanac_has_direct_sun(const std::vector<AlmanacDay>& days)
+{
+    return !days.empty() && days.front().direct_sun.known;
+}
+
+const char* compass_point(double azimuth)
+{
+    static const char* const kPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                          "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+    if (!std::isfinite(azimuth)) return "";
+    const double sector = std::floor(std::fmod(std::fmod(azimuth + 11.25, 360.0) + 360.0, 360.0) / 22.5);
+    return kPoints[std::clamp(static_cast<int>(sector), 0, 15)];
+}
+
+std::string degrees_text(double degrees)
+{
+    if (!std::isfinite(degrees)) return "--";
+    const long long tenths = std::llround(degrees * 10.0);
+    std::string text = tenths < 0 ? "-" : "";
+    const long long magnitude = tenths < 0 ? -tenths : tenths;
+    text.append(std::to_string(magnitude / 10)).append(1, ',').append(1, static_cast<char>('0' + magnitude % 10));
+    return text;
+}
+
+std::string kilometres_text(double metres) { return degrees_text(std::floor(metres / 100.0 + 1e-9) / 10.0); }
+
+std::string azimuth_text(double azimuth)
+{
+    if (!std::isfinite(azimuth)) return "--";
+    // The text and its compass point from the same rounded tenth, which 360 turns to 0.
+    long long tenths = std::llround(std::fmod(std::fmod(azimuth, 360.0) + 360.0, 360.0) * 10.0);
+    if (tenths >= 3600) tenths -= 3600;
+    const double shown = static_cast<double>(tenths) / 10.0;
+    return degrees_text(shown).append("\xC2\xB0 ").append(compass_point(shown));
+}
+
+namespace {
+
+// Whole degrees as such, else to a tenth.
+std::string direction_text(double degrees)
+{
+    const double r = std::round(degrees);
+    std::string text =
+        std::fabs(degrees - r) < 1e-9 ? std::to_string(static_cast<long long>(r)) : degrees_text(degrees);
+    return text.append("\xC2\xB0");
+}
+
+// "verso 135°–228° (6,2–39,7 km)" for each run of directions the data do not reach to the full
+// distance, one across north counted once; "in ogni direzione (…)" when none reaches it.
+std::string short_directions(const Horizon& h)
+{
+    const char* const dash = "\xE2\x80\x93";
+    const int n = h.directions();
+    const auto reach = [&](int i) { return h.reach_m[static_cast<std::size_t>(i % n)]; };
+    const auto short_at = [&](int i) { return !h.complete(i % n); };
+    const auto span = [&](float least, float most) {
+        std::string text = kilometres_text(least);
+        if (kilometres_text(most) != text) text.append(dash).append(kilometres_text(most));
+        return text.append(" km");
+    };
+    int start = 0;
+    while (start < n && short_at(start)) ++start;  // a run that crosses north starts after it
+    if (start == n) {
+        const auto [least, most] = std::minmax_element(h.reach_m.begin(), h.reach_m.end());
+        return std::string("in ogni direzione (").append(span(*least, *most)).append(1, ')');
+    }
+    std::vector<std::string> runs;
+    for (int i = start + 1; i <= start + n; ++i) {
+        if (!short_at(i) || short_at(i - 1)) continue;
+        int end = i;
+        float least = reach(i), most = least;
+        while (end + 1 < i + n && short_at(end + 1)) {
+            ++end;
+            least = std::min(least, reach(end));
+            most = std::max(most, reach(end));
+        }
+        std::string run = std::string("verso ").append(direction_text((i % n) * h.sector_deg()));
+        if (end != i) run.append(dash).append(direction_text((end % n) * h.sector_deg()));
+        runs.push_back(run.append(" (").append(span(least, most)).append(1, ')'));
+    }
+    std::string text;
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        text.append(k == 0 ? "" : k + 1 == runs.size() ? " e " : ", ").append(runs[k]);
+    return text;
+}
+
+}  // namespace
+
+std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
+{
+    if (!horizon || horizon->kind == HorizonKind::none || horizon->altitude_deg.empty())
+        return "orizzonte piatto: nessun dato del terreno per questo comune";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of string additions.
+    std::string text = "orizzonte dal modello del terreno (SRTM)";
+    if (from_user_files) text.append(" dai file dell'utente");
+    // Without the reach of each direction there is nothing to say of it.
+    if (horizon->kind != HorizonKind::partial || horizon->reach_m.size() != horizon->altitude_deg.size()) return text;
+    const double full_km = horizon->max_distance_m / 1000.0;
+    const double whole_km = std::round(full_km);
+    text.append(" \xE2\x80\x93 orizzonte parziale: i dati arrivano a meno di ")
+        .append(std::fabs(full_km - whole_km) < 1e-9 ? std::to_string(static_cast<long long>(whole_km))
+                                                     : degrees_text(full_km))
+        .append(" km ")
+        .append(short_directions(*horizon))
+        .append("; l\xC3\xAC l'orizzonte vero pu\xC3\xB2 essere pi\xC3\xB9 alto");
+    return text;
+}
+
+std::vector<std::string> almanac_columns(const std::string& basis, bool clock_changes, bool direct_sun)
+{
+    std::vector<std::string> headers;
+    for (const AlmanacColumn* c : almanac_columns_of(AlmanacOutput::screen, clock_changes, direct_sun))
+        headers.push_back(almanac_header(*c, basis));
+    return headers;
+}
+
+std::vector<std::string> almanac_fields(const AlmanacDay& d, bool clock_changes, bool direct_sun)
+{
+    std::vector<std::string> fields;
+    for (const AlmanacColumn* c : almanac_columns_of(AlmanacOutput::screen, clock_changes, direct_sun))
+        fields.push_back(c->screen(d));
+    return fields;
+}
+
+std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading)
+{
+    std::string out = "\xEF\xBB\xBF";
+    auto line = [&out](const std::vector<std::string>& fields) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i) out += ';';
+            out += csv_field(fields[i]);
+        }
+        out += "\r\n";
+    };
+    const std::string basis = almanac_basis(heading.clock_time);
+    // Quoted whole: one text cell each, whatever a spreadsheet makes of its numbers.
+    auto text_line = [&out](const std::string& text) { out += quoted(text) + "\r\n"; };
+    text_line(commune_text(heading) + ", " + coordinates_text(heading));
+    text_line("Anno " + std::to_string(heading.year) + ", orari in " + basis);
+    const std::string notice = year_accuracy_notice(heading.year);
+    if (!notice.empty()) text_line(notice);
+    if (!heading.horizon.empty()) text_line(heading.horizon);
+    const auto columns = almanac_columns_of(AlmanacOutput::file, heading.clock_time, almanac_has_direct_sun(days));
+    std::vector<std::string> fields;
+    for (const AlmanacColumn* c : columns) fields.push_back(almanac_header(*c, basis));
+    line(fields);
+    for (const AlmanacDay& d : days) {
+        fields.clear();
+        for (const AlmanacColumn* c : columns) fields.push_back(c->file(d));
+        line(fields);
+    }
+    return out;
+}
+
+std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading)
+{
+    const auto columns = almanac_columns_of(AlmanacOutput::screen, heading.clock_time, almanac_has_direct_sun(days));
+    // Headings of up to two lines over aligned columns; the basis is said once, above.
+    std::vector<std::string> top, bottom;
+    for (const AlmanacColumn* c : columns) {
+        const std::string name = c->text_name;
+        const std::size_t cut = name.find('\n');
+        top.push_back(name.substr(0, cut));
+        bottom.push_back(cut == std::string::npos ? std::string() : name.substr(cut + 1));
+    }
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(days.size());
+    for (const AlmanacDay& d : days) {
+        std::vector<std::string>& r = rows.emplace_back();
+        for (const AlmanacColumn* c : columns) r.push_back(c->screen(d));
+    }
+    std::vector<std::size_t> widths(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        widths[c] = std::max(width(top[c]), width(bottom[c]));
+        for (const auto& r : rows) widths[c] = std::max(widths[c], width(r[c]));
+    }
+    std::string out =
+        commune_text(heading) + ", anno " + std::to_string(heading.year) + "\n" + coordinates_text(heading) + "\n";
+    const std::string notice = year_accuracy_notice(heading.year);
+    if (!notice.empty()) out += notice + "\n";
+    if (!heading.horizon.empty()) out += heading.horizon + "\n";
+    out += "Orari in " + almanac_basis(heading.clock_time) +
+           "; crepuscoli civile, nautico e astronomico: inizio e fine.\n\n";
+    auto line = [&](const std::vector<std::string>& fields) {
+        std::string l;
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            if (c) l += "  ";
+            l += fields[c];
+            l.append(widths[c] - width(fields[c]), ' ');
+        }
+        l.erase(l.find_last_not_of(' ') + 1);
+        out += l + "\n";
+    };
+    line(top);
+    line(bottom);
+    for (const auto& r : rows) line(r);
+    return out;
+}
+
+}  // namespace solmira

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A year's almanac as text: aligned columns for reading, or CSV for spreadsheets (UTF-8 with a
+// byte-order mark so that Windows spreadsheets read the accents, ';' between fields as Italian
+// spreadsheets expect, CR LF line ends). Every output takes its columns from one table.
+
+#include "almanac/year_table.h"
+
+#include <string>
+#include <vector>
+
+namespace solmira {
+
+enum class AlmanacColumnId {
+    date,
+    weekday,
+    civil_start,
+    sunrise,
+    true_noon,
+    sunset,
+    civil_end,
+    day_length,
+    day_change,
+    clock_change,
+    nautical_start,
+    nautical_end,
+    astronomical_start,
+    astronomical_end,
+    rise_azimuth,
+    set_azimuth,
+    noon_altitude,
+    first_direct_sun,
+    last_direct_sun,
+    direct_sun_hours,
+};
+
+// One column of the almanac. The window and the aligned text show the screen texts; files (CSV)
+// and the clipboard's header use header. A column with no formatter for an output is not in it.
+struct AlmanacColumn {
+    AlmanacColumnId id;
+    const char* header;                        // with its unit; a time of day is followed by the basis in brackets
+    bool timed;                                // a time of day: the basis follows the header
+    const char* screen_name;                   // the window's short heading
+    const char* text_name;                     // the aligned text's heading, two lines cut at '\n'
+    std::string (*screen)(const AlmanacDay&);  // window and aligned text; nullptr: not shown there
+    std::string (*file)(const AlmanacDay&);    // CSV; nullptr: not in files
+    bool clock_only;                           // only with clock time (the days the clocks changed)
+    bool direct_sun_only;                      // only for a table made with a horizon
+};
+
+// Every column, in the order the outputs show them.
+const std::vector<AlmanacColumn>& almanac_column_table();
+// The column with that identifier.
+const AlmanacColumn& almanac_column(AlmanacColumnId id);
+
+enum class AlmanacOutput { screen, file };
+// The columns an output shows, in order; the direct sun's only with direct_sun.
+std::vector<const AlmanacColumn*> almanac_columns_of(AlmanacOutput output, bool clock_time, bool direct_sun = false);
+// Whether the days were made with a horizon, so that their direct sun has columns.
+bool almanac_has_direct_sun(const std::vector<AlmanacDay>& days);
+// The column's header in files: "Sorge (ora solare UTC+1)", "Durata del giorno (ore:minuti)".
+std::string almanac_header(const AlmanacColumn& column, const std::string& basis);
+
+// What names the table above its columns: the caller knows the commune's names.
+struct AlmanacHeading {
+    std::string commune;                // full official name
+    std::string province;               // its province's code, "RM"
+    float latitude = 0, longitude = 0;  // degrees north and east
+    int year = 0;
+    bool clock_time = false;   // the time the clocks showed, else standard time UTC+1
+    std::string horizon = {};  // where the horizon came from (horizon_source_text), "" for none
+};
+
+// "mer 01/01"
+std::string day_text(const AlmanacDay& day);
+// "2025-01-01"
+std::string iso_date_text(const AlmanacDay& day);
+// Signed minutes and seconds the day grew or shrank: "+1:52", "-0:07", "+0:00"; "" when there is
+// none.
+std::string change_text(const AlmanacDay& day);
+// An azimuth to a tenth of a degree with the Italian decimal comma and its point of the 16-point
+// compass: "121,4° ESE"; 359.96 is "0,0° N".
+std::string azimuth_text(double azimuth);
+// The compass point of an azimuth, one of N NNE NE ENE E ESE SE SSE S SSW SW WSW W WNW NW NNW.
+const char* compass_point(double azimuth);
+// Degrees to a tenth with the decimal comma, "23,4" ("-0,0" never: it is "0,0").
+std::string degrees_text(double degrees);
+// A distance in km to a tenth with the decimal comma, rounded down so that it never claims more
+// data than there are: "6,2".
+std::string kilometres_text(double metres);
+
+// What a heading says of a horizon: "orizzonte dal modello del terreno (SRTM)" (from_user_files
+// adds " dai file dell'utente"); a partial one names the directions whose data stop short of the
+// full distance and how far they reach; none or nullptr "orizzonte piatto: nessun dato del
+// terreno per questo comune".
+std::string horizon_source_text(const Horizon* horizon, bool from_user_files = false);
+
+// The name of the time shown: standard time or what the clocks showed.
+std::string almanac_basis(bool clock_time);
+
+// The window's columns: their file headers (basis names the time shown, "ora solare UTC+1") and
+// one day's screen texts, in the same order. With clock_changes the days the clocks changed are
+// marked; with direct_sun the direct sun's columns follow the others.
+std::vector<std::string> almanac_columns(const std::string& basis, bool clock_changes = false, bool direct_sun = false);
+std::vector<std::string> almanac_fields(const AlmanacDay& day, bool clock_changes = false, bool direct_sun = false);
+
+// Two heading lines naming commune, coordinates, year and basis, each one quoted field (a
+// spreadsheet shows them as text), one with year_accuracy_notice() when there is one and one with
+// the horizon's source when there is one; then the header and the days. Numbers (degrees) have a
+// decimal comma, as the Italian spreadsheets that read ';' between fields expect.
+std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading);
+// The heading's lines, the notice, the horizon's source, then aligned columns with short headings.
+std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading);
+
+}  // namespace solmira

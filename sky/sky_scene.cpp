@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sky/sky_scene.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace solmira {
+
+std::int64_t unix_time(const CalendarDate& date, double standard_hours)
+{
+    return days_since_epoch(date) * 86400 - kStandardOffset + std::llround(standard_hours * 3600.0);
+}
+
+namespace {
+
+SkyPoint point_at(const SunDay& day, const Observer& observer, const ClockBasis& basis, double standard_hours)
+{
+    SkyPoint p;
+    p.standard_hours = standard_hours;
+    p.clock_hours = standard_hours + (basis(unix_time(day.date(), standard_hours)) - kStandardOffset) / 3600.0;
+    p.sun = day.at(observer, standard_hours);
+    return p;
+}
+
+// The moment between a (below the cut-off) and b (above), or the other way round, where the
+// centre crosses it.
+SkyPoint crossing(const SunDay& day, const Observer& observer, const ClockBasis& basis, double a, double b)
+{
+    const bool a_above = day.at(observer, a).apparent_altitude > kPathCutoffAltitude;
+    for (int i = 0; i < 30; ++i) {
+        const double m = 0.5 * (a + b);
+        if ((day.at(observer, m).apparent_altitude > kPathCutoffAltitude) == a_above)
+            a = m;
+        else
+            b = m;
+    }
+    return point_at(day, observer, basis, 0.5 * (a + b));
+}
+
+std::vector<SkyRun> path(const SunDay& day, const Observer& observer, const ClockBasis& basis)
+{
+    std::vector<SkyRun> runs;
+    const int steps = static_cast<int>(std::lround(24.0 / kPathStepHours));
+    bool above = false;
+    double previous = 0.0;
+    for (int i = 0; i <= steps; ++i) {
+        const double h = i * kPathStepHours;
+        const SkyPoint p = point_at(day, observer, basis, h);
+        const bool now_above = p.sun.apparent_altitude > kPathCutoffAltitude;
+        if (now_above && !above) {
+            runs.emplace_back();
+            if (i > 0) runs.back().push_back(crossing(day, observer, basis, previous, h));
+        }
+        if (now_above) runs.back().push_back(p);
+        if (!now_above && above) runs.back().push_back(crossing(day, observer, basis, previous, h));
+        above = now_above;
+        previous = h;
+    }
+    return runs;
+}
+
+// The standard-time hours when the clock shows hour on date, or nothing when the clock skipped it.
+std::optional<double> clock_hour_moment(const CalendarDate& date, int hour, const ClockBasis& basis)
+{
+    double s = hour;
+    for (int i = 0; i < 3; ++i) s = hour - (basis(unix_time(date, s)) - kStandardOffset) / 3600.0;
+    if (s + (basis(unix_time(date, s)) - kStandardOffset) / 3600.0 != hour) return std::nullopt;
+    return s;
+}
+
+SkyEvent event_at(const SunDay& day, const Observer& observer, const ClockBasis& basis, float standard_hours)
+{
+    SkyEvent e;
+    e.present = true;
+    e.point = point_at(day, observer, basis, double{standard_hours});
+    return e;
+}
+
+template <typename Better>
+CalendarDate best_day(int year, int month, Better better)
+{
+    SunDay day(CalendarDate{year, month, 17});
+    CalendarDate best = day.date();
+    double best_value = day.declination(12.0);
+    for (int d = 18; d <= 25; ++d) {
+        day = day.following();
+        const double v = day.declination(12.0);
+        if (better(v, best_value)) {
+            best = day.date();
+            best_value = v;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+ClockBasis standard_time_basis()
+{
+    return [](std::int64_t) { return kStandardOffset; };
+}
+
+CalendarDate june_solstice(int year)
+{
+    return best_day(year, 6, [](double v, double best) { return v > best; });
+}
+
+CalendarDate december_solstice(int year)
+{
+    return best_day(year, 12, [](double v, double best) { return v < best; });
+}
+
+CalendarDate march_equinox(int year)
+{
+    return best_day(year, 3, [](double v, double best) { return std::fabs(v) < std::fabs(best); });
+}
+
+std::vector<ReferencePath> reference_paths(const Observer& observer, int year, const ClockBasis& basis)
+{
+    using Kind = ReferencePath::Kind;
+    std::vector<ReferencePath> paths;
+    for (const auto& [kind, when] :
+         {std::pair{Kind::summer_solstice, june_solstice(year)}, std::pair{Kind::equinox, march_equinox(year)},
+          std::pair{Kind::winter_solstice, december_solstice(year)}})
+        paths.push_back({kind, when, path(SunDay(when), observer, basis)});
+    return paths;
+}
+
+SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis)
+{
+    return sky_scene(observer, date, times, basis, reference_paths(observer, date.year, basis));
+}
+
+SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis,
+                   std::vector<ReferencePath> references)
+{
+    SkyScene scene;
+    scene.observer = observer;
+    scene.date = date;
+    const SunDay day(date);
+    scene.day_path = path(day, observer, basis);
+    for (int hour = 0; hour < 24; ++hour) {
+        const std::optional<double> s = clock_hour_moment(date, hour, basis);
+        if (!s) continue;
+        const SkyPoint p = point_at(day, observer, basis, *s);
+        if (p.sun.apparent_altitude > 0.0) scene.hours.push_back({hour, p});
+    }
+    scene.references = std::move(references);
+    scene.noon = event_at(day, observer, basis, times.true_noon);
+    if (!times.polar) {
+        scene.sunrise = event_at(day, observer, basis, times.sunrise);
+        scene.sunset = event_at(day, observer, basis, times.sunset);
+    }
+    return scene;
+}
+
+double skyline_altitude(const std::vector<double>& profile, double azimuth)
+{
+    return profile.size() == 360 ? altitude_around(profile, azimuth) : 0.0;
+}
+
+bool behind_land(const SunPosition& sun, const std::vector<double>& profile)
+{
+    return !(sun.apparent_altitude > skyline_altitude(profile, sun.azimuth));
+}
+
+std::vector<SightStretch> sight_stretches(const SkyRun& run, const std::vector<double>& profile)
+{
+    std::vector<SightStretch> out;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const bool hidden = behind_land(run[i].sun, profile);
+        if (i > 0 && hidden != out.back().hidden) {
+            // Where the straight line from a to b meets the skyline, by halving.
+            const SkyPoint& a = run[i - 1];
+            const SkyPoint& b = run[i];
+            const double turn = std::remainder(b.sun.azimuth - a.sun.azimuth, 360.0);
+            auto along = [&](double f) {
+                SkyPoint q;
+                q.standard_hours = a.standard_hours + f * (b.standard_hours - a.standard_hours);
+                q.clock_hours = a.clock_hours + f * (b.clock_hours - a.clock_hours);
+                const double azimuth = a.sun.azimuth + f * turn;
+                q.sun.azimuth = azimuth - 360.0 * std::floor(azimuth / 360.0);
+                q.sun.altitude = a.sun.altitude + f * (b.sun.altitude - a.sun.altitude);
+                q.sun.apparent_altitude =
+                    a.sun.apparent_altitude + f * (b.sun.apparent_altitude - a.sun.apparent_altitude);
+                return q;
+            };
+            double low = 0.0, high = 1.0;
+            for (int k = 0; k < 40; ++k) {
+                const double mid = 0.5 * (low + high);
+                (behind_land(along(mid).sun, profile) == out.back().hidden ? low : high) = mid;
+            }
+            const SkyPoint cut = along(0.5 * (low + high));
+            out.back().points.push_back(cut);
+            out.push_back({hidden, {cut}});
+        }
+        if (out.empty()) out.push_back({hidden, {}});
+        out.back().points.push_back(run[i]);
+    }
+    return out;
+}
+
+std::vector<double> horizon_profile(const Horizon& horizon)
+{
+    std::vector<double> profile;
+    if (horizon.altitude_deg.empty()) return profile;
+    profile.reserve(360);
+    for (int azimuth = 0; azimuth < 360; ++azimuth) profile.push_back(horizon.altitude_at(azimuth));
+    return profile;
+}
+
+YearChart year_chart(std::vector<ChartDay> days, std::optional<CalendarDate> today)
+{
+    YearChart chart;
+    chart.year = days.empty() ? 0 : days.front().date.year;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const ChartDay& d = days[i];
+        const int index = static_cast<int>(i);
+        if (today && d.date == *today) chart.today = index;
+        if (d.direct_sun.known) chart.direct_sun = true;
+        if (d.polar) continue;
+        if (chart.shortest < 0 || d.day_length < days[static_cast<std::size_t>(chart.shortest)].day_length)
+            chart.shortest = index;
+        if (chart.longest < 0 || d.day_length > days[static_cast<std::size_t>(chart.longest)].day_length)
+            chart.longest = index;
+    }
+    chart.days = std::move(days);
+    return chart;
+}
+
+}  // namespace solmira

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the two pictures show, as plain values: the sun's path across the sky on one day, and the
+// whole year's night, twilight and day. The drawing code only places these; every time and
+// position is decided here.
+
+#include "engine/calendar.h"
+#include "sky/sun_position.h"
+#include "terrain/direct_sun.h"
+#include "terrain/horizon.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace solmira {
+
+// The clock a picture shows: seconds east of UTC at a unix time. Standard time is 3600 always;
+// Italy's clocks are ClockOffsets::offset_at.
+using ClockBasis = std::function<int(std::int64_t unix_time)>;
+ClockBasis standard_time_basis();
+
+inline constexpr int kStandardOffset = 3600;  // UTC+1, the time the program's day times are in
+// The unix time of a moment of date given in hours of standard time.
+std::int64_t unix_time(const CalendarDate& date, double standard_hours);
+
+// A moment of a day, in hours after its midnight in standard time (UTC+1) and on the clock shown.
+// The pictures show the sun's apparent altitude, the one a person sees and the direct sun counts.
+struct SkyPoint {
+    double standard_hours = 0.0;
+    double clock_hours = 0.0;
+    SunPosition sun;
+};
+
+// One stretch of a path above the cut-off, in time order.
+using SkyRun = std::vector<SkyPoint>;
+
+struct ReferencePath {
+    enum class Kind { summer_solstice, equinox, winter_solstice };
+    Kind kind = Kind::equinox;
+    CalendarDate date;
+    std::vector<SkyRun> runs;
+};
+
+struct HourMark {
+    int clock_hour = 0;  // 0-23 on the clock shown
+    SkyPoint point;
+};
+
+// Sunrise, true noon or sunset: the program's own time, where the accurate position puts the sun
+// then.
+struct SkyEvent {
+    bool present = false;
+    SkyPoint point;
+};
+
+// The program's times of the day, decimal hours of standard time (UTC+1), as solar_day gives them.
+struct DayTimes {
+    float sunrise = 0.0f, true_noon = 0.0f, sunset = 0.0f;
+    bool polar = false;  // no sunrise or sunset: only noon is shown
+};
+
+struct SkyScene {
+    Observer observer;
+    CalendarDate date;
+    std::vector<SkyRun> day_path;
+    std::vector<HourMark> hours;
+    std::vector<ReferencePath> references;  // summer solstice, equinox, winter solstice
+    SkyEvent sunrise, noon, sunset;
+    // The land's outline, the altitude (degrees) of the skyline at each whole degree of azimuth
+    // from 0 to 359; empty: a flat horizon at 0.
+    std::vector<double> horizon_profile;
+    std::string caption;  // a heading for the picture (the commune), set by the caller
+};
+
+// Paths are sampled every 5 minutes while the centre's apparent altitude is above this one, each
+// stretch closed by the crossing itself. The clock's hours are marked while it is above 0.
+inline constexpr double kPathCutoffAltitude = -1.0;
+inline constexpr double kPathStepHours = 5.0 / 60.0;
+
+SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis);
+// The same with the year's reference paths made beforehand by reference_paths, for the same
+// observer, year and basis: they are most of a scene's work, and the same for every day.
+SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis,
+                   std::vector<ReferencePath> references);
+// The summer solstice's, the equinox's and the winter solstice's paths of a year.
+std::vector<ReferencePath> reference_paths(const Observer& observer, int year, const ClockBasis& basis);
+
+// A horizon's altitude at each whole degree of azimuth, as the scene's horizon_profile takes it;
+// empty for a horizon without altitudes.
+std::vector<double> horizon_profile(const Horizon& horizon);
+// The skyline toward an azimuth as the picture draws it: the profile straight between its whole
+// degrees, 0 without one.
+double skyline_altitude(const std::vector<double>& profile, double azimuth);
+
+// A piece of a path wholly in sight or wholly behind the land. As for the direct sun the sun is
+// in sight while its apparent altitude is above the skyline.
+struct SightStretch {
+    bool hidden = false;
+    SkyRun points;
+};
+// A stretch of path cut where it meets the skyline of profile (flat at 0 without one): each cut
+// where the straight line between two samples crosses it, the point ending one piece and starting
+// the next.
+std::vector<SightStretch> sight_stretches(const SkyRun& run, const std::vector<double>& profile);
+bool behind_land(const SunPosition& sun, const std::vector<double>& profile);
+
+// The day of the given year nearest the June solstice, the December one and the March equinox,
+// found from the declination at noon.
+CalendarDate june_solstice(int year);
+CalendarDate december_solstice(int year);
+CalendarDate march_equinox(int year);
+
+// One day of the year chart: the times on the clock shown (decimal hours), as the year table
+// holds them.
+struct ChartDay {
+    CalendarDate date;
+    bool has_twilight = false;
+    float twilight_start = 0.0f, sunrise = 0.0f, sunset = 0.0f, twilight_end = 0.0f;
+    bool polar = false;
+    float day_length = 0.0f;    // hours, the program's own
+    DirectSunTimes direct_sun;  // from the first to the last moment of direct sun, when known
+};
+
+struct YearChart {
+    int year = 0;
+    std::vector<ChartDay> days;
+    int today = -1;     // index into days, -1 when today is not in them
+    int shortest = -1;  // the first shortest and longest day, -1 when every day is polar
+    int longest = -1;
+    bool direct_sun = false;  // the days know their direct sun: the table was made with a horizon
+    std::string caption;
+};
+
+// days: one year's days in order.
+YearChart year_chart(std::vector<ChartDay> days, std::optional<CalendarDate> today);
+
+}  // namespace solmira

@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "terrain/source/horizon_source.h"
+
+#include "almanac/almanac_text.h"
+#include "catalogue/text_conversion.h"
+#include "core/failure.h"
+#include "terrain/horizon_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <mutex>
+#include <numbers>
+#include <thread>
+
+namespace solmira {
+namespace {
+
+constexpr qint64 kSmallTileBytes = 1201LL * 1201 * 2;
+constexpr qint64 kLargeTileBytes = 3601LL * 3601 * 2;
+// Tiles the worker keeps between communes: a commune needs at most six (two rows of three at
+// Italy's latitudes), and neighbouring communes mostly the same ones.
+constexpr std::size_t kMostHeldTiles = 9;
+
+QString stamp_of(const QFileInfo& file)
+{
+    return QStringLiteral("%1|%2|%3")
+        .arg(file.fileName())
+        .arg(file.size())
+        .arg(file.lastModified().toMSecsSinceEpoch());
+}
+
+QString not_a_tile(const QString& name, const QString& why)
+{
+    return QString::fromUtf8("Il file \"%1\" non è una tessera del terreno SRTM: %2").arg(name, why);
+}
+
+// Around the area a commune's horizon needs, the part of a tile read takes this much more, so
+// that the communes nearby find it read already.
+constexpr double kHeldMarginDeg = 0.15;
+
+bool contains(const TileArea& outer, const TileArea& inner)
+{
+    return outer.south <= inner.south && outer.north >= inner.north && outer.west <= inner.west &&
+           outer.east >= inner.east;
+}
+
+TileArea grown(const TileArea& a, double by) { return {a.south - by, a.north + by, a.west - by, a.east + by}; }
+
+TileArea joined(const TileArea& a, const TileArea& b)
+{
+    return {std::min(a.south, b.south), std::max(a.north, b.north), std::min(a.west, b.west), std::max(a.east, b.east)};
+}
+
+}  // namespace
+
+QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon)
+{
+    const std::string text = solmira::horizon_source_text(origin == HorizonOrigin::flat ? nullptr : horizon,
+                                                          origin == HorizonOrigin::user_tiles);
+    return QString::fromStdString(text);
+}
+
+QString user_terrain_folder(bool make)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty()) return {};
+    const QString folder = QDir(base).filePath(QStringLiteral("Terreno"));
+    if (make) QDir().mkpath(folder);
+    return folder;
+}
+
+HgtTile read_tile_file(const std::string& path, const TileArea& area)
+{
+    QFile file(qt_text(path));
+    const auto unreadable = [&] {
+        throw Failure(kFailureFileAccess,
+                      "Il file \"" + program_text(QFileInfo(file).fileName()) + "\" non si può leggere");
+    };
+    if (!file.open(QIODevice::ReadOnly)) unreadable();
+    return HgtTile::from_file(
+        path, static_cast<std::uint64_t>(file.size()),
+        [&](std::uint64_t offset, std::size_t size, char* out) {
+            if (!file.seek(static_cast<qint64>(offset)) ||
+                file.read(out, static_cast<qint64>(size)) != static_cast<qint64>(size))
+                unreadable();
+        },
+        area);
+}
+
+struct HorizonSource::Held {
+    std::mutex mutex;
+    TileSet tiles;
+    std::vector<QString> stamps;  // of the files tiles holds
+    std::vector<TileArea> areas;  // of each file, the part read
+};
+
+HorizonSource::HorizonSource(ResourceSource& embedded, HorizonSourceOptions options, QObject* parent)
+    : QObject(parent), resources_(embedded), options_(std::move(options)), held_(std::make_shared<Held>())
+{
+    // One worker: the communes asked for are computed in turn, and the tiles read are shared.
+    pool_.setMaxThreadCount(1);
+}
+
+HorizonSource::~HorizonSource()
+{
+    // A computation under way posts its answer to this object: it ends before the object does.
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+const std::map<int, Horizon>& HorizonSource::embedded_horizons()
+{
+    if (!embedded_) {
+        embedded_.emplace();
+        try {
+            // Read in place and decoded once, on the first commune asked for.
+            for (StoredHorizon& s : decode_horizons(resources_.fetch("orizzonti", "stringa")))
+                embedded_->emplace(s.record, std::move(s.horizon));
+        } catch (const Failure&) {
+            // A program built without the horizons computes them all from the user's tiles.
+            embedded_->clear();
+        }
+    }
+    return *embedded_;
+}
+
+void HorizonSource::refuse(const QString& stamp, const QString& message, QStringList& refused)
+{
+    if (refused_.contains(stamp)) return;
+    refused_.insert(stamp);
+    refused.append(message);
+}
+
+std::vector<HorizonSource::UserTile> HorizonSource::scan_folder(QStringList& refused)
+{
+    if (folder_.isEmpty()) {
+        folder_ = options_.folder.isEmpty() ? user_terrain_folder(true) : options_.folder;
+        if (!folder_.isEmpty()) QDir().mkpath(folder_);
+    }
+    std::vector<UserTile> tiles;
+    if (folder_.isEmpty()) return tiles;
+    // Hidden files (a desktop's own) are not the user's.
+    const QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        const QString stamp = stamp_of(file);
+        if (unusable_.contains(stamp)) continue;
+        const std::string path = program_text(QDir::toNativeSeparators(file.absoluteFilePath()));
+        TileCorner corner;
+        try {
+            corner = hgt_tile_corner(program_text(file.fileName()));
+        } catch (const Failure& f) {
+            refuse(stamp, qt_text(f.description()), refused);
+            continue;
+        }
+        if (file.size() != kSmallTileBytes && file.size() != kLargeTileBytes) {
+            refuse(
+                stamp,
+                not_a_tile(file.fileName(), QStringLiteral("ha %1 byte invece di %2 (1201 x 1201 punti) o %3 (3601 x "
+                                                           "3601 punti)")
+                                                .arg(file.size())
+                                                .arg(kSmallTileBytes)
+                                                .arg(kLargeTileBytes)),
+                refused);
+            continue;
+        }
+        const auto same =
+            std::find_if(tiles.begin(), tiles.end(), [&](const UserTile& t) { return t.corner == corner; });
+        if (same != tiles.end()) {
+            refuse(stamp,
+                   QString::fromUtf8("Il file \"%1\" è la stessa tessera di \"%2\": si usa solo quest'ultimo")
+                       .arg(file.fileName(), qt_text(same->path.substr(same->path.find_last_of("/\\") + 1))),
+                   refused);
+            continue;
+        }
+        tiles.push_back({path, corner, stamp});
+    }
+    return tiles;
+}
+
+std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, double longitude)
+{
+    const auto found = embedded_horizons().find(row + 1);
+    if (found != embedded_->end() && found->second.kind != HorizonKind::none)
+        return HorizonAnswer{HorizonOrigin::embedded, found->second,
+                             horizon_source_text(HorizonOrigin::embedded, &found->second)};
+
+    // The folder is looked at every time, so that tiles added while the program runs count.
+    QStringList refused;
+    const std::vector<UserTile> tiles = scan_folder(refused);
+    QStringList stamps;
+    for (const UserTile& t : tiles) stamps.append(t.stamp);
+    const QString signature = stamps.join(QLatin1Char('/'));
+    if (signature != signature_) {
+        known_.clear();
+        signature_ = signature;
+    }
+    if (!refused.isEmpty()) emit files_refused(refused);
+
+    if (const auto known = known_.find(row); known != known_.end()) return known->second;
+    if (pending_.contains(row)) return std::nullopt;
+
+    const HorizonAnswer flat{HorizonOrigin::flat, std::nullopt, horizon_source_text(HorizonOrigin::flat)};
+    const bool home = std::any_of(tiles.begin(), tiles.end(), [&](const UserTile& t) {
+        return overlaps(t.corner, TileArea{latitude, latitude, longitude, longitude});
+    });
+    if (!home || !std::isfinite(latitude) || !std::isfinite(longitude)) {
+        known_[row] = flat;
+        return flat;
+    }
+
+    // The tiles within the horizon's distance of the point.
+    const HorizonSettings settings = options_.settings;
+    const TileArea area = horizon_area(latitude, longitude, settings);
+    std::vector<UserTile> needed;
+    for (const UserTile& t : tiles)
+        if (overlaps(t.corner, area)) needed.push_back(t);
+
+    pending_.insert(row);
+    pool_.start([this, held = held_, needed, folder_stamps = stamps, read = options_.read_tile, settings, area, row,
+                 signature, latitude, longitude, flat] {
+        HorizonAnswer answer = flat;
+        QStringList refused_here, refused_stamps;
+        try {
+            const std::lock_guard<std::mutex> lock(held->mutex);
+            // Tiles no longer in the folder as they were read are forgotten, and so are all
+            // when they would be too many.
+            std::size_t missing = 0;
+            for (const UserTile& t : needed)
+                if (std::find(held->stamps.begin(), held->stamps.end(), t.stamp) == held->stamps.end()) ++missing;
+            const bool stale = std::any_of(held->stamps.begin(), held->stamps.end(),
+                                           [&](const QString& s) { return !folder_stamps.contains(s); });
+            if (stale || held->stamps.size() + missing > kMostHeldTiles) {
+                held->tiles = TileSet();
+                held->stamps.clear();
+                held->areas.clear();
+            }
+            // Only the part of a tile the horizon looks at is read, with room for the communes
+            // around; a part held that falls short is read again, grown to both. The tiles are
+            // read side by side, each in a thread of its own.
+            struct Job {
+                const UserTile* file;
+                TileArea part;
+                std::optional<HgtTile> tile;
+                QString refusal;
+            };
+            std::vector<Job> jobs;
+            for (const UserTile& t : needed) {
+                const auto at = std::find(held->stamps.begin(), held->stamps.end(), t.stamp);
+                const std::size_t k = static_cast<std::size_t>(at - held->stamps.begin());
+                if (at != held->stamps.end() && contains(held->areas[k], area)) continue;
+                TileArea part = grown(area, kHeldMarginDeg);
+                if (at != held->stamps.end()) part = joined(held->areas[k], part);
+                jobs.push_back({&t, part, std::nullopt, {}});
+            }
+            const auto run = [&read](Job& job) {
+                try {
+                    job.tile = read(job.file->path, job.part);
+                } catch (const Failure& f) {
+                    job.refusal = qt_text(f.description());
+                } catch (const std::exception&) {
+                    job.refusal = QString::fromUtf8("Il file \"%1\" non si può leggere")
+                                      .arg(qt_text(job.file->path.substr(job.file->path.find_last_of("/\\") + 1)));
+                }
+            };
+            std::vector<std::future<void>> others;
+            for (std::size_t j = 1; j < jobs.size(); ++j)
+                others.push_back(std::async(std::launch::async, run, std::ref(jobs[j])));
+            if (!jobs.empty()) run(jobs.front());
+            for (std::future<void>& f : others) f.get();
+            for (Job& job : jobs) {
+                if (!job.tile) {
+                    refused_here.append(job.refusal);
+                    refused_stamps.append(job.file->stamp);
+                    continue;
+                }
+                held->tiles.add(std::move(*job.tile));
+                const auto at = std::find(held->stamps.begin(), held->stamps.end(), job.file->stamp);
+                if (at == held->stamps.end()) {
+                    held->stamps.push_back(job.file->stamp);
+                    held->areas.push_back(job.part);
+                } else {
+                    held->areas[static_cast<std::size_t>(at - held->stamps.begin())] = job.part;
+                }
+            }
+            // The directions side by side as well, on the cores there are (a few at most).
+            HorizonSettings working = settings;
+            working.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+            Horizon h = compute_horizon(held->tiles, latitude, longitude, working);
+            if (h.kind != HorizonKind::none) {
+                answer.origin = HorizonOrigin::user_tiles;
+                answer.source = horizon_source_text(HorizonOrigin::user_tiles, &h);
+                answer.horizon = std::move(h);
+            } else if (h.directions() > 0) {
+                // The point is covered, the land around it not far enough.
+                answer.source +=
+                    QString::fromUtf8(" (i file dell'utente non arrivano a %1 km dal comune in ogni direzione)")
+                        .arg(QString::fromStdString(kilometres_text(settings.min_covered_m)));
+            }
+        } catch (...) {
+            // Whatever went wrong, the commune keeps a flat horizon and the program goes on.
+            answer = flat;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, row, signature, answer, refused_here, refused_stamps] {
+                finish(row, signature, answer, refused_here, refused_stamps);
+            },
+            Qt::QueuedConnection);
+    });
+    return std::nullopt;
+}
+
+void HorizonSource::finish(int row, const QString& signature, HorizonAnswer answer, const QStringList& refused,
+                           const QStringList& refused_stamps)
+{
+    pending_.remove(row);
+    QStringList messages;
+    for (qsizetype i = 0; i < refused.size(); ++i) {
+        unusable_.insert(refused_stamps[i]);
+        refuse(refused_stamps[i], refused[i], messages);
+    }
+    // The files that would not read never counted: the answers known stand without them.
+    QStringList usable = signature.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& stamp : refused_stamps) usable.removeAll(stamp);
+    const QString kept = usable.join(QLatin1Char('/'));
+    if (signature == signature_) signature_ = kept;
+    // An answer for the folder as it no longer is is shown, not kept.
+    if (kept == signature_) known_[row] = answer;
+    if (!messages.isEmpty()) emit files_refused(messages);
+    emit horizon_ready(row, answer);
+}
+
+}  // namespace solmira

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Where a commune's horizon comes from: the horizons embedded in the program, else one computed
+// from the user's own elevation tiles (in a worker thread, kept for the session), else none, and
+// the line that tells the user which.
+
+#include "data/loader.h"
+#include "terrain/hgt_tile.h"
+#include "terrain/horizon.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace solmira {
+
+enum class HorizonOrigin {
+    embedded,    // computed when the program was built, from the tiles it was built with
+    user_tiles,  // computed now from the tiles in the user's folder
+    flat,        // no terrain the data support
+};
+
+struct HorizonAnswer {
+    HorizonOrigin origin = HorizonOrigin::flat;
+    std::optional<Horizon> horizon;  // a terrain or partial horizon; none when flat
+    QString source;                  // where it came from, as the user reads it
+};
+
+// The line for a horizon of that origin; for a partial one it names the directions the data do
+// not reach to the full distance and how far they go there.
+QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon = nullptr);
+
+// The folder of the user's own tiles: "Terreno" in the user's data location, made when asked to.
+QString user_terrain_folder(bool make = false);
+
+// Reads a tile, or the part of it the area needs, through Qt's files, whose paths (UTF-8 here)
+// name any file on every system.
+HgtTile read_tile_file(const std::string& path, const TileArea& area = {});
+
+struct HorizonSourceOptions {
+    QString folder;  // of the user's tiles; empty for user_terrain_folder()
+    std::function<HgtTile(const std::string& path, const TileArea& area)> read_tile = &read_tile_file;
+    HorizonSettings settings;
+};
+
+class HorizonSource : public QObject {
+    Q_OBJECT
+public:
+    // embedded: where ORIZZONTI is fetched from, on the first request and not before.
+    explicit HorizonSource(ResourceSource& embedded, HorizonSourceOptions options = {}, QObject* parent = nullptr);
+    ~HorizonSource() override;
+
+    // The horizon of the commune of list row row (catalogue record row + 1) at the point.
+    // Answered at once when it is embedded, already known or flat; else it is computed in a
+    // worker thread, nullopt is returned and horizon_ready follows.
+    std::optional<HorizonAnswer> request(int row, double latitude, double longitude);
+
+    const QString& folder() const { return folder_; }
+
+signals:
+    void horizon_ready(int row, const solmira::HorizonAnswer& answer);
+    // Files of the user's folder left out, each named once with why.
+    void files_refused(const QStringList& messages);
+
+private:
+    struct UserTile {
+        std::string path;
+        TileCorner corner;
+        QString stamp;  // name, size and time: a file replaced or fixed is looked at again
+    };
+    struct Held;  // the tiles the worker has read, shared with it
+
+    const std::map<int, Horizon>& embedded_horizons();
+    std::vector<UserTile> scan_folder(QStringList& refused);
+    void finish(int row, const QString& signature, HorizonAnswer answer, const QStringList& refused,
+                const QStringList& refused_stamps);
+    void refuse(const QString& stamp, const QString& message, QStringList& refused);
+
+    ResourceSource& resources_;
+    HorizonSourceOptions options_;
+    QString folder_;
+    std::optional<std::map<int, Horizon>> embedded_;  // by catalogue record
+    std::map<int, HorizonAnswer> known_;              // by row, for the folder as signature_ says
+    QString signature_;                               // of the usable tiles, when known_ was filled
+    QSet<int> pending_;
+    QSet<QString> refused_;   // stamps of the files already named
+    QSet<QString> unusable_;  // stamps of the files that would not read as tiles
+    std::shared_ptr<Held> held_;
+    QThreadPool pool_;
+};
+
+}  // namespace solmira

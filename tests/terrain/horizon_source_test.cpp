@@ -1,0 +1,403 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where a commune's horizon comes from: the embedded horizons, the user's own tiles (read and
+// computed off the caller's thread, each refused file named once), or none; and the line that
+// tells the user which.
+
+#include "terrain/source/horizon_source.h"
+#include "catalogue/qt_resources.h"
+#include "data/loader.h"
+#include "terrain_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+
+Q_DECLARE_METATYPE(solmira::HorizonAnswer)
+
+namespace {
+
+using namespace solmira;
+
+// The catalogue's rows and places, as the window has them.
+struct Catalogue : EntrySink {
+    QStringList entries;
+    std::unique_ptr<Module1> module = std::make_unique<Module1>();
+    Catalogue()
+    {
+        QtResources resources;
+        load_catalogue(*module, *this, resources);
+    }
+    void append_entry(std::string_view text) override
+    {
+        entries.append(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    int row(const QString& entry) const { return static_cast<int>(entries.indexOf(entry)); }
+    const DatiPaese& place(int row) const { return module->tab_paesi[row + 1]; }
+};
+
+const Catalogue& catalogue()
+{
+    static const Catalogue c;
+    return c;
+}
+
+// A horizon of 360 directions that reach the full 40 km but where reach gives less.
+Horizon horizon_with(HorizonKind kind, const std::map<int, float>& reach)
+{
+    Horizon h;
+    h.kind = kind;
+    h.max_distance_m = 40000;
+    h.altitude_deg.assign(360, 1.0f);
+    h.reach_m.assign(360, 40000.0f);
+    for (const auto& [direction, metres] : reach) h.reach_m[static_cast<std::size_t>(direction)] = metres;
+    return h;
+}
+
+std::map<int, float> run(int first, int last, float from_m, float to_m)
+{
+    std::map<int, float> out;
+    for (int i = first; i <= last; ++i)
+        out[(i + 360) % 360] =
+            last == first ? from_m
+                          : from_m + (to_m - from_m) * static_cast<float>(i - first) / static_cast<float>(last - first);
+    return out;
+}
+
+std::map<int, float> joined(std::map<int, float> a, const std::map<int, float>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+// Roma's tile: flat ground at 100 m with a ridge of 1100 m along rows 184 to 190, about 5 km
+// south of the commune, the whole width of the tile.
+constexpr int kRidgeFirstRow = 184;
+std::string ridge_tile()
+{
+    return testing::tile_bytes([](int row, int) { return row >= kRidgeFirstRow && row <= 190 ? 1100 : 100; });
+}
+
+void write_file(const QString& path, const std::string& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+// Reads tiles as the program does, counting the reads of each file.
+struct CountingReader {
+    std::shared_ptr<QMutex> mutex = std::make_shared<QMutex>();
+    std::shared_ptr<std::map<QString, int>> reads = std::make_shared<std::map<QString, int>>();
+    std::function<HgtTile(const std::string&, const TileArea&)> reader() const
+    {
+        return [mutex = mutex, reads = reads](const std::string& path, const TileArea& area) {
+            {
+                const QMutexLocker lock(mutex.get());
+                ++(*reads)[QFileInfo(QString::fromStdString(path)).fileName()];
+            }
+            return read_tile_file(path, area);
+        };
+    }
+    int of(const QString& name) const
+    {
+        const QMutexLocker lock(mutex.get());
+        const auto it = reads->find(name);
+        return it == reads->end() ? 0 : it->second;
+    }
+};
+
+}  // namespace
+
+class HorizonSourceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<HorizonAnswer>(); }
+
+    void source_line_data()
+    {
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("reach");  // direction -> metres where short of 40 km
+        QTest::addColumn<QString>("line");
+        const auto as_variant = [](const std::map<int, float>& m) {
+            QVariantMap v;
+            for (const auto& [k, metres] : m) v.insert(QString::number(k), metres);
+            return QVariant(v);
+        };
+        const QString srtm = QStringLiteral("orizzonte dal modello del terreno (SRTM)");
+        const QString partial = QString::fromUtf8(" – orizzonte parziale: i dati arrivano a meno di 40 km ");
+        const QString higher = QString::fromUtf8("; lì l'orizzonte vero può essere più alto");
+        const QString flat = QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune");
+        const int embedded = static_cast<int>(HorizonOrigin::embedded),
+                  user = static_cast<int>(HorizonOrigin::user_tiles);
+        const int terrain = static_cast<int>(HorizonKind::terrain), part = static_cast<int>(HorizonKind::partial);
+
+        QTest::newRow("embedded, full reach") << embedded << terrain << as_variant({}) << srtm;
+        QTest::newRow("user's tiles, full reach")
+            << user << terrain << as_variant({}) << srtm + QString::fromUtf8(" dai file dell'utente");
+        QTest::newRow("flat") << static_cast<int>(HorizonOrigin::flat) << terrain << as_variant({}) << flat;
+        QTest::newRow("a horizon the data do not support is flat, whatever its origin")
+            << embedded << static_cast<int>(HorizonKind::none) << as_variant(run(0, 359, 3000, 3000)) << flat;
+        QTest::newRow("one run, reaches rounded down to 100 m")
+            << embedded << part << as_variant(run(170, 190, 6499.9f, 8000))
+            << srtm + partial + QString::fromUtf8("verso 170°–190° (6,4–8,0 km)") + higher;
+        QTest::newRow("a run across north is one run") << user << part << as_variant(run(-2, 2, 12000, 12000))
+                                                       << srtm + QString::fromUtf8(" dai file dell'utente") + partial +
+                                                              QString::fromUtf8("verso 358°–2° (12,0 km)") + higher;
+        QTest::newRow("a run that starts at north")
+            << embedded << part << as_variant(run(0, 3, 9000, 9300))
+            << srtm + partial + QString::fromUtf8("verso 0°–3° (9,0–9,3 km)") + higher;
+        QTest::newRow("three runs, one of a single direction")
+            << embedded << part
+            << as_variant(joined(joined(run(10, 10, 5000, 5000), run(90, 91, 7000, 7000)), run(200, 210, 39900, 20000)))
+            << srtm + partial +
+                   QString::fromUtf8("verso 10° (5,0 km), verso 90°–91° (7,0 km) e verso 200°–210° (20,0–39,9 km)") +
+                   higher;
+        QTest::newRow("every direction short")
+            << embedded << part << as_variant(joined(run(0, 179, 5000, 5000), run(180, 359, 6000, 6000)))
+            << srtm + partial + QString::fromUtf8("in ogni direzione (5,0–6,0 km)") + higher;
+    }
+
+    void source_line()
+    {
+        QFETCH(int, origin);
+        QFETCH(int, kind);
+        QFETCH(QVariant, reach);
+        QFETCH(QString, line);
+        std::map<int, float> short_reach;
+        const QVariantMap m = reach.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it) short_reach[it.key().toInt()] = it.value().toFloat();
+        const Horizon h = horizon_with(static_cast<HorizonKind>(kind), short_reach);
+        QCOMPARE(horizon_source_text(static_cast<HorizonOrigin>(origin), &h), line);
+    }
+
+    // The embedded horizon where there is one; else flat with no tile of the user's, and the
+    // user's folder made only when it is first looked at.
+    void embedded_or_flat()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString folder = user_terrain_folder();
+        QVERIFY(folder.endsWith(QStringLiteral("/Terreno")));
+        QDir(folder).removeRecursively();
+
+        QtResources resources;
+        HorizonSource source(resources);
+        QVERIFY(!QFileInfo::exists(folder));
+
+        const int borgo = catalogue().row(QStringLiteral("BORGOMEZZAVALLE (VB)"));
+        QVERIFY(borgo >= 0);
+        const std::optional<HorizonAnswer> valley =
+            source.request(borgo, catalogue().place(borgo).lat, catalogue().place(borgo).long_);
+        QVERIFY(valley);
+        QCOMPARE(valley->origin, HorizonOrigin::embedded);
+        QVERIFY(valley->horizon);
+        // Its tile ends 6.4 km south of it: the southern directions are short.
+        QCOMPARE(valley->horizon->kind, HorizonKind::partial);
+        QVERIFY(!valley->horizon->complete(180));
+        QVERIFY2(valley->source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) – orizzonte "
+                                                             "parziale: i dati arrivano a meno di 40 km verso ")),
+                 qPrintable(valley->source));
+        QVERIFY(!QFileInfo::exists(folder));  // not needed for it
+
+        const int roma = catalogue().row(QStringLiteral("ROMA (RM)"));
+        const std::optional<HorizonAnswer> city =
+            source.request(roma, catalogue().place(roma).lat, catalogue().place(roma).long_);
+        QVERIFY(city);
+        QCOMPARE(city->origin, HorizonOrigin::flat);
+        QVERIFY(!city->horizon);
+        QCOMPARE(city->source, QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune"));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(source.folder(), folder);
+    }
+
+    // A folder with a good tile and bad files: each bad one named once, the good one used, the
+    // answer kept for the session and the tile read once for the communes around.
+    void bad_files()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), ridge_tile());
+        // Each bad file and the reason its one message gives.
+        std::string all_void(static_cast<std::size_t>(testing::kSide) * testing::kSide * 2, '\0');
+        for (std::size_t i = 0; i < all_void.size(); i += 2) all_void[i] = '\x80';
+        const struct {
+            QString name;
+            std::string bytes;
+            QString why;
+        } bad[] = {
+            {QStringLiteral("N41E013.hgt"), std::string(1000, '\0'), QStringLiteral("ha 1000 byte invece di 2884802")},
+            {QStringLiteral("LEGGIMI.txt"), "tessere SRTM\n",
+             QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
+            {QStringLiteral("N41E011.hgt.zip"), "PK",
+             QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
+            // Only reading it shows this one: the neighbour north of Roma, that its rays would use.
+            {QStringLiteral("N42E012.hgt"), all_void, QStringLiteral("nessuna altezza misurata")},
+        };
+        for (const auto& b : bad) write_file(dir.filePath(b.name), b.bytes);
+
+        QtResources resources;
+        CountingReader counter;
+        HorizonSourceOptions options;
+        options.folder = dir.path();
+        options.read_tile = counter.reader();
+        HorizonSource source(resources, options);
+        QSignalSpy refused(&source, &HorizonSource::files_refused);
+        QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+
+        const int roma = catalogue().row(QStringLiteral("ROMA (RM)"));
+        const DatiPaese place = catalogue().place(roma);
+        QVERIFY(!source.request(roma, place.lat, place.long_));
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(ready.at(0).at(0).toInt(), roma);
+        const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
+
+        QStringList messages;
+        for (const QList<QVariant>& s : refused) messages += s.at(0).toStringList();
+        QCOMPARE(messages.size(), static_cast<qsizetype>(std::size(bad)));
+        for (const auto& b : bad) {
+            const QStringList naming = messages.filter(QStringLiteral("\"%1\"").arg(b.name));
+            QCOMPARE(naming.size(), 1);
+            QVERIFY2(naming.front().contains(b.why), qPrintable(naming.front()));
+        }
+        QVERIFY(messages.filter(QStringLiteral("N41E012.hgt")).isEmpty());
+
+        QCOMPARE(answer.origin, HorizonOrigin::user_tiles);
+        QVERIFY(answer.horizon);
+        const Horizon& h = *answer.horizon;
+        QCOMPARE(h.ground_m, 100.0);
+        // The ridge's near edge, worked out on the sphere: altitude of a crest 1000 m above the
+        // ground at distance d along the azimuth, less the Earth's drop d^2 (1 - k) / 2R.
+        // A sector's altitude is the highest of its four rays (at 1/8 and 3/8 of a degree either side
+        // of its centre): off south, the one nearest south.
+        const double d_south = (place.lat - (42.0 - kRidgeFirstRow / 1200.0)) * testing::kMetresPerDegree;
+        for (const auto& [azimuth, off_south] : {std::pair{180, 0.125}, {135, 44.625}, {225, 44.625}}) {
+            const double d = d_south / std::cos(off_south * std::numbers::pi / 180.0);
+            const double rise = 1100.0 - 101.6 - d * d * (1 - 0.13) / (2 * kEarthRadiusM);
+            const double expected = std::atan(rise / d) * 180.0 / std::numbers::pi;
+            QVERIFY2(std::fabs(h.altitude_deg[static_cast<std::size_t>(azimuth)] - expected) < 0.02,
+                     qPrintable(QStringLiteral("azimuth %1: %2, want %3")
+                                    .arg(azimuth)
+                                    .arg(h.altitude_deg[static_cast<std::size_t>(azimuth)])
+                                    .arg(expected)));
+        }
+        // The refused neighbour to the north leaves those rays at the tile's edge, 12 km away.
+        QCOMPARE(h.kind, HorizonKind::partial);
+        QVERIFY(std::fabs(h.reach_m[0] - (42.0 - place.lat) * testing::kMetresPerDegree) < 5.0);
+        QVERIFY(h.complete(180));
+        QVERIFY2(
+            answer.source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) dai file dell'utente "
+                                                       "– orizzonte parziale: i dati arrivano a meno di 40 km verso ")),
+            qPrintable(answer.source));
+        QCOMPARE(counter.of(QStringLiteral("N41E012.hgt")), 1);
+
+        // The same commune again: the answer kept, nothing read or named again.
+        const std::optional<HorizonAnswer> again = source.request(roma, place.lat, place.long_);
+        QVERIFY(again);
+        QCOMPARE(again->source, answer.source);
+        QCOMPARE(again->horizon->altitude_deg, h.altitude_deg);
+        // A neighbour: computed from the tile already read, the bad files not named again.
+        const int ciampino = catalogue().row(QStringLiteral("CIAMPINO (RM)"));
+        QVERIFY(!source.request(ciampino, catalogue().place(ciampino).lat, catalogue().place(ciampino).long_));
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(ready.at(1).at(1).value<HorizonAnswer>().origin, HorizonOrigin::user_tiles);
+        QCOMPARE(counter.of(QStringLiteral("N41E012.hgt")), 1);
+        int named = 0;
+        for (const QList<QVariant>& s : refused) named += static_cast<int>(s.at(0).toStringList().size());
+        QCOMPARE(named, static_cast<int>(std::size(bad)));
+
+        // A tile replaced while the program runs is read again.
+        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), testing::tile_bytes([](int, int) { return 300; }));
+        {
+            // Of another time, as a replaced file would be even within the clock's resolution.
+            QFile replaced(dir.filePath(QStringLiteral("N41E012.hgt")));
+            QVERIFY(replaced.open(QIODevice::ReadWrite));
+            QVERIFY(replaced.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(!source.request(roma, place.lat, place.long_));
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(ready.at(2).at(1).value<HorizonAnswer>().horizon->ground_m, 300.0);
+    }
+
+    // A commune on the user's tile but too near its edge, with nothing beyond: flat, and why.
+    void too_little_around_is_flat()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), ridge_tile());
+        QtResources resources;
+        HorizonSourceOptions options;
+        options.folder = dir.path();
+        HorizonSource source(resources, options);
+        QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+        // 2.2 km south of the tile's north edge: the northern rays reach less than 5 km.
+        QVERIFY(!source.request(100000, 41.98, 12.5));
+        QVERIFY(ready.wait(10000));
+        const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
+        QCOMPARE(answer.origin, HorizonOrigin::flat);
+        QVERIFY(!answer.horizon);
+        QCOMPARE(answer.source, QString::fromUtf8("orizzonte piatto: nessun dato del terreno per questo comune (i file "
+                                                  "dell'utente non arrivano a 5,0 km dal comune in ogni direzione)"));
+    }
+
+    // The computation runs in another thread: while it is held up, the caller's events go on.
+    void computes_off_the_callers_thread()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), ridge_tile());
+        auto started = std::make_shared<QSemaphore>();
+        auto release = std::make_shared<QSemaphore>();
+        auto reader_thread = std::make_shared<QThread*>(nullptr);
+        HorizonSourceOptions options;
+        options.folder = dir.path();
+        options.read_tile = [=](const std::string& path, const TileArea& area) {
+            *reader_thread = QThread::currentThread();
+            started->release();
+            release->tryAcquire(1, 10000);
+            return read_tile_file(path, area);
+        };
+        QtResources resources;
+        HorizonSource source(resources, options);
+        QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+        const int roma = catalogue().row(QStringLiteral("ROMA (RM)"));
+        QVERIFY(!source.request(roma, catalogue().place(roma).lat, catalogue().place(roma).long_));
+        QVERIFY(started->tryAcquire(1, 10000));
+        bool timer_fired = false;
+        QTimer::singleShot(0, this, [&] { timer_fired = true; });
+        QTest::qWait(50);
+        QVERIFY(timer_fired);
+        QCOMPARE(ready.count(), 0);
+        release->release();
+        QVERIFY(ready.wait(10000));
+        QVERIFY(*reader_thread != QThread::currentThread());
+        QCOMPARE(ready.at(0).at(1).value<HorizonAnswer>().origin, HorizonOrigin::user_tiles);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("solmira"));
+    // Qt's test folders, of this program alone: other test programs running beside it make and
+    // empty their own user's folder.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("HorizonSourceTest"));
+    HorizonSourceTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "horizon_source_test.moc"

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main_window/locality_finder.h"
+
+#include "catalogue/commune_model.h"
+#include "catalogue/commune_search.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QStringListModel>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace solmira {
+
+LocalityFinder::LocalityFinder(QComboBox* list, const CommuneModel* communes, CommuneSearch* search)
+    : QObject(list), list_(list), communes_(communes), search_(search)
+{
+    // The list's own completer would complete inline and only from the start of an entry.
+    list_->setCompleter(nullptr);
+    connect(list_->lineEdit(), &QLineEdit::textEdited, this, &LocalityFinder::offer);
+    list_->lineEdit()->installEventFilter(this);
+}
+
+QCompleter* LocalityFinder::completer()
+{
+    if (completer_) return completer_;
+    completer_ = new QCompleter(this);
+    offered_ = new QStringListModel(completer_);
+    completer_->setModel(offered_);
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer_->setMaxVisibleItems(12);
+    completer_->setWidget(list_->lineEdit());
+    if (auto* view = qobject_cast<QListView*>(completer_->popup())) view->setUniformItemSizes(true);
+    completer_->popup()->setFont(list_->font());
+    completer_->popup()->setObjectName(QStringLiteral("cmb_paesi_completions"));
+    // By position: an offer's text may carry another name beside the entry.
+    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
+        if (index.row() >= 0 && index.row() < offered_rows_.size()) choose(offered_rows_[index.row()]);
+    });
+    return completer_;
+}
+
+bool LocalityFinder::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the edit area has handled the click or the focus (which place the caret), select the
+    // prompt whole.
+    const QEvent::Type t = event->type();
+    if (t == QEvent::FocusIn || t == QEvent::MouseButtonRelease) {
+        QLineEdit* edit = list_->lineEdit();
+        if (watched == edit && !prompt_.isEmpty() && edit->text() == prompt_ && !edit->hasSelectedText())
+            edit->selectAll();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QVector<int> LocalityFinder::matches(const QString& text) { return search_->matches(text); }
+
+QStringList LocalityFinder::offer_texts(const QString& text)
+{
+    const QVector<CommuneSearch::Match> found = search_->offers(text);
+    offered_rows_.clear();
+    offered_rows_.reserve(found.size());
+    QStringList texts;
+    texts.reserve(found.size());
+    for (const CommuneSearch::Match& m : found) {
+        offered_rows_.append(m.row);
+        // Found by its other official name only: that name beside the entry says why it is here.
+        texts.append(m.name >= 2
+                         ? communes_->entry(m.row) + QStringLiteral(" \u2013 ") + search_->name_text(m.row, m.name)
+                         : communes_->entry(m.row));
+    }
+    return texts;
+}
+
+void LocalityFinder::offer(const QString& typed)
+{
+    const QStringList texts = offer_texts(typed);
+    QCompleter* offers = completer();
+    if (texts.isEmpty()) {
+        offers->popup()->hide();
+        offered_->setStringList({});
+        return;
+    }
+    offered_->setStringList(texts);
+    // As wide as the longest offer, so that another name beside an entry is not cut.
+    QWidget* popup = offers->popup();
+    const QFontMetrics metrics(popup->font());
+    int widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, metrics.horizontalAdvance(t));
+    QLineEdit* edit = list_->lineEdit();
+    const int extra = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                      4 * popup->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + metrics.averageCharWidth();
+    const int width = std::min(std::max(edit->width(), widest + extra), edit->screen()->availableGeometry().width());
+    offers->complete(QRect(QPoint(0, 0), QSize(width, edit->height())));
+    place_offers();
+}
+
+void LocalityFinder::place_offers()
+{
+    QWidget* popup = completer_->popup();
+    auto covers = [this](const QRect& where) {
+        for (const QWidget* w : keep_clear_)
+            if (w->isVisible() && where.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) return true;
+        return false;
+    };
+    QRect where = popup->geometry();
+    if (!covers(where)) return;
+    // Above the edit area when the screen has room there, else below with fewer rows.
+    const QLineEdit* edit = list_->lineEdit();
+    const QRect edit_area(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    const QRect screen = edit->screen()->availableGeometry();
+    QRect above = where;
+    above.moveBottom(edit_area.top() - 1);
+    if (above.top() >= screen.top() && !covers(above)) {
+        popup->setGeometry(above);
+        return;
+    }
+    int bottom = screen.bottom();
+    for (const QWidget* w : keep_clear_)
+        if (w->isVisible()) bottom = std::min(bottom, w->mapToGlobal(QPoint(0, 0)).y() - 1);
+    where.setBottom(std::max(bottom, where.top() + popup->fontMetrics().height()));
+    popup->setGeometry(where);
+}
+
+void LocalityFinder::choose(int row)
+{
+    if (row >= 0 && row < communes_->rowCount()) list_->setCurrentIndex(row);
+}
+
+}  // namespace solmira

@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/pictures/sky_views.h"
+
+#include "engine/clock_text.h"
+
+#include <QAccessible>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace solmira {
+namespace {
+
+QString time_words(float hours) { return QString::fromStdString(time_text(hours)); }
+
+QString direct_sun_words(const DirectSunTimes& d)
+{
+    if (d.intervals == 0) return QStringLiteral("nessun sole diretto");
+    return QStringLiteral("sole diretto dalle %1 alle %2, %3 in tutto")
+        .arg(time_words(d.first), time_words(d.last), time_words(d.hours));
+}
+
+// The readout in a box at the top left of the plot.
+void draw_readout(QPainter& p, const QRectF& plot, double unit, const QString& text)
+{
+    QFont f = p.font();
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(unit))));
+    p.setFont(f);
+    const QFontMetricsF m(f);
+    const QRectF r(plot.left() + 0.4 * unit, plot.top() + 0.4 * unit, m.horizontalAdvance(text) + unit, 1.6 * unit);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRect(r);
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+// The next index for an arrow or paging key, or -2 when the key is not one of them.
+int stepped(int current, int count, int page, int key)
+{
+    if (count == 0) return -2;
+    const int from = current < 0 ? 0 : current;
+    switch (key) {
+        case Qt::Key_Left:
+            return current < 0 ? 0 : std::max(0, from - 1);
+        case Qt::Key_Right:
+            return current < 0 ? 0 : std::min(count - 1, from + 1);
+        case Qt::Key_PageUp:
+            return std::max(0, from - page);
+        case Qt::Key_PageDown:
+            return std::min(count - 1, from + page);
+        case Qt::Key_Home:
+            return 0;
+        case Qt::Key_End:
+            return count - 1;
+        default:
+            return -2;
+    }
+}
+
+// A screen reader follows the readout through the view's name, which it reads again when told.
+void announce(QWidget& view, const QString& base, const QString& readout)
+{
+    view.setAccessibleName(readout.isEmpty() ? base : base + QStringLiteral(": ") + readout);
+    QAccessibleEvent event(&view, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+const QString kSkyName = QStringLiteral("Percorso del sole");
+const QString kYearName = QStringLiteral("L'anno in un colpo d'occhio");
+
+}  // namespace
+
+QString sky_description(const SkyScene& s)
+{
+    QString text = QStringLiteral("Percorso del sole il %1").arg(date_text(s.date));
+    if (!s.caption.empty()) text += QStringLiteral(" a ") + QString::fromStdString(s.caption);
+    text += QStringLiteral(": ");
+    if (s.sunrise.present)
+        text += QStringLiteral("alba alle %1, azimut %2; ")
+                    .arg(hours_text(s.sunrise.point.clock_hours), azimuth_label(s.sunrise.point.sun.azimuth));
+    else
+        text += QStringLiteral("il sole non sorge e non tramonta; ");
+    text += QStringLiteral("mezzogiorno vero alle %1, altezza %2")
+                .arg(hours_text(s.noon.point.clock_hours), degrees_label(s.noon.point.sun.apparent_altitude));
+    if (s.sunset.present)
+        text += QStringLiteral("; tramonto alle %1, azimut %2")
+                    .arg(hours_text(s.sunset.point.clock_hours), azimuth_label(s.sunset.point.sun.azimuth));
+    text += s.horizon_profile.empty() ? QStringLiteral(". Orizzonte piatto.") : QStringLiteral(".");
+    return text;
+}
+
+QString year_description(const YearChart& c)
+{
+    QString text = QStringLiteral("Notte, crepuscolo civile e giorno nell'anno %1").arg(c.year);
+    if (!c.caption.empty()) text += QStringLiteral(" a ") + QString::fromStdString(c.caption);
+    auto day = [&](int i) { return c.days[static_cast<std::size_t>(i)]; };
+    if (c.shortest >= 0)
+        text += QStringLiteral(": giorno più corto il %1, %2 di luce; giorno più lungo il %3, %4 di luce")
+                    .arg(date_text(day(c.shortest).date), time_words(day(c.shortest).day_length),
+                         date_text(day(c.longest).date), time_words(day(c.longest).day_length));
+    if (c.direct_sun) {
+        const auto dark = std::count_if(c.days.begin(), c.days.end(), [](const ChartDay& d) {
+            return d.direct_sun.known && d.direct_sun.intervals == 0;
+        });
+        text += dark == 0 ? QStringLiteral("; sole diretto ogni giorno")
+                          : QStringLiteral("; %1 giorni senza sole diretto").arg(dark);
+    }
+    if (c.today >= 0) {
+        const ChartDay& d = day(c.today);
+        text += QStringLiteral("; oggi, %1, ").arg(date_text(d.date));
+        text += d.polar
+                    ? QStringLiteral("il sole non sorge o non tramonta")
+                    : QStringLiteral("alba alle %1, tramonto alle %2").arg(time_words(d.sunrise), time_words(d.sunset));
+    }
+    return text + QLatin1Char('.');
+}
+
+bool save_png(const QImage& image, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    auto fail = [&](const QString& why) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("Impossibile salvare l'immagine %1: %2").arg(QFileInfo(path).fileName(), why);
+        return false;
+    };
+    if (image.isNull()) return fail(QStringLiteral("immagine vuota"));
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    if (!image.save(&file, "PNG")) return fail(QStringLiteral("scrittura non riuscita"));
+    if (!file.commit()) return fail(file.errorString());
+    return true;
+}
+
+PictureView::PictureView(const QString& object_name, const QString& name, int page, QWidget* parent)
+    : QWidget(parent), name_(name), page_(page)
+{
+    setObjectName(object_name);
+    setAccessibleName(name_);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+QImage PictureView::image() const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    draw(p, QRectF(QPointF(0, 0), QSizeF(size())));
+    return image;
+}
+
+void PictureView::reset(const QString& description)
+{
+    current_ = -1;
+    announce(*this, name_, {});
+    setAccessibleDescription(description);
+    update();
+}
+
+void PictureView::select(int index)
+{
+    if (index == current_) return;
+    current_ = index;
+    update();
+    announce(*this, name_, readout());
+    emit readout_changed(readout());
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF area(rect());
+    draw(p, area);
+    if (current_ < 0) return;
+    const Frame f = mark(p, area, current_);
+    draw_readout(p, f.plot, f.unit, readout());
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    const int index = point_at(event->position());
+    select(index);
+    if (index >= 0)
+        QToolTip::showText(event->globalPosition().toPoint(), readout(), this);
+    else
+        QToolTip::hideText();
+}
+
+void PictureView::leaveEvent(QEvent*) { select(-1); }
+
+void PictureView::keyPressEvent(QKeyEvent* event)
+{
+    const int next = stepped(current_, count(), page_, event->key());
+    if (next == -2) return QWidget::keyPressEvent(event);
+    select(next);
+}
+
+// An hour is twelve steps of the path.
+SkyPathView::SkyPathView(QWidget* parent) : PictureView(QStringLiteral("sky_path"), kSkyName, 12, parent) {}
+
+void SkyPathView::set_scene(SkyScene scene)
+{
+    scene_ = std::move(scene);
+    points_.clear();
+    for (const SkyRun& run : scene_.day_path) points_.insert(points_.end(), run.begin(), run.end());
+    reset(sky_description(scene_));
+}
+
+void SkyPathView::draw(QPainter& p, const QRectF& area) const { draw_sky_path(p, area, scene_); }
+
+PictureView::Frame SkyPathView::mark(QPainter& p, const QRectF& area, int index) const
+{
+    const SkyAxes axes = sky_axes(area, scene_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, std::max(1.0, 0.15 * axes.unit)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(axes.at(points_[static_cast<std::size_t>(index)].sun), 0.7 * axes.unit, 0.7 * axes.unit);
+    return {axes.plot, axes.unit};
+}
+
+int SkyPathView::point_at(const QPointF& at) const
+{
+    const SkyAxes axes = sky_axes(QRectF(rect()), scene_);
+    int nearest = -1;
+    double best = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const QPointF d = axes.at(points_[i].sun) - at;
+        const double dd = d.x() * d.x() + d.y() * d.y();
+        if (dd < best) best = dd, nearest = static_cast<int>(i);
+    }
+    // Only near the path: elsewhere the pointer is over the sky, not over a moment.
+    return best > 4.0 * axes.unit * axes.unit ? -1 : nearest;
+}
+
+QString SkyPathView::words(int index) const
+{
+    const SkyPoint& q = points_[static_cast<std::size_t>(index)];
+    return QStringLiteral("%1 · azimut %2 · altezza %3")
+        .arg(hours_text(q.clock_hours), azimuth_label(q.sun.azimuth), degrees_label(q.sun.apparent_altitude));
+}
+
+YearChartView::YearChartView(QWidget* parent) : PictureView(QStringLiteral("year_chart"), kYearName, 30, parent) {}
+
+void YearChartView::set_chart(YearChart chart)
+{
+    chart_ = std::move(chart);
+    reset(year_description(chart_));
+}
+
+void YearChartView::draw(QPainter& p, const QRectF& area) const { draw_year_chart(p, area, chart_); }
+
+PictureView::Frame YearChartView::mark(QPainter& p, const QRectF& area, int index) const
+{
+    const YearAxes axes = year_axes(area, chart_);
+    const double x = axes.x(index + 0.5);
+    p.setPen(QPen(Qt::white, std::max(1.0, 0.12 * axes.unit)));
+    p.drawLine(QPointF(x, axes.plot.top()), QPointF(x, axes.plot.bottom()));
+    return {axes.plot, axes.unit};
+}
+
+int YearChartView::point_at(const QPointF& at) const
+{
+    const YearAxes axes = year_axes(QRectF(rect()), chart_);
+    return axes.plot.contains(at) && !chart_.days.empty() ? axes.day_at(at.x()) : -1;
+}
+
+QString YearChartView::words(int index) const
+{
+    const ChartDay& d = chart_.days[static_cast<std::size_t>(index)];
+    QString text = date_text(d.date);
+    if (d.has_twilight) text += QStringLiteral(" · crepuscolo dalle %1").arg(time_words(d.twilight_start));
+    if (d.polar)
+        text += QStringLiteral(" · il sole non sorge o non tramonta");
+    else
+        text += QStringLiteral(" · alba %1 · tramonto %2 · %3 di luce")
+                    .arg(time_words(d.sunrise), time_words(d.sunset), time_words(d.day_length));
+    if (d.has_twilight) text += QStringLiteral(" · crepuscolo fino alle %1").arg(time_words(d.twilight_end));
+    if (d.direct_sun.known) text += QStringLiteral(" · ") + direct_sun_words(d.direct_sun);
+    return text;
+}
+
+void YearChartView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    // The first arrow press shows today, when the year has it.
+    if (current() < 0 && chart_.today >= 0 && (key == Qt::Key_Left || key == Qt::Key_Right))
+        return select(chart_.today);
+    PictureView::keyPressEvent(event);
+}
+
+}  // namespace solmira

@@ -1,0 +1,538 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/year_window/table_window.h"
+
+#include "almanac/almanac_text.h"
+#include "catalogue/qt_resources.h"
+#include "catalogue/text_conversion.h"
+#include "core/failure.h"
+#include "ui/pictures/picture_pages.h"
+#include "ui/year_window/almanac_pages.h"
+#include "ui/year_window/file_saving.h"
+#include "ui/year_window/year_table_view.h"
+#include "ui/year_window/year_views.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTableView>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <set>
+
+namespace solmira {
+namespace {
+
+constexpr int kLastYearBeforeItalysRules = 1924;
+
+const QString kSettingClock = QStringLiteral("tabella/ora_orologio");
+const QString kSettingFolder = QStringLiteral("tabella/cartella");
+constexpr int kLeastRows = 8;     // rows the smallest window still shows
+constexpr int kOpeningRows = 20;  // and the window as it opens
+constexpr int kClipboardAttempts = 10;
+constexpr unsigned long kClipboardPauseMs = 50;
+
+// The program's few settings, in an INI file of the user's (the same on every system).
+std::unique_ptr<QSettings> settings()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Solmira"),
+                                       QStringLiteral("solmira"));
+}
+
+// The last folder a table was saved in; the first time, the user's documents.
+QString save_folder()
+{
+    const QString last = settings()->value(kSettingFolder).toString();
+    if (!last.isEmpty() && QDir(last).exists()) return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+// "CASTELLETTO SOPRA TIC(NO)" -> "NO"
+QString province_of(const QString& entry)
+{
+    const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
+    return open >= 0 && close > open ? entry.mid(open + 1, close - open - 1).trimmed() : QString();
+}
+
+QString ask_save_path(QWidget* parent, const SaveQuestion& q)
+{
+    const SharedDialogStateGuard shared_state;
+    QFileDialog dialog(parent, q.title, q.proposed_path, q.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(q.suffix);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+// A screen reader is told the year's window is a window; a plain widget would be a "filler".
+QAccessibleInterface* window_accessible(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("solmira::TableWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
+TableWindow::TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter, QWidget* parent)
+    : QWidget(parent, Qt::Window), module_(module), presenter_(std::move(presenter)), choose_path_(&ask_save_path)
+{
+    static const bool accessible_installed = (QAccessible::installFactory(&window_accessible), true);
+    (void)accessible_installed;
+    setObjectName(QStringLiteral("frm_tabella"));
+    horizons_ = new HorizonSource(resources, {}, this);
+    connect(horizons_, &HorizonSource::horizon_ready, this, [this](int row, const HorizonAnswer& answer) {
+        if (row != row_) return;
+        horizon_line_ = answer.source;
+        set_horizon(answer.horizon ? &*answer.horizon : nullptr);
+    });
+    connect(horizons_, &HorizonSource::files_refused, this, [this](const QStringList& messages) {
+        // Told once the window has settled, not in the middle of a calculation.
+        const QString prompt =
+            messages.join(QStringLiteral("\n\n")) + QString::fromUtf8(
+                                                        "\n\nI file della cartella \"%1\" che non sono tessere valide "
+                                                        "restano da parte; gli altri si usano.")
+                                                        .arg(QDir::toNativeSeparators(horizons_->folder()));
+        QMetaObject::invokeMethod(
+            this, [this, prompt] { tell(prompt, MessageKind::Warning); }, Qt::QueuedConnection);
+    });
+    try {
+        clock_.emplace(resources.fetch("ore", "stringa"));
+    } catch (const Failure&) {
+        // Without Italy's clock data only standard time is offered.
+    }
+
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("lbl_intestazione"));
+    heading_->setWordWrap(true);
+    heading_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    basis_label_ = new QLabel(QStringLiteral("&Ora mostrata:"), this);
+    basis_label_->setObjectName(QStringLiteral("lbl_ora"));
+    basis_ = new QComboBox(this);
+    basis_->setObjectName(QStringLiteral("cmb_ora"));
+    basis_->addItem(QStringLiteral("Ora solare (UTC+1)"));
+    if (clock_) basis_->addItem(QStringLiteral("Ora dell'orologio"));
+    basis_->setAccessibleDescription(QStringLiteral("Il tempo in cui la tabella dà gli orari"));
+    basis_label_->setBuddy(basis_);
+    basis_->setCurrentIndex(clock_ && settings()->value(kSettingClock, false).toBool() ? 1 : 0);
+    connect(basis_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        settings()->setValue(kSettingClock, i == 1);
+        rebuild();
+    });
+    auto button = [this](const char* name, const QString& text, const QString& description) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(description);
+        b->setAccessibleDescription(description);
+        return b;
+    };
+    QPushButton* csv = button("cmd_csv", QString::fromUtf8("&CSV…"),
+                              QStringLiteral("Salva la tabella in un file CSV, per un foglio di calcolo"));
+    QPushButton* pdf = button("cmd_pdf", QString::fromUtf8("&PDF…"),
+                              QStringLiteral("Salva la tabella in un file PDF, pronto da stampare"));
+    QPushButton* print = button("cmd_stampa", QString::fromUtf8("&Stampa…"), QStringLiteral("Stampa la tabella"));
+    connect(csv, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("CSV"), &TableWindow::write_csv); });
+    connect(pdf, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf); });
+    connect(print, &QPushButton::clicked, this, &TableWindow::print);
+
+    view_ = new YearTableView(this);
+    view_->setObjectName(QStringLiteral("tab_anno"));
+    model_ = new AlmanacModel(view_);
+    view_->setModel(model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->verticalHeader()->hide();
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab leaves the table for the next control instead of walking its cells.
+    view_->setTabKeyNavigation(false);
+    view_->setAccessibleName(QStringLiteral("Tabella dell'anno"));
+    rows_area_ = view_->viewport();
+    rows_area_->installEventFilter(this);
+
+    views_ = new YearViews(view_, this);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < model_->rowCount())
+            views_->set_day(model_->days()[static_cast<std::size_t>(i.row())].date);
+    });
+    QPushButton* picture = views_->save_button();
+    connect(picture, &QPushButton::clicked, this,
+            [this] { offer_save(QStringLiteral("PNG"), &TableWindow::write_png); });
+
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(basis_label_);
+    tools->addWidget(basis_);
+    tools->addStretch();
+    for (QPushButton* b : {csv, pdf, print, picture}) tools->addWidget(b);
+    // Tab goes through the tools, then the tabs, then the page shown (the tab widget stands for
+    // its tab bar, which takes its focus).
+    QWidget* order[] = {basis_, csv, pdf, print, picture, views_, view_, views_->sky_view(), views_->year_view()};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading_);
+    layout->addLayout(tools);
+    layout->addWidget(views_);
+
+    // Ctrl+C copies the selection whichever control has the focus; the basis box would take it
+    // for a search of its items, the table for a copy of one cell.
+    for (QWidget* w : std::initializer_list<QWidget*>{basis_, csv, pdf, print, picture, views_->tabBar(), view_,
+                                                      views_->sky_view(), views_->year_view()})
+        w->installEventFilter(this);
+    auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close_key, &QShortcut::activated, this, &QWidget::close);
+    auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help_key, &QShortcut::activated, this, &TableWindow::help_requested);
+}
+
+void TableWindow::set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
+                           int commune_row)
+{
+    commune_ = full_name;
+    province_ = province_of(entry);
+    place_ = place;
+    date_ = date;
+    row_ = commune_row;
+    const std::optional<HorizonAnswer> answer = horizons_->request(commune_row, place.lat, place.long_);
+    horizon_line_ = answer ? answer->source : QString::fromUtf8("orizzonte in calcolo dai file dell'utente…");
+    horizon_ = answer ? answer->horizon : std::nullopt;
+    views_->set_horizon(horizon_ ? &*horizon_ : nullptr);
+    setWindowTitle(QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_));
+    rebuild();
+    const int row = model_->row_of(date);
+    if (row >= 0) {
+        view_->selectRow(row);
+        view_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
+        views_->set_day(date);
+    } else {
+        view_->clearSelection();
+        view_->scrollToTop();
+    }
+}
+
+void TableWindow::show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
+                            int commune_row)
+{
+    set_year(entry, full_name, place, date, commune_row);
+    // The focus on the table, where the keys move through the days.
+    view_->setFocus(Qt::OtherFocusReason);
+    show();
+    raise();
+    activateWindow();
+    // Measured again now that the window's frame is known, and no wider than the screen with it.
+    set_least_size();
+    if (const QScreen* s = screen()) {
+        const int beyond = frameGeometry().width() - s->availableGeometry().width();
+        if (beyond > 0) resize(width() - beyond, height());
+    }
+    // Centred again now that the table has its real height.
+    if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+QString TableWindow::heading_text() const
+{
+    // The second line says what the times are, and where that is not the whole story.
+    QString basis =
+        QStringLiteral("Orari in ") + (model_->clock_time() ? QStringLiteral("ora dell'orologio (ora legale compresa)")
+                                                            : QStringLiteral("ora solare (UTC+1)"));
+    const std::string notice = year_accuracy_notice(date_.year);
+    if (!notice.empty()) basis += QStringLiteral(". ") + qt_text(notice);
+    // Italy's rules reach every comune only from 1924 on.
+    if (model_->clock_time() && date_.year <= kLastYearBeforeItalysRules)
+        basis += QLatin1Char(' ') + qt_text(clock_time_caveat());
+    return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\n%6 – %7")
+        .arg(commune_, province_)
+        .arg(double{place_.lat}, 0, 'f', 4)
+        .arg(double{place_.long_}, 0, 'f', 4)
+        .arg(date_.year)
+        .arg(basis, horizon_line_);
+}
+
+void TableWindow::rebuild()
+{
+    // The same days stay selected whatever the basis.
+    std::set<int> selected;
+    if (view_->selectionModel())
+        for (const QModelIndex& i : view_->selectionModel()->selectedRows()) selected.insert(i.row());
+    const int current = view_->currentIndex().row();
+
+    const bool clock_time = clock_ && basis_->currentIndex() == 1;
+    model_->set_days(
+        year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr, horizon_ ? &*horizon_ : nullptr),
+        clock_time);
+    heading_->setText(heading_text());
+    ClockBasis basis = standard_time_basis();
+    if (clock_time) basis = [clock = &*clock_](std::int64_t t) { return clock->offset_at(t); };
+    views_->set_year(model_->days(), {place_.lat, place_.long_}, std::move(basis),
+                     QStringLiteral("%1 (%2)").arg(commune_, province_),
+                     clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)"));
+
+    QItemSelection keep;
+    const int last_column = model_->columnCount() - 1;
+    for (const int r : selected)
+        if (r < model_->rowCount()) keep.select(model_->index(r, 0), model_->index(r, last_column));
+    if (current >= 0 && current < model_->rowCount())
+        view_->selectionModel()->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
+    view_->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
+    measure_columns();
+}
+
+void TableWindow::measure_columns()
+{
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    natural_ = view_->content_widths();
+
+    set_least_size();
+}
+
+void TableWindow::set_least_size()
+{
+    // Wide enough for every column as its contents need, the vertical scroll bar beside them;
+    // from the fonts, so a wider system font widens the window rather than cutting the texts.
+    // But no wider than the screen, which would not let the window grow past it (the table
+    // then scrolls and the window's edges stay within reach).
+    const int frame = view_->frameWidth() * 2;
+    int width =
+        std::accumulate(natural_.begin(), natural_.end(), 0) + frame + view_->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* s = screen()) {
+        const QMargins margins = layout()->contentsMargins();
+        // The frame of a window not yet shown is not known; it is measured again once shown.
+        const int decoration = isVisible() ? frameGeometry().width() - geometry().width() : 0;
+        // The tabs around the table take their frame's width too.
+        const int tabs = isVisible() ? views_->width() - view_->width()
+                                     : 2 * views_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, views_);
+        width = std::min(width, s->availableGeometry().width() - decoration - margins.left() - margins.right() - tabs);
+    }
+    const int row = view_->verticalHeader()->defaultSectionSize();
+    view_->setMinimumSize(width, view_->horizontalHeader()->sizeHint().height() + row * kLeastRows + frame);
+    layout()->activate();  // the window's own least size, now
+    if (!sized_) {
+        sized_ = true;
+        const QSize least = minimumSizeHint().expandedTo(minimumSize());
+        resize(least.grownBy(QMargins(0, 0, 0, row * (kOpeningRows - kLeastRows))));
+    }
+    fit_columns();
+}
+
+void TableWindow::fit_columns()
+{
+    // The columns share out the room the table has beyond what they need: no blank band at the
+    // right, and no column narrower than its texts.
+    if (natural_.empty()) return;
+    const int need = std::accumulate(natural_.begin(), natural_.end(), 0);
+    const int room = std::max(0, view_->viewport()->width() - need);
+    const int columns = static_cast<int>(natural_.size());
+    QHeaderView* header = view_->horizontalHeader();
+    for (int c = 0; c < columns; ++c)
+        header->resizeSection(c, natural_[static_cast<std::size_t>(c)] + room / columns + (c < room % columns ? 1 : 0));
+}
+
+void TableWindow::changeEvent(QEvent* event)
+{
+    // Another font (the system's, or the user's) asks for other widths. Measured once the
+    // children have theirs too, which they are given in no particular order.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && !remeasure_pending_ &&
+        !natural_.empty()) {
+        remeasure_pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                remeasure_pending_ = false;
+                measure_columns();
+            },
+            Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
+}
+
+bool TableWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Compared, never followed: the filter also sees the children's last events as they go.
+    if (watched == rows_area_) {
+        if (event->type() == QEvent::Resize) fit_columns();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        copy_selection();
+        return true;
+    }
+    return false;
+}
+
+QString TableWindow::selected_text() const
+{
+    std::set<int> rows;
+    for (const QModelIndex& i : view_->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < model_->columnCount(); ++c) header.append(model_->column_header(c));
+    lines.append(header.join(QLatin1Char('\t')));
+    for (const int r : rows) lines.append(model_->row_texts(r).join(QLatin1Char('\t')));
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void TableWindow::copy_selection()
+{
+    // The system's clipboard is every program's, and another one may hold it open for a moment
+    // (under Windows setting it then fails): a few tries, and a word if none takes, rather than a
+    // Ctrl+C that does nothing. Read back, as only the system knows whether it took the text.
+    const QString text = selected_text();
+    QClipboard* clipboard = QApplication::clipboard();
+    for (int attempt = 0; attempt < kClipboardAttempts; ++attempt) {
+        if (attempt > 0) QThread::msleep(kClipboardPauseMs);
+        clipboard->setText(text);
+        if (clipboard->text() == text) return;
+    }
+    tell(QString::fromUtf8("Gli appunti sono in uso da un altro programma: la tabella non è stata copiata.\n"
+                           "Riprovare tra poco."),
+         MessageKind::Warning);
+}
+
+void TableWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy_selection();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TableWindow::tell(const QString& prompt, MessageKind kind)
+{
+    MessageRequest r;
+    r.prompt = prompt;
+    r.title = QStringLiteral("Tabella");
+    r.kind = kind;
+    r.parent = this;
+    presenter_(r);
+}
+
+void TableWindow::refuse(const QString& path, const QString& why)
+{
+    // The system's own texts ("Disk full.") may bring their full stop.
+    QString reason = why;
+    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+    tell(QString::fromUtf8("Impossibile scrivere il file \"%1\": %2.\nNessun file è stato scritto.").arg(path, reason),
+         MessageKind::Warning);
+}
+
+void TableWindow::offer_save(const QString& kind, bool (TableWindow::*write)(const QString&))
+{
+    const QString suffix = kind.toLower();
+    SaveQuestion q;
+    const bool picture = suffix == QLatin1String("png");
+    q.title =
+        (picture ? QStringLiteral("Salva l'immagine come %1") : QStringLiteral("Salva la tabella come %1")).arg(kind);
+    const QString name = picture ? commune_ + QLatin1Char(' ') + views_->picture_words() : commune_;
+    q.proposed_path = QDir(save_folder()).filePath(file_name_for(name, date_.year, suffix));
+    q.filter = QStringLiteral("%1 (*.%2)").arg(kind, suffix);
+    q.suffix = suffix;
+    const QString path = with_suffix(choose_path_(this, q), suffix);
+    if (path.isEmpty()) return;
+    if ((this->*write)(path)) settings()->setValue(kSettingFolder, QFileInfo(path).absolutePath());
+}
+
+bool TableWindow::write_csv(const QString& path)
+{
+    AlmanacHeading heading;
+    heading.commune = program_text(commune_);
+    heading.province = program_text(province_);
+    heading.latitude = place_.lat;
+    heading.longitude = place_.long_;
+    heading.year = date_.year;
+    heading.clock_time = model_->clock_time();
+    heading.horizon = program_text(horizon_line_);
+    const std::string csv = almanac_csv(model_->days(), heading);
+    const QString why = save_whole(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+    if (!why.isEmpty()) refuse(path, why);
+    return why.isEmpty();
+}
+
+bool TableWindow::write_pdf(const QString& path)
+{
+    // Made whole in memory first: the writer has no word for a failure of its own device.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(300);
+        pdf.setTitle(windowTitle());
+        pdf.setCreator(QStringLiteral("Solmira"));
+        set_readable_a4_page(pdf, *model_, heading_text(), font());
+        painted =
+            paint_almanac_pages(pdf, *model_, heading_text(), font(), picture_pages(views_->scene(), views_->chart()));
+    }
+    if (!painted || buffer.data().isEmpty()) {
+        refuse(path, QStringLiteral("la tabella non si è potuta disegnare"));
+        return false;
+    }
+    const QString why = save_whole(path, buffer.data());
+    if (!why.isEmpty()) refuse(path, why);
+    return why.isEmpty();
+}
+
+bool TableWindow::print_to(QPrinter& printer)
+{
+    // The printer's page as the dialog left it: its paper, orientation and margins.
+    if (paint_almanac_pages(printer, *model_, heading_text(), font(), picture_pages(views_->scene(), views_->chart())))
+        return true;
+    tell(QStringLiteral("La stampa non è riuscita."), MessageKind::Warning);
+    return false;
+}
+
+bool TableWindow::write_png(const QString& path)
+{
+    QString error;
+    if (views_->save_image(path, &error)) return true;
+    tell(error + QString::fromUtf8(".\nNessun file è stato scritto."), MessageKind::Warning);
+    return false;
+}
+
+void TableWindow::set_horizon(const Horizon* horizon)
+{
+    if (horizon)
+        horizon_ = *horizon;
+    else
+        horizon_.reset();
+    views_->set_horizon(horizon);
+    if (!commune_.isEmpty()) rebuild();
+}
+
+void TableWindow::print()
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        tell(QString::fromUtf8("Nessuna stampante disponibile.\nLa tabella si può salvare come PDF e stampare da lì."),
+             MessageKind::Information);
+        offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Stampa la tabella"));
+    if (dialog.exec() == QDialog::Accepted) print_to(printer);
+}
+
+}  // namespace solmira

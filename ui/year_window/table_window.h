@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The year's almanac of one comune in a window of its own: a table over the engine's year, in
+// standard time or in the time Italy's clocks showed (remembered between runs), copied with
+// Ctrl+C, written as CSV or PDF, printed.
+
+#include "almanac/year_table.h"
+#include "data/loader.h"
+#include "data/module1.h"
+#include "engine/calendar.h"
+#include "engine/clock_offsets.h"
+#include "terrain/horizon.h"
+#include "terrain/source/horizon_source.h"
+#include "ui/message_box.h"
+#include "ui/year_window/almanac_model.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+
+namespace solmira {
+
+class YearTableView;
+class YearViews;
+
+// What a save dialog is asked: its title, the folder and name it proposes, the filter ("CSV
+// (*.csv)") and the suffix a typed name without one gets. Returns the chosen path, empty when
+// cancelled.
+struct SaveQuestion {
+    QString title;
+    QString proposed_path;
+    QString filter;
+    QString suffix;
+};
+using SavePathChooser = std::function<QString(QWidget* parent, const SaveQuestion& question)>;
+
+class TableWindow : public QWidget {
+    Q_OBJECT
+public:
+    // ORE, for the clock time, comes from resources; without it only standard time is offered.
+    TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter, QWidget* parent);
+
+    // The year of date for the commune of the list's entry ("CASTELLETTO SOPRA TIC(NO)") at
+    // commune_row of the list, named by its full name, at place; date's row selected and in view, replacing
+    // what the window showed. show_year also brings the window forward.
+    void set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
+                  int commune_row);
+    void show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
+                   int commune_row);
+
+    // The horizon the year is shown over: none while it is computed and for a flat one.
+    const std::optional<Horizon>& horizon() const { return horizon_; }
+
+    // Writes the table, whole or not at all; false (and a message) on failure.
+    bool write_csv(const QString& path);
+    bool write_pdf(const QString& path);
+    // The picture shown, as PNG.
+    bool write_png(const QString& path);
+    // The horizon of the commune shown, for its direct sun and the path's skyline; nullptr: flat.
+    void set_horizon(const Horizon* horizon);
+    // Paints the pages for printer's page as it is set; false (and a message) on failure.
+    bool print_to(QPrinter& printer);
+    // The selected rows as tab-separated text with the header, as Ctrl+C copies them.
+    QString selected_text() const;
+    // The save dialog; tests answer it.
+    void set_save_chooser(SavePathChooser chooser) { choose_path_ = std::move(chooser); }
+
+signals:
+    // F1: the program's help.
+    void help_requested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void rebuild();
+    void copy_selection();
+    void fit_columns();
+    void measure_columns();
+    void set_least_size();
+    void print();
+    void offer_save(const QString& kind, bool (TableWindow::*write)(const QString&));
+    void refuse(const QString& path, const QString& why);
+    void tell(const QString& prompt, MessageKind kind);
+    QString heading_text() const;
+
+    const Module1& module_;
+    MessagePresenter presenter_;
+    SavePathChooser choose_path_;
+    std::optional<ClockOffsets> clock_;
+    QString commune_;
+    QString province_;
+    DatiPaese place_;
+    int row_ = -1;
+    HorizonSource* horizons_ = nullptr;
+    std::optional<Horizon> horizon_;
+    QString horizon_line_;  // where it came from
+    CalendarDate date_;
+    bool sized_ = false;              // given its first size
+    bool remeasure_pending_ = false;  // the columns to be measured again
+    std::vector<int> natural_;        // each column's width for its contents
+    QLabel* heading_ = nullptr;
+    QLabel* basis_label_ = nullptr;
+    QComboBox* basis_ = nullptr;
+    YearTableView* view_ = nullptr;
+    QObject* rows_area_ = nullptr;  // the table's viewport, whose size the columns fill
+    AlmanacModel* model_ = nullptr;
+    YearViews* views_ = nullptr;
+};
+
+}  // namespace solmira

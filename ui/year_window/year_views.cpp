@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/year_window/year_views.h"
+#include "almanac/year_pictures.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace solmira {
+namespace {
+
+std::optional<CalendarDate> today()
+{
+    const QDate d = QDate::currentDate();
+    return CalendarDate{d.year(), d.month(), d.day()};
+}
+
+}  // namespace
+
+YearViews::YearViews(QTableView* table, QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("tab_viste"));
+    tabBar()->setObjectName(QStringLiteral("bar_viste"));
+    tabBar()->setAccessibleName(QStringLiteral("Viste dell'anno"));
+    sky_ = new SkyPathView(this);
+    year_ = new YearChartView(this);
+    addTab(table, QStringLiteral("Tabella"));
+    addTab(sky_, QStringLiteral("Percorso del sole"));
+    addTab(year_, QStringLiteral("Anno"));
+
+    save_ = new QPushButton(QString::fromUtf8("Salva &immagine…"), parent);
+    save_->setObjectName(QStringLiteral("cmd_immagine"));
+    const QString description = QStringLiteral("Salva l'immagine mostrata in un file PNG");
+    save_->setToolTip(description);
+    save_->setAccessibleDescription(description);
+    save_->setEnabled(false);
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        save_->setEnabled(picture_shown());
+        // Made as it comes into view, not while it is hidden.
+        if (currentWidget() == sky_ && path_stale_) update_path();
+    });
+}
+
+void YearViews::set_year(std::vector<AlmanacDay> days, const Observer& observer, ClockBasis basis,
+                         const QString& commune, const QString& basis_words)
+{
+    days_ = std::move(days);
+    observer_ = observer;
+    basis_ = std::move(basis);
+    commune_ = commune;
+    basis_words_ = basis_words;
+    const int year = days_.empty() ? 0 : days_.front().date.year;
+    YearChart chart = year_chart(chart_days(days_), today());
+    chart.caption = QStringLiteral("%1, anno %2, %3").arg(commune_).arg(year).arg(basis_words_).toStdString();
+    year_->set_chart(std::move(chart));
+    const bool kept = std::any_of(days_.begin(), days_.end(), [this](const AlmanacDay& d) { return d.date == day_; });
+    if (!kept && !days_.empty()) day_ = days_.front().date;
+    refresh_path();
+}
+
+void YearViews::set_day(const CalendarDate& date)
+{
+    if (date == day_ || std::none_of(days_.begin(), days_.end(), [&](const AlmanacDay& d) { return d.date == date; }))
+        return;
+    day_ = date;
+    refresh_path();
+}
+
+void YearViews::set_horizon(const Horizon* horizon)
+{
+    profile_ = horizon ? horizon_profile(*horizon) : std::vector<double>{};
+    refresh_path();
+}
+
+bool YearViews::PathKey::same_year(const PathKey& o) const
+{
+    return observer.latitude == o.observer.latitude && observer.longitude == o.observer.longitude &&
+           date.year == o.date.year && basis_words == o.basis_words;
+}
+
+bool YearViews::PathKey::operator==(const PathKey& o) const
+{
+    return same_year(o) && date == o.date && times.sunrise == o.times.sunrise && times.true_noon == o.times.true_noon &&
+           times.sunset == o.times.sunset && times.polar == o.times.polar;
+}
+
+void YearViews::refresh_path()
+{
+    path_stale_ = true;
+    // One change of the table brings several (the year, the horizon, the day): the path shown
+    // follows them all at once, when they are over.
+    if (currentWidget() != sky_ || update_queued_) return;
+    update_queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            update_queued_ = false;
+            if (path_stale_) update_path();
+        },
+        Qt::QueuedConnection);
+}
+
+void YearViews::update_path()
+{
+    path_stale_ = false;
+    const auto day = std::find_if(days_.begin(), days_.end(), [this](const AlmanacDay& d) { return d.date == day_; });
+    if (day == days_.end()) return;
+    const PathKey key{observer_, day_, day_times(*day, basis_), basis_words_};
+    const std::string caption = QStringLiteral("%1, %2").arg(commune_, basis_words_).toStdString();
+    const SkyScene& shown = sky_->scene();
+    // A new horizon or name alone leaves the sun's paths as they are.
+    if (built_ == key && shown.horizon_profile == profile_ && shown.caption == caption) return;
+    SkyScene scene;
+    if (built_ == key) {
+        scene = shown;
+    } else {
+        // Another day of the same year, place and basis: the same reference paths.
+        const bool same_year = built_ && built_->same_year(key) && !shown.references.empty();
+        scene = same_year ? sky_scene(observer_, day_, key.times, basis_, shown.references)
+                          : sky_scene(observer_, day_, key.times, basis_);
+        built_ = key;
+        ++builds_;
+    }
+    scene.horizon_profile = profile_;
+    scene.caption = caption;
+    sky_->set_scene(std::move(scene));
+}
+
+const SkyScene& YearViews::scene()
+{
+    if (path_stale_) update_path();
+    return sky_->scene();
+}
+
+QString YearViews::picture_words() const
+{
+    if (currentWidget() == sky_)
+        return QStringLiteral("percorso del sole %1 %2")
+            .arg(day_.day, 2, 10, QLatin1Char('0'))
+            .arg(day_.month, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("anno");
+}
+
+bool YearViews::save_image(const QString& path, QString* error)
+{
+    if (currentWidget() == sky_) {
+        scene();
+        return sky_->save_image(path, error);
+    }
+    if (currentWidget() == year_) return year_->save_image(path, error);
+    if (error) *error = QStringLiteral("Nessuna immagine mostrata");
+    return false;
+}
+
+}  // namespace solmira
