@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The main window's layout on the screen, made from ui/window_layout.h by
+# The main window's layout on the screen, made from ui/main_window/window_layout.h by
 # tools/gen_window_layout.cpp (a test checks that they agree): the client area's corner, and
 # each control's rectangle from it.
 client_x=145

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     }
     std::fprintf(out,
                  "# SPDX-License-Identifier: GPL-3.0-or-later\n"
-                 "# The main window's layout on the screen, made from ui/window_layout.h by\n"
+                 "# The main window's layout on the screen, made from ui/main_window/window_layout.h by\n"
                  "# tools/gen_window_layout.cpp (a test checks that they agree): the client area's corner, and\n"
                  "# each control's rectangle from it.\n");
     const solmira::LayoutRect& area = solmira::kClientArea;
