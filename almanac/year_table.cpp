@@ -127,6 +127,9 @@ void add_sun(std::vector<AlmanacDay>& days, const DatiPaese& place, const Horizo
         d.rise = e.rise_hours;
         d.transit = e.transit_hours;
         d.set = e.set_hours;
+        d.standard_rise = d.rise;
+        d.standard_transit = d.transit;
+        d.standard_set = d.set;
     }
     if (!horizon || horizon->altitude_deg.empty()) return;
     const SpanSunTrack sun(span, observer);

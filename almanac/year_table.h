@@ -29,6 +29,8 @@ struct SunDirections {
     // The same events' times, in the table's basis: the accurate ones, which the day's times
     // from the table's arithmetic follow within about two minutes.
     double rise = 0, transit = 0, set = 0;
+    // The same moments in standard time (UTC+1) whatever the basis: where the sun is then.
+    double standard_rise = 0, standard_transit = 0, standard_set = 0;
 };
 
 struct AlmanacDay {

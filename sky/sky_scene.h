@@ -49,17 +49,27 @@ struct HourMark {
     SkyPoint point;
 };
 
-// Sunrise, true noon or sunset: the program's own time, where the accurate position puts the sun
-// then.
+// Sunrise, true noon or sunset: the table's time and direction, the mark where the sun's position
+// puts the sun at the accurate event those directions come from.
 struct SkyEvent {
     bool present = false;
-    SkyPoint point;
+    float hours = 0.0f;    // the table's time, decimal hours on the clock shown
+    double azimuth = 0.0;  // the table's, for sunrise and sunset
+    SkyPoint point;        // the sun at the accurate event
 };
 
-// The program's times of the day, decimal hours of standard time (UTC+1), as solar_day gives them.
+// A day of the year table as the path takes it.
 struct DayTimes {
+    // The program's times as the table shows them, decimal hours on the clock shown.
     float sunrise = 0.0f, true_noon = 0.0f, sunset = 0.0f;
     bool polar = false;  // no sunrise or sunset: only noon is shown
+    // The accurate events (the centre 50' below the line, upper transit) in hours of standard
+    // time whatever the clock shown, and the azimuths there.
+    bool rises = false, sets = false;
+    double rise = 0.0, transit = 12.0, set = 0.0;
+    double rise_azimuth = 0.0, set_azimuth = 0.0;
+
+    bool operator==(const DayTimes&) const = default;
 };
 
 struct SkyScene {

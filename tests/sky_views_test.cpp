@@ -132,11 +132,11 @@ class SkyViewsTest : public QObject {
     {
         return [this](std::int64_t t) { return clock_->offset_at(t); };
     }
-    // The scene as the year's window would make it: the program's standard-time day.
+    // The scene as the year's window would make it, from the table in the same basis.
     SkyScene scene(const char* entry, CalendarDate date, bool clocks)
     {
         const DatiPaese& p = place(entry);
-        const auto days = year_table(module_, p, date.year);
+        const auto days = year_table(module_, p, date.year, clocks ? &*clock_ : nullptr);
         return sky_scene({p.lat, p.long_}, date, day_times(days[static_cast<std::size_t>(day_number(date) - 1)]),
                          clocks ? italy() : standard_time_basis());
     }

@@ -745,7 +745,7 @@ private slots:
         const solmira::SkyScene& s = views->scene();
         QCOMPARE(s.date, (solmira::CalendarDate{2025, 6, 21}));
         QCOMPARE(s.sunrise.point.clock_hours - s.sunrise.point.standard_hours, 1.0);
-        QVERIFY(std::fabs(s.sunrise.point.clock_hours - double{almanac(t)->days()[171].sunrise}) < 1e-4);
+        QCOMPARE(s.sunrise.hours, almanac(t)->days()[171].sunrise);
         QVERIFY(
             std::any_of(s.hours.begin(), s.hours.end(), [](const solmira::HourMark& m) { return m.clock_hour == 20; }));
         QVERIFY(QString::fromStdString(views->chart().caption).endsWith(QStringLiteral("ora dell'orologio")));

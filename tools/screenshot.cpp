@@ -61,14 +61,14 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
         if (!horizon) return 1;
     }
     const Horizon* over = horizon ? &*horizon : nullptr;
-    const std::vector<AlmanacDay> standard = year_table(module, place, day.year, nullptr, over);
-    const AlmanacDay& chosen = standard[static_cast<std::size_t>(day_number(day) - 1)];
+    const std::vector<AlmanacDay> shown = year_table(module, place, day.year, &clock, over);
+    const AlmanacDay& chosen = shown[static_cast<std::size_t>(day_number(day) - 1)];
     SkyScene scene = sky_scene({place.lat, place.long_}, day, day_times(chosen),
                                [&clock](std::int64_t t) { return clock.offset_at(t); });
     if (horizon) scene.horizon_profile = horizon_profile(*horizon);
     const std::string name = program_text(entry);
     scene.caption = name + ", ora dell'orologio";
-    YearChart chart = year_chart(chart_days(year_table(module, place, day.year, &clock, over)), day);
+    YearChart chart = year_chart(chart_days(shown), day);
     chart.caption = name + ", anno " + std::to_string(day.year) + ", ora dell'orologio";
 
     SkyPathView path;

@@ -29,7 +29,7 @@ BENCHMARK(BM_SunPositionOneInstant)->Unit(benchmark::kMicrosecond);
 // day, its hours and the three reference days.
 void BM_SkySceneOfADay(benchmark::State& state)
 {
-    const solmira::DayTimes times{4.58f, 12.2f, 19.82f, false};
+    const solmira::DayTimes times{4.58f, 12.2f, 19.82f, false, true, true, 4.6, 12.2, 19.8, 56.8, 303.2};
     const solmira::ClockBasis basis = solmira::standard_time_basis();
     for (auto _ : state) benchmark::DoNotOptimize(solmira::sky_scene(kRome, {2026, 6, 21}, times, basis));
 }
@@ -38,7 +38,7 @@ BENCHMARK(BM_SkySceneOfADay)->Unit(benchmark::kMillisecond);
 // Another day of the same year: the year's reference paths kept from the day before.
 void BM_SkySceneOfAnotherDay(benchmark::State& state)
 {
-    const solmira::DayTimes times{4.58f, 12.2f, 19.82f, false};
+    const solmira::DayTimes times{4.58f, 12.2f, 19.82f, false, true, true, 4.6, 12.2, 19.8, 56.8, 303.2};
     const solmira::ClockBasis basis = solmira::standard_time_basis();
     const auto references = solmira::reference_paths(kRome, 2026, basis);
     for (auto _ : state) benchmark::DoNotOptimize(solmira::sky_scene(kRome, {2026, 6, 21}, times, basis, references));

@@ -319,7 +319,8 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     set_font(p, u);
     p.setClipping(false);
 
-    // Sunrise, noon and sunset: the program's times where the sun is then.
+    // Sunrise, noon and sunset: the table's times and directions, the sun where it is at the
+    // accurate events.
     const QRectF ground_box(plot.left(), axes.y(0.0) + 0.2 * u, plot.width(), plot.bottom() - axes.y(0.0) - 0.2 * u);
     auto event = [&](const SkyEvent& e, const QString& name, bool rising) {
         if (!e.present) return;
@@ -333,8 +334,8 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setPen(kInk);
         label_inside(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, ground_box.top()),
                      (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop,
-                     name + QLatin1Char(' ') + hours_text(e.point.clock_hours) + QLatin1Char('\n') +
-                         QStringLiteral("azimut ") + azimuth_label(e.point.sun.azimuth),
+                     name + QLatin1Char(' ') + hours_text(e.hours) + QLatin1Char('\n') + QStringLiteral("azimut ") +
+                         azimuth_label(e.azimuth),
                      ground_box);
     };
     event(scene.sunrise, QStringLiteral("Alba"), true);
@@ -346,8 +347,8 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.drawEllipse(c, 0.5 * u, 0.5 * u);
         p.setPen(kInk);
         label_inside(p, QPointF(c.x(), c.y() - 1.7 * u), Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.point.clock_hours) +
-                         QStringLiteral(", altezza ") + degrees_label(scene.noon.point.sun.apparent_altitude),
+                     QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.hours) + QStringLiteral(", altezza ") +
+                         degrees_label(scene.noon.point.sun.apparent_altitude),
                      plot);
     }
     p.setBrush(Qt::NoBrush);

@@ -84,14 +84,14 @@ QString sky_description(const SkyScene& s)
     text += QStringLiteral(": ");
     if (s.sunrise.present)
         text += QStringLiteral("alba alle %1, azimut %2; ")
-                    .arg(hours_text(s.sunrise.point.clock_hours), azimuth_label(s.sunrise.point.sun.azimuth));
+                    .arg(hours_text(s.sunrise.hours), azimuth_label(s.sunrise.azimuth));
     else
         text += QStringLiteral("il sole non sorge e non tramonta; ");
     text += QStringLiteral("mezzogiorno vero alle %1, altezza %2")
-                .arg(hours_text(s.noon.point.clock_hours), degrees_label(s.noon.point.sun.apparent_altitude));
+                .arg(hours_text(s.noon.hours), degrees_label(s.noon.point.sun.apparent_altitude));
     if (s.sunset.present)
         text += QStringLiteral("; tramonto alle %1, azimut %2")
-                    .arg(hours_text(s.sunset.point.clock_hours), azimuth_label(s.sunset.point.sun.azimuth));
+                    .arg(hours_text(s.sunset.hours), azimuth_label(s.sunset.azimuth));
     text += s.horizon_profile.empty() ? QStringLiteral(". Orizzonte piatto.") : QStringLiteral(".");
     return text;
 }

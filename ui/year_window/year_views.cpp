@@ -82,8 +82,7 @@ bool YearViews::PathKey::same_year(const PathKey& o) const
 
 bool YearViews::PathKey::operator==(const PathKey& o) const
 {
-    return same_year(o) && date == o.date && times.sunrise == o.times.sunrise && times.true_noon == o.times.true_noon &&
-           times.sunset == o.times.sunset && times.polar == o.times.polar;
+    return same_year(o) && date == o.date && times == o.times;
 }
 
 void YearViews::refresh_path()
@@ -107,7 +106,7 @@ void YearViews::update_path()
     path_stale_ = false;
     const auto day = std::find_if(days_.begin(), days_.end(), [this](const AlmanacDay& d) { return d.date == day_; });
     if (day == days_.end()) return;
-    const PathKey key{observer_, day_, day_times(*day, basis_), basis_words_};
+    const PathKey key{observer_, day_, day_times(*day), basis_words_};
     const std::string caption = QStringLiteral("%1, %2").arg(commune_, basis_words_).toStdString();
     const SkyScene& shown = sky_->scene();
     // A new horizon or name alone leaves the sun's paths as they are.
