@@ -15,8 +15,20 @@ std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days)
 DayTimes day_times(const AlmanacDay& d)
 {
     const SunDirections& e = d.directions;
-    return {d.sunrise,       d.true_noon,        d.sunset,       d.polar,        e.rises,      e.sets,
-            e.standard_rise, e.standard_transit, e.standard_set, e.rise_azimuth, e.set_azimuth};
+    return {d.sunrise,
+            d.true_noon,
+            d.sunset,
+            d.polar,
+            e.rises,
+            e.sets,
+            e.standard_rise,
+            e.standard_transit,
+            e.standard_set,
+            e.rise_azimuth,
+            e.set_azimuth,
+            d.direct_sun,
+            d.standard_first_direct,
+            d.standard_last_direct};
 }
 
 }  // namespace solmira

@@ -143,6 +143,9 @@ void add_sun(std::vector<AlmanacDay>& days, const DatiPaese& place, const Horizo
         t.intervals = shine.intervals;
         t.first = static_cast<float>((shine.first_s - start) / 3600.0);
         t.last = static_cast<float>((shine.last_s - start) / 3600.0);
+        AlmanacDay& day = days[static_cast<std::size_t>(i)];
+        day.standard_first_direct = (shine.first_s - start) / 3600.0;
+        day.standard_last_direct = (shine.last_s - start) / 3600.0;
         t.hours = static_cast<float>(shine.total_s / 3600.0);
     }
 }

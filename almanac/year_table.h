@@ -51,6 +51,8 @@ struct AlmanacDay {
     bool clock_change = false;  // the clocks changed during the day, or at its first instant
     SunDirections directions;
     DirectSunTimes direct_sun;
+    // Its first and last moment in standard time (UTC+1) whatever the basis: where the sun is then.
+    double standard_first_direct = 0, standard_last_direct = 0;
 };
 
 // Days of year (100-9999) for place, with day table slots as the calculate command takes them.

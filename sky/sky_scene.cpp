@@ -155,7 +155,19 @@ SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const Day
         scene.sunrise = event_at(day, observer, basis, times.sunrise, times.rise, times.rise_azimuth);
     if (!times.polar && times.sets)
         scene.sunset = event_at(day, observer, basis, times.sunset, times.set, times.set_azimuth);
+    place_direct_sun(scene, times, basis);
     return scene;
+}
+
+void place_direct_sun(SkyScene& scene, const DayTimes& times, const ClockBasis& basis)
+{
+    scene.direct_sun = times.direct_sun;
+    scene.first_direct = scene.last_direct = SkyEvent{};
+    if (times.direct_sun.intervals == 0) return;
+    const SunDay day(scene.date);
+    scene.first_direct = event_at(day, scene.observer, basis, times.direct_sun.first, times.first_direct, 0.0);
+    scene.last_direct = event_at(day, scene.observer, basis, times.direct_sun.last, times.last_direct, 0.0);
+    for (SkyEvent* e : {&scene.first_direct, &scene.last_direct}) e->azimuth = e->point.sun.azimuth;
 }
 
 double skyline_altitude(const std::vector<double>& profile, double azimuth)

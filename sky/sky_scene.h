@@ -68,6 +68,10 @@ struct DayTimes {
     bool rises = false, sets = false;
     double rise = 0.0, transit = 12.0, set = 0.0;
     double rise_azimuth = 0.0, set_azimuth = 0.0;
+    // The table's direct sun over its horizon, its times on the clock shown, and its first and
+    // last moment in standard time.
+    DirectSunTimes direct_sun;
+    double first_direct = 0.0, last_direct = 0.0;
 
     bool operator==(const DayTimes&) const = default;
 };
@@ -79,6 +83,9 @@ struct SkyScene {
     std::vector<HourMark> hours;
     std::vector<ReferencePath> references;  // summer solstice, equinox, winter solstice
     SkyEvent sunrise, noon, sunset;
+    // The table's direct sun that day and, when there is some, its first and last moment.
+    DirectSunTimes direct_sun;
+    SkyEvent first_direct, last_direct;
     // The land's outline, the altitude (degrees) of the skyline at each whole degree of azimuth
     // from 0 to 359; empty: a flat horizon at 0.
     std::vector<double> horizon_profile;
@@ -95,6 +102,9 @@ SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const Day
 // observer, year and basis: they are most of a scene's work, and the same for every day.
 SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis,
                    std::vector<ReferencePath> references);
+// The table's direct sun of times put on a scene of the same day: all that changes with the
+// horizon alone.
+void place_direct_sun(SkyScene& scene, const DayTimes& times, const ClockBasis& basis);
 // The summer solstice's, the equinox's and the winter solstice's paths of a year.
 std::vector<ReferencePath> reference_paths(const Observer& observer, int year, const ClockBasis& basis);
 

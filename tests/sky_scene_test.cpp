@@ -22,6 +22,15 @@
 namespace solmira {
 namespace {
 
+// A day without sunrise or sunset, noon at 12.
+DayTimes polar_noon()
+{
+    DayTimes t;
+    t.true_noon = 12.0f;
+    t.polar = true;
+    return t;
+}
+
 using testing::borgomezzavalle_horizon;
 using testing::level_horizon;
 
@@ -178,7 +187,7 @@ TEST(SkyScene, PathStretchesCloseAtTheCutOff)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const SkyScene s = sky_scene(c.observer, c.date, {0, 12, 0, true}, standard_time_basis());
+        const SkyScene s = sky_scene(c.observer, c.date, polar_noon(), standard_time_basis());
         ASSERT_EQ(s.day_path.size(), c.runs);
         for (const SkyRun& run : s.day_path) {
             ASSERT_GE(run.size(), 3u);

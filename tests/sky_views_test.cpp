@@ -28,6 +28,15 @@
 namespace solmira {
 namespace {
 
+// A day without sunrise or sunset, noon at 12.
+DayTimes polar_noon()
+{
+    DayTimes t;
+    t.true_noon = 12.0f;
+    t.polar = true;
+    return t;
+}
+
 class EntryList : public EntrySink {
 public:
     std::vector<std::string> entries;
@@ -276,7 +285,7 @@ private slots:
         QVERIFY(text.endsWith(QStringLiteral("Orizzonte piatto.")));
 
         // Where the sun never sets, no sunrise or sunset is claimed.
-        view.set_scene(sky_scene({78.2, 15.6}, {2026, 6, 21}, {0, 12, 0, true}, standard_time_basis()));
+        view.set_scene(sky_scene({78.2, 15.6}, {2026, 6, 21}, polar_noon(), standard_time_basis()));
         QVERIFY(view.accessibleDescription().contains(QStringLiteral("il sole non sorge e non tramonta")));
 
         YearChartView year;
@@ -306,14 +315,34 @@ private slots:
         hover(view, axes.plot.topLeft().toPoint() + QPoint(3, 3));
         QCOMPARE(view.current(), -1);
 
+        // The keys: ten minutes a step, pausing at full hours and the day's events; a page to the
+        // next full hour.
+        const auto shown = year_table(module_, place("ROMA (RM)"), 2026, &*clock_);
+        const AlmanacDay& d = shown[171];
+        const QString sunrise = QStringLiteral("Alba ") + QString::fromStdString(time_text(d.sunrise)) +
+                                QStringLiteral(" · azimut ") + azimuth_label(d.directions.rise_azimuth) +
+                                QStringLiteral(" · altezza -0,");
+        struct Step {
+            Qt::Key key;
+            QString readout;  // how it starts
+        };
+        const Step steps[] = {
+            {Qt::Key_PageDown, QStringLiteral("06:00 · ")}, {Qt::Key_Right, QStringLiteral("06:10 · ")},
+            {Qt::Key_Right, QStringLiteral("06:20 · ")},    {Qt::Key_Left, QStringLiteral("06:10 · ")},
+            {Qt::Key_Left, QStringLiteral("06:00 · ")},     {Qt::Key_Left, QStringLiteral("05:50 · ")},
+            {Qt::Key_Left, QStringLiteral("05:40 · ")},     {Qt::Key_Left, sunrise},
+            {Qt::Key_PageDown, QStringLiteral("06:00 · ")}, {Qt::Key_PageDown, QStringLiteral("07:00 · ")},
+            {Qt::Key_PageUp, QStringLiteral("06:00 · ")},
+        };
         view.setFocus();
         QTest::keyClick(&view, Qt::Key_Home);
         QCOMPARE(view.current(), 0);
         QVERIFY(view.readout().contains(QStringLiteral("altezza -1,0°")));
-        QTest::keyClick(&view, Qt::Key_Right);
-        QCOMPARE(view.current(), 1);
-        QTest::keyClick(&view, Qt::Key_Left);
-        QTest::keyClick(&view, Qt::Key_Left);
+        for (const Step& step : steps) {
+            QTest::keyClick(&view, step.key);
+            QVERIFY2(view.readout().startsWith(step.readout), qPrintable(step.readout + " / " + view.readout()));
+        }
+        QTest::keyClick(&view, Qt::Key_PageUp);
         QCOMPARE(view.current(), 0);
         QTest::keyClick(&view, Qt::Key_End);
         const SkyRun& run = view.scene().day_path.back();

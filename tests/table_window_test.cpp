@@ -443,7 +443,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Pagina 12 di 14")));
         // The path of the chosen day, then the year, each on a page of its own after the table's.
         const QStringList pages = text.split(QLatin1Char('\f'));
-        QVERIFY2(pages[12].contains(QStringLiteral("Roma (RM), ora solare (UTC+1)")), qPrintable(pages[12]));
+        QVERIFY2(pages[12].contains(QStringLiteral("Roma (RM), 21/06/2025, ora solare (UTC+1)")),
+                 qPrintable(pages[12]));
         QVERIFY(pages[12].contains(QStringLiteral("21/06/2025")));
         QVERIFY(pages[12].contains(QStringLiteral("Pagina 13 di 14")));
         QVERIFY2(pages[13].contains(QStringLiteral("Roma (RM), anno 2025, ora solare (UTC+1)")), qPrintable(pages[13]));
