@@ -371,6 +371,18 @@ TEST(SkyScene, PathMeetsTheSkylineWhereDirectSunBeginsAndEnds)
         constexpr double kSecond = 1.0 / 3600.0;
         EXPECT_NEAR(seen.front()->points.front().standard_hours, d.direct_sun.first, 3 * kSecond);
         EXPECT_NEAR(seen.back()->points.back().standard_hours, d.direct_sun.last, 3 * kSecond);
+
+        // The marks of the first and last direct sun: the table's times on the clock shown, the
+        // sun on the skyline then.
+        const auto clock = year_table(loaded().module, place, c.date.year, &italys_clock(), c.horizon);
+        const AlmanacDay& shown = clock[static_cast<std::size_t>(day_number(c.date) - 1)];
+        const SkyScene on_clock = sky_scene(observer_of(place), d.date, day_times(shown), italy());
+        for (const auto& [e, hours] : {std::pair{&on_clock.first_direct, shown.direct_sun.first},
+                                       std::pair{&on_clock.last_direct, shown.direct_sun.last}}) {
+            ASSERT_TRUE(e->present);
+            EXPECT_EQ(e->hours, hours);
+            EXPECT_NEAR(e->point.sun.apparent_altitude, skyline_altitude(profile, e->point.sun.azimuth), 0.01);
+        }
     }
 }
 

@@ -739,6 +739,17 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 1, 6}));
 
+        // A day clicked in the year's chart, and the chart's keys starting from the chosen day.
+        view_tabs(t)->setCurrentIndex(2);
+        solmira::YearChartView* chart = views->year_view();
+        const solmira::YearAxes axes = solmira::year_axes(QRectF(chart->rect()), chart->chart());
+        QTest::mouseClick(chart, Qt::LeftButton, {},
+                          QPoint(static_cast<int>(axes.x(40.5)), static_cast<int>(axes.y(12.0))));
+        QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 2, 10}));
+        view->selectRow(99);
+        QCOMPARE(chart->chosen(), 99);
+        view_tabs(t)->setCurrentIndex(0);
+
         // On the clock: the same day, its hours an hour later in summer, and its sunrise the
         // table's own.
         view->selectRow(171);

@@ -382,18 +382,27 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         const QString number = QString::number(h.clock_hour);
         const QFontMetricsF m(p.font());
         const QSizeF size(m.horizontalAdvance(number), m.ascent());
-        const QRectF places[] = {
-            QRectF(QPointF(c.x() - size.width() / 2, c.y() - 0.4 * u - size.height()), size),
-            QRectF(QPointF(c.x() + 0.4 * u, c.y() - 0.3 * u - size.height()), size),
-            QRectF(QPointF(c.x() - 0.4 * u - size.width(), c.y() - 0.3 * u - size.height()), size),
-            QRectF(QPointF(c.x() + 0.45 * u, c.y() - size.height() / 2), size),
-            QRectF(QPointF(c.x() - 0.45 * u - size.width(), c.y() - size.height() / 2), size),
-        };
-        const QRectF* place = std::find_if(std::begin(places), std::end(places), [&](const QRectF& r) {
-            return std::none_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(r); });
-        });
-        if (place == std::end(places)) place = std::begin(places);
-        p.drawText(QPointF(place->left(), place->bottom()), number);
+        // Above, above to either side, beside: near the dot first, then further out.
+        QRectF place;
+        bool clear = false;
+        for (const double k : {0.0, 0.5 * u, 1.0 * u}) {
+            const QRectF places[] = {
+                QRectF(QPointF(c.x() - size.width() / 2, c.y() - 0.4 * u - k - size.height()), size),
+                QRectF(QPointF(c.x() + 0.4 * u + k, c.y() - 0.3 * u - k - size.height()), size),
+                QRectF(QPointF(c.x() - 0.4 * u - k - size.width(), c.y() - 0.3 * u - k - size.height()), size),
+                QRectF(QPointF(c.x() + 0.45 * u + k, c.y() - size.height() / 2), size),
+                QRectF(QPointF(c.x() - 0.45 * u - k - size.width(), c.y() - size.height() / 2), size),
+            };
+            for (const QRectF& r : places)
+                if (std::none_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(r); })) {
+                    place = r;
+                    clear = true;
+                    break;
+                }
+            if (clear) break;
+        }
+        if (!clear) place = QRectF(QPointF(c.x() - size.width() / 2, c.y() - 0.4 * u - size.height()), size);
+        p.drawText(QPointF(place.left(), place.bottom()), number);
     }
     set_font(p, u);
     p.setClipping(false);
