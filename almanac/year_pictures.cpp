@@ -31,4 +31,9 @@ DayTimes day_times(const AlmanacDay& d)
             d.standard_last_direct};
 }
 
+ClockBasis place_clock_basis(const ClockOffsets& clock, const DatiPaese& place)
+{
+    return [&clock, place](std::int64_t t) { return place_clock_offset(clock, place, t); };
+}
+
 }  // namespace solmira

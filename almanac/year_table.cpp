@@ -107,6 +107,11 @@ private:
 
 int local_mean_offset(const DatiPaese& place) { return static_cast<int>(std::lround(double{place.long_} * 240.0)); }
 
+int place_clock_offset(const ClockOffsets& clock, const DatiPaese& place, std::int64_t unix_time)
+{
+    return PlaceClock(clock, place).offset_at(unix_time);
+}
+
 namespace {
 
 // The accurate sun's events and, over a horizon, the direct sun, in standard time.

@@ -66,6 +66,9 @@ std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place
 
 // Seconds east of UTC of a place's local mean time.
 int local_mean_offset(const DatiPaese& place);
+// Seconds east of UTC that the clocks showed at a place at a unix time, as the clock table takes
+// them: Italy's offsets, and before them the place's own mean time.
+int place_clock_offset(const ClockOffsets& clock, const DatiPaese& place, std::int64_t unix_time);
 
 // The years whose times keep within 3 minutes of the sky in every comune: the day table is one
 // common year's, and the real sun drifts away from it with the distance from ours (measured

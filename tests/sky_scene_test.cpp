@@ -134,23 +134,31 @@ TEST(SkyScene, EventAzimuthsAsAnIndependentEphemerisHasThem)
 
 TEST(SkyScene, HourMarksAreTheClocksFullHours)
 {
-    const Observer rome = observer_of(place_of("ROMA (RM)"));
+    const DatiPaese& bolzano = place_of("BOLZANO (BZ)");
     struct Case {
         const char* why;
+        const char* entry;
         CalendarDate date;
-        bool clocks;
-        double summer_shift;  // hours the clock is ahead of standard time that day
+        ClockBasis basis;
+        double shift;  // hours the clock is ahead of standard time that day
     };
     const Case cases[] = {
-        {"winter on the clock", {2026, 1, 15}, true, 0.0},
-        {"summer on the clock", {2026, 7, 15}, true, 1.0},
-        {"summer in standard time", {2026, 7, 15}, false, 0.0},
-        {"the spring change day, after 3:00", {2026, 3, 29}, true, 1.0},
-        {"the autumn change day, after 3:00", {2026, 10, 25}, true, 0.0},
+        {"winter on the clock", "ROMA (RM)", {2026, 1, 15}, italy(), 0.0},
+        {"summer on the clock", "ROMA (RM)", {2026, 7, 15}, italy(), 1.0},
+        {"summer in standard time", "ROMA (RM)", {2026, 7, 15}, standard_time_basis(), 0.0},
+        {"the spring change day, after 3:00", "ROMA (RM)", {2026, 3, 29}, italy(), 1.0},
+        {"the autumn change day, after 3:00", "ROMA (RM)", {2026, 10, 25}, italy(), 0.0},
+        // As the clock table shows it: not Rome's mean time but the comune's own.
+        {"before Italy's common time",
+         "BOLZANO (BZ)",
+         {1850, 6, 21},
+         place_clock_basis(italys_clock(), bolzano),
+         (local_mean_offset(bolzano) - kStandardOffset) / 3600.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const SkyScene s = sky_scene(rome, c.date, {}, c.clocks ? italy() : standard_time_basis());
+        const Observer where = observer_of(place_of(c.entry));
+        const SkyScene s = sky_scene(where, c.date, {}, c.basis);
         ASSERT_FALSE(s.hours.empty());
         const SunDay day(c.date);
         for (std::size_t i = 0; i < s.hours.size(); ++i) {
@@ -159,14 +167,14 @@ TEST(SkyScene, HourMarksAreTheClocksFullHours)
                 EXPECT_EQ(h.clock_hour, s.hours[i - 1].clock_hour + 1);
             }
             EXPECT_DOUBLE_EQ(h.point.clock_hours, h.clock_hour);
-            EXPECT_DOUBLE_EQ(h.point.standard_hours, h.clock_hour - c.summer_shift);
-            const SunPosition expected = day.at(rome, h.clock_hour - c.summer_shift);
+            EXPECT_DOUBLE_EQ(h.point.standard_hours, h.clock_hour - c.shift);
+            const SunPosition expected = day.at(where, h.clock_hour - c.shift);
             EXPECT_NEAR(h.point.sun.azimuth, expected.azimuth, 1e-9);
             EXPECT_GT(h.point.sun.apparent_altitude, 0.0);
         }
         // Every full hour with the sun up is there: the one before the first and after the last are down.
         for (const int outside : {s.hours.front().clock_hour - 1, s.hours.back().clock_hour + 1}) {
-            EXPECT_LE(day.at(rome, outside - c.summer_shift).apparent_altitude, 0.0) << outside;
+            EXPECT_LE(day.at(where, outside - c.shift).apparent_altitude, 0.0) << outside;
         }
     }
 }

@@ -67,8 +67,7 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
     const Horizon* over = horizon ? &*horizon : nullptr;
     const std::vector<AlmanacDay> shown = year_table(module, place, day.year, &clock, over);
     const AlmanacDay& chosen = shown[static_cast<std::size_t>(day_number(day) - 1)];
-    SkyScene scene = sky_scene({place.lat, place.long_}, day, day_times(chosen),
-                               [&clock](std::int64_t t) { return clock.offset_at(t); });
+    SkyScene scene = sky_scene({place.lat, place.long_}, day, day_times(chosen), place_clock_basis(clock, place));
     if (horizon) scene.horizon_profile = horizon_profile(*horizon);
     const std::string name = program_text(entry);
     scene.caption = name + ", " + date_text(day).toStdString() + ", ora dell'orologio";

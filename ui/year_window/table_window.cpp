@@ -2,6 +2,7 @@
 #include "ui/year_window/table_window.h"
 
 #include "almanac/almanac_text.h"
+#include "almanac/year_pictures.h"
 #include "catalogue/qt_resources.h"
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
@@ -283,7 +284,7 @@ void TableWindow::rebuild()
         clock_time);
     heading_->setText(heading_text());
     ClockBasis basis = standard_time_basis();
-    if (clock_time) basis = [clock = &*clock_](std::int64_t t) { return clock->offset_at(t); };
+    if (clock_time) basis = place_clock_basis(*clock_, place_);
     views_->set_year(model_->days(), {place_.lat, place_.long_}, std::move(basis),
                      QStringLiteral("%1 (%2)").arg(commune_, province_),
                      clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)"));
