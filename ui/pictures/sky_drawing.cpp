@@ -413,7 +413,9 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         if (!e.present) return;
         const QPointF c = axes.at(e.point.sun);
         p.setPen(kInk);
-        label_inside(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, ground_box.top()),
+        // Under the ground line and under the mark, which the label would cover.
+        const double top = std::max(ground_box.top(), c.y() + 0.8 * tri_size + 0.1 * u);
+        label_inside(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, top),
                      (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop,
                      name + QLatin1Char(' ') + hours_text(e.hours) + QLatin1Char('\n') + QStringLiteral("azimut ") +
                          azimuth_label(e.azimuth),
