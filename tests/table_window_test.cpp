@@ -746,6 +746,7 @@ private slots:
         QTest::mouseClick(chart, Qt::LeftButton, {},
                           QPoint(static_cast<int>(axes.x(40.5)), static_cast<int>(axes.y(12.0))));
         QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 2, 10}));
+        QCOMPARE(view->currentIndex().row(), 40);
         view->selectRow(99);
         QCOMPARE(chart->chosen(), 99);
         view_tabs(t)->setCurrentIndex(0);

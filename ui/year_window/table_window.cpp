@@ -178,6 +178,12 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
         if (i.isValid() && i.row() < model_->rowCount())
             views_->set_day(model_->days()[static_cast<std::size_t>(i.row())].date);
     });
+    // A day chosen in the year's chart is the table's chosen row too.
+    connect(views_, &YearViews::day_chosen, this, [this](const CalendarDate& date) {
+        const auto& days = model_->days();
+        const auto it = std::find_if(days.begin(), days.end(), [&](const AlmanacDay& d) { return d.date == date; });
+        if (it != days.end()) view_->selectRow(static_cast<int>(it - days.begin()));
+    });
     QPushButton* picture = views_->save_button();
     connect(picture, &QPushButton::clicked, this,
             [this] { offer_save(QStringLiteral("PNG"), &TableWindow::write_png); });
