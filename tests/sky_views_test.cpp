@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextItem>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -430,6 +431,8 @@ private slots:
         const SunPosition noon_clock = SunDay({2026, 6, 21}).at(view.scene().observer, 11.0);
         hover(view, axes.at(noon_clock).toPoint());
         QVERIFY2(view.readout().startsWith(QStringLiteral("12:00 · azimut ")), qPrintable(view.readout()));
+        // The box in the picture is the one readout.
+        QVERIFY(!QToolTip::isVisible());
         hover(view, axes.plot.topLeft().toPoint() + QPoint(3, 3));
         QCOMPARE(view.current(), -1);
 
