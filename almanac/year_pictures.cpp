@@ -12,18 +12,28 @@ std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days)
     return out;
 }
 
-DayTimes day_times(const AlmanacDay& d) { return {d.sunrise, d.true_noon, d.sunset, d.polar}; }
-
-DayTimes day_times(const AlmanacDay& d, const ClockBasis& basis)
+DayTimes day_times(const AlmanacDay& d)
 {
-    // The clock's offset is the one at the event's own instant; a few rounds settle on it (the
-    // events never fall in the hour the clocks skip or repeat).
-    auto standard = [&](float clock_hours) {
-        double s = clock_hours;
-        for (int i = 0; i < 3; ++i) s = clock_hours - (basis(unix_time(d.date, s)) - kStandardOffset) / 3600.0;
-        return static_cast<float>(s);
-    };
-    return {standard(d.sunrise), standard(d.true_noon), standard(d.sunset), d.polar};
+    const SunDirections& e = d.directions;
+    return {d.sunrise,
+            d.true_noon,
+            d.sunset,
+            d.polar,
+            e.rises,
+            e.sets,
+            e.standard_rise,
+            e.standard_transit,
+            e.standard_set,
+            e.rise_azimuth,
+            e.set_azimuth,
+            d.direct_sun,
+            d.standard_first_direct,
+            d.standard_last_direct};
+}
+
+ClockBasis place_clock_basis(const ClockOffsets& clock, const DatiPaese& place)
+{
+    return [&clock, place](std::int64_t t) { return place_clock_offset(clock, place, t); };
 }
 
 }  // namespace solmira

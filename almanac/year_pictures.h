@@ -11,9 +11,11 @@ namespace solmira {
 
 // The year table's days as the chart takes them, in the table's time.
 std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days);
-// A day of a standard-time year table (no clock) as the path's times.
-DayTimes day_times(const AlmanacDay& standard_day);
-// A day of a year table in the clock basis, its times taken back to standard time.
-DayTimes day_times(const AlmanacDay& day, const ClockBasis& basis);
+// A day of the year table, in either basis, as the path takes it: its times as shown, its
+// directions where the accurate sun puts them.
+DayTimes day_times(const AlmanacDay& day);
+// The clock a clock-time table shows at place, for the pictures of that table: Italy's clocks,
+// before them the place's mean time. clock must outlive the basis.
+ClockBasis place_clock_basis(const ClockOffsets& clock, const DatiPaese& place);
 
 }  // namespace solmira

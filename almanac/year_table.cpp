@@ -107,6 +107,11 @@ private:
 
 int local_mean_offset(const DatiPaese& place) { return static_cast<int>(std::lround(double{place.long_} * 240.0)); }
 
+int place_clock_offset(const ClockOffsets& clock, const DatiPaese& place, std::int64_t unix_time)
+{
+    return PlaceClock(clock, place).offset_at(unix_time);
+}
+
 namespace {
 
 // The accurate sun's events and, over a horizon, the direct sun, in standard time.
@@ -127,6 +132,9 @@ void add_sun(std::vector<AlmanacDay>& days, const DatiPaese& place, const Horizo
         d.rise = e.rise_hours;
         d.transit = e.transit_hours;
         d.set = e.set_hours;
+        d.standard_rise = d.rise;
+        d.standard_transit = d.transit;
+        d.standard_set = d.set;
     }
     if (!horizon || horizon->altitude_deg.empty()) return;
     const SpanSunTrack sun(span, observer);
@@ -140,6 +148,9 @@ void add_sun(std::vector<AlmanacDay>& days, const DatiPaese& place, const Horizo
         t.intervals = shine.intervals;
         t.first = static_cast<float>((shine.first_s - start) / 3600.0);
         t.last = static_cast<float>((shine.last_s - start) / 3600.0);
+        AlmanacDay& day = days[static_cast<std::size_t>(i)];
+        day.standard_first_direct = (shine.first_s - start) / 3600.0;
+        day.standard_last_direct = (shine.last_s - start) / 3600.0;
         t.hours = static_cast<float>(shine.total_s / 3600.0);
     }
 }

@@ -29,6 +29,8 @@ struct SunDirections {
     // The same events' times, in the table's basis: the accurate ones, which the day's times
     // from the table's arithmetic follow within about two minutes.
     double rise = 0, transit = 0, set = 0;
+    // The same moments in standard time (UTC+1) whatever the basis: where the sun is then.
+    double standard_rise = 0, standard_transit = 0, standard_set = 0;
 };
 
 struct AlmanacDay {
@@ -49,6 +51,8 @@ struct AlmanacDay {
     bool clock_change = false;  // the clocks changed during the day, or at its first instant
     SunDirections directions;
     DirectSunTimes direct_sun;
+    // Its first and last moment in standard time (UTC+1) whatever the basis: where the sun is then.
+    double standard_first_direct = 0, standard_last_direct = 0;
 };
 
 // Days of year (100-9999) for place, with day table slots as the calculate command takes them.
@@ -62,6 +66,9 @@ std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place
 
 // Seconds east of UTC of a place's local mean time.
 int local_mean_offset(const DatiPaese& place);
+// Seconds east of UTC that the clocks showed at a place at a unix time, as the clock table takes
+// them: Italy's offsets, and before them the place's own mean time.
+int place_clock_offset(const ClockOffsets& clock, const DatiPaese& place, std::int64_t unix_time);
 
 // The years whose times keep within 3 minutes of the sky in every comune: the day table is one
 // common year's, and the real sun drifts away from it with the distance from ours (measured

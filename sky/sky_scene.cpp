@@ -69,11 +69,14 @@ std::optional<double> clock_hour_moment(const CalendarDate& date, int hour, cons
     return s;
 }
 
-SkyEvent event_at(const SunDay& day, const Observer& observer, const ClockBasis& basis, float standard_hours)
+SkyEvent event_at(const SunDay& day, const Observer& observer, const ClockBasis& basis, float shown_hours,
+                  double standard_hours, double azimuth)
 {
     SkyEvent e;
     e.present = true;
-    e.point = point_at(day, observer, basis, double{standard_hours});
+    e.hours = shown_hours;
+    e.azimuth = azimuth;
+    e.point = point_at(day, observer, basis, standard_hours);
     return e;
 }
 
@@ -147,12 +150,24 @@ SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const Day
         if (p.sun.apparent_altitude > 0.0) scene.hours.push_back({hour, p});
     }
     scene.references = std::move(references);
-    scene.noon = event_at(day, observer, basis, times.true_noon);
-    if (!times.polar) {
-        scene.sunrise = event_at(day, observer, basis, times.sunrise);
-        scene.sunset = event_at(day, observer, basis, times.sunset);
-    }
+    scene.noon = event_at(day, observer, basis, times.true_noon, times.transit, 180.0);
+    if (!times.polar && times.rises)
+        scene.sunrise = event_at(day, observer, basis, times.sunrise, times.rise, times.rise_azimuth);
+    if (!times.polar && times.sets)
+        scene.sunset = event_at(day, observer, basis, times.sunset, times.set, times.set_azimuth);
+    place_direct_sun(scene, times, basis);
     return scene;
+}
+
+void place_direct_sun(SkyScene& scene, const DayTimes& times, const ClockBasis& basis)
+{
+    scene.direct_sun = times.direct_sun;
+    scene.first_direct = scene.last_direct = SkyEvent{};
+    if (times.direct_sun.intervals == 0) return;
+    const SunDay day(scene.date);
+    scene.first_direct = event_at(day, scene.observer, basis, times.direct_sun.first, times.first_direct, 0.0);
+    scene.last_direct = event_at(day, scene.observer, basis, times.direct_sun.last, times.last_direct, 0.0);
+    for (SkyEvent* e : {&scene.first_direct, &scene.last_direct}) e->azimuth = e->point.sun.azimuth;
 }
 
 double skyline_altitude(const std::vector<double>& profile, double azimuth)

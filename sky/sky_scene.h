@@ -49,17 +49,31 @@ struct HourMark {
     SkyPoint point;
 };
 
-// Sunrise, true noon or sunset: the program's own time, where the accurate position puts the sun
-// then.
+// Sunrise, true noon or sunset: the table's time and direction, the mark where the sun's position
+// puts the sun at the accurate event those directions come from.
 struct SkyEvent {
     bool present = false;
-    SkyPoint point;
+    float hours = 0.0f;    // the table's time, decimal hours on the clock shown
+    double azimuth = 0.0;  // the table's, for sunrise and sunset
+    SkyPoint point;        // the sun at the accurate event
 };
 
-// The program's times of the day, decimal hours of standard time (UTC+1), as solar_day gives them.
+// A day of the year table as the path takes it.
 struct DayTimes {
+    // The program's times as the table shows them, decimal hours on the clock shown.
     float sunrise = 0.0f, true_noon = 0.0f, sunset = 0.0f;
     bool polar = false;  // no sunrise or sunset: only noon is shown
+    // The accurate events (the centre 50' below the line, upper transit) in hours of standard
+    // time whatever the clock shown, and the azimuths there.
+    bool rises = false, sets = false;
+    double rise = 0.0, transit = 12.0, set = 0.0;
+    double rise_azimuth = 0.0, set_azimuth = 0.0;
+    // The table's direct sun over its horizon, its times on the clock shown, and its first and
+    // last moment in standard time.
+    DirectSunTimes direct_sun;
+    double first_direct = 0.0, last_direct = 0.0;
+
+    bool operator==(const DayTimes&) const = default;
 };
 
 struct SkyScene {
@@ -69,6 +83,9 @@ struct SkyScene {
     std::vector<HourMark> hours;
     std::vector<ReferencePath> references;  // summer solstice, equinox, winter solstice
     SkyEvent sunrise, noon, sunset;
+    // The table's direct sun that day and, when there is some, its first and last moment.
+    DirectSunTimes direct_sun;
+    SkyEvent first_direct, last_direct;
     // The land's outline, the altitude (degrees) of the skyline at each whole degree of azimuth
     // from 0 to 359; empty: a flat horizon at 0.
     std::vector<double> horizon_profile;
@@ -85,6 +102,9 @@ SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const Day
 // observer, year and basis: they are most of a scene's work, and the same for every day.
 SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const DayTimes& times, const ClockBasis& basis,
                    std::vector<ReferencePath> references);
+// The table's direct sun of times put on a scene of the same day: all that changes with the
+// horizon alone.
+void place_direct_sun(SkyScene& scene, const DayTimes& times, const ClockBasis& basis);
 // The summer solstice's, the equinox's and the winter solstice's paths of a year.
 std::vector<ReferencePath> reference_paths(const Observer& observer, int year, const ClockBasis& basis);
 

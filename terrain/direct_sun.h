@@ -15,6 +15,8 @@ struct DirectSunTimes {
     int intervals = 0;          // 0: no direct sun that day
     float first = 0, last = 0;  // the first and last moment, in the table's basis
     float hours = 0;            // every interval's length, added
+
+    bool operator==(const DirectSunTimes&) const = default;
 };
 
 // The sun's direction at an instant, from whatever computes its position.

@@ -22,6 +22,15 @@
 namespace solmira {
 namespace {
 
+// A day without sunrise or sunset, noon at 12.
+DayTimes polar_noon()
+{
+    DayTimes t;
+    t.true_noon = 12.0f;
+    t.polar = true;
+    return t;
+}
+
 using testing::borgomezzavalle_horizon;
 using testing::level_horizon;
 
@@ -48,72 +57,108 @@ ClockBasis italy()
     return [](std::int64_t t) { return italys_clock().offset_at(t); };
 }
 
-TEST(SkyScene, ProgramTimesSitWhereTheSunCrossesTheLine)
+TEST(SkyScene, EventsAreTheTablesInEitherBasis)
 {
-    // The program's times come from one common year's table; the marks put the real sun at those
-    // moments, which must stay within a fraction of a degree of the 50' line and of the south.
-    // Drawn at its apparent altitude the centre there stands about 16' (the sun's half width)
-    // under the horizon line: its upper edge is on it.
-    double worst_rise_set = 0.0, worst_noon_azimuth = 0.0, sum_sq = 0.0;
-    double shown_low = 0.0, shown_high = -90.0, shown_sum = 0.0;
-    int count = 0;
-    for (const char* entry : {"PREDOI (BZ)", "LAMPEDUSA E LINOSA (AG)", "BARDONECCHIA (TO)", "OTRANTO (LE)"})
-        for (const int year : {2024, 2025, 2026, 2027}) {
+    // The labels give the table's times and directions; the marks stand where the sun is at the
+    // accurate events those directions come from, the centre 50' under the line, whatever the
+    // clock shown (before 1866 each comune's mean time, later Italy's clocks, summer included).
+    double worst_line = 0.0, worst_azimuth = 0.0, worst_noon = 0.0;
+    for (const char* entry : {"PREDOI (BZ)", "LAMPEDUSA E LINOSA (AG)", "BOLZANO (BZ)"})
+        for (const int year : {1500, 1850, 2026}) {
             const DatiPaese& place = place_of(entry);
-            const auto days = year_table(loaded().module, place, year);
-            for (std::size_t i = 0; i < days.size(); i += 23) {
-                const AlmanacDay& d = days[i];
-                SCOPED_TRACE(std::string(entry) + " " + std::to_string(year) + "-" + std::to_string(d.date.month) +
-                             "-" + std::to_string(d.date.day));
-                const SkyScene s = sky_scene(observer_of(place), d.date, day_times(d), standard_time_basis());
+            const auto standard = year_table(loaded().module, place, year);
+            const auto clock = year_table(loaded().module, place, year, &italys_clock());
+            for (std::size_t i = 0; i < standard.size(); i += 23) {
+                SCOPED_TRACE(std::string(entry) + " " + std::to_string(year) + "-" + std::to_string(i));
+                const SkyScene s =
+                    sky_scene(observer_of(place), standard[i].date, day_times(standard[i]), standard_time_basis());
+                const SkyScene c = sky_scene(observer_of(place), clock[i].date, day_times(clock[i]), italy());
                 ASSERT_TRUE(s.sunrise.present && s.sunset.present && s.noon.present);
-                for (const SkyEvent* e : {&s.sunrise, &s.sunset}) {
-                    const double off = e->point.sun.altitude - kRiseSetAltitude;
-                    worst_rise_set = std::max(worst_rise_set, std::fabs(off));
-                    sum_sq += off * off;
-                    ++count;
-                    const double shown = e->point.sun.apparent_altitude;
-                    shown_low = std::min(shown_low, shown);
-                    shown_high = std::max(shown_high, shown);
-                    shown_sum += shown;
+                const SunDirections& d = standard[i].directions;
+                EXPECT_EQ(s.sunrise.azimuth, d.rise_azimuth);
+                EXPECT_EQ(s.sunset.azimuth, d.set_azimuth);
+                EXPECT_EQ(s.sunrise.hours, standard[i].sunrise);
+                EXPECT_EQ(c.sunrise.hours, clock[i].sunrise);
+                EXPECT_EQ(c.noon.hours, clock[i].true_noon);
+                EXPECT_EQ(c.sunset.hours, clock[i].sunset);
+                for (const auto& [a, b] : {std::pair{&s.sunrise, &c.sunrise}, std::pair{&s.sunset, &c.sunset},
+                                           std::pair{&s.noon, &c.noon}}) {
+                    // The ephemeris's caches leave the last bits to the order of the calls.
+                    EXPECT_NEAR(a->azimuth, b->azimuth, 1e-9);
+                    EXPECT_NEAR(a->point.standard_hours, b->point.standard_hours, 1e-9);
+                    EXPECT_NEAR(a->point.sun.azimuth, b->point.sun.azimuth, 1e-9);
                 }
-                EXPECT_LT(s.sunrise.point.sun.azimuth, 180.0);
-                EXPECT_GT(s.sunset.point.sun.azimuth, 180.0);
-                EXPECT_DOUBLE_EQ(s.sunrise.point.standard_hours, double{d.sunrise});
-                EXPECT_DOUBLE_EQ(s.sunset.point.clock_hours, double{d.sunset});
-                worst_noon_azimuth = std::max(worst_noon_azimuth, std::fabs(s.noon.point.sun.azimuth - 180.0));
+                for (const SkyEvent* e : {&s.sunrise, &s.sunset}) {
+                    worst_line = std::max(worst_line, std::fabs(e->point.sun.altitude - kRiseSetAltitude));
+                    worst_azimuth = std::max(worst_azimuth, std::fabs(e->point.sun.azimuth - e->azimuth));
+                }
+                worst_noon = std::max(worst_noon, std::fabs(s.noon.point.sun.azimuth - 180.0));
             }
         }
     std::printf(
-        "rise/set marks from the 50' line: worst %.3f deg, rms %.3f deg over %d; noon from south: worst %.3f deg\n",
-        worst_rise_set, std::sqrt(sum_sq / count), count, worst_noon_azimuth);
-    std::printf("rise/set marks' apparent altitude: %.3f to %.3f deg, mean %.3f deg\n", shown_low, shown_high,
-                shown_sum / count);
-    EXPECT_LT(worst_rise_set, 0.35);
-    EXPECT_GT(shown_low, -0.7);
-    EXPECT_LT(shown_high, 0.1);
-    EXPECT_LT(worst_noon_azimuth, 1.0);
+        "marks from the 50' line: worst %.4f deg; from the table's azimuth: worst %.4f deg; noon from "
+        "south: worst %.4f deg\n",
+        worst_line, worst_azimuth, worst_noon);
+    EXPECT_LT(worst_line, 0.005);
+    EXPECT_LT(worst_azimuth, 0.005);
+    EXPECT_LT(worst_noon, 0.01);
+}
+
+TEST(SkyScene, EventAzimuthsAsAnIndependentEphemerisHasThem)
+{
+    // astronomy-engine 2.1.19, the centre 50' below the line at Bolzano (46.49067 N 11.33982 E).
+    struct Case {
+        CalendarDate date;
+        bool clocks;
+        double rise, set;
+    };
+    const Case cases[] = {
+        {{1850, 6, 21}, false, 53.597, 306.406}, {{1850, 6, 21}, true, 53.597, 306.406},
+        {{1500, 6, 21}, false, 53.523, 306.483}, {{1500, 6, 21}, true, 53.523, 306.483},
+        {{2026, 1, 31}, true, 114.721, 245.451},
+    };
+    const DatiPaese& place = place_of("BOLZANO (BZ)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.date.year << "-" << c.date.month << "-" << c.date.day << " "
+                                          << (c.clocks ? "clock" : "standard"));
+        const auto days = year_table(loaded().module, place, c.date.year, c.clocks ? &italys_clock() : nullptr);
+        const AlmanacDay& d = days[static_cast<std::size_t>(day_number(c.date) - 1)];
+        const SkyScene s =
+            sky_scene(observer_of(place), c.date, day_times(d), c.clocks ? italy() : standard_time_basis());
+        EXPECT_EQ(degrees_text(s.sunrise.azimuth), degrees_text(c.rise));
+        EXPECT_EQ(degrees_text(s.sunset.azimuth), degrees_text(c.set));
+        EXPECT_NEAR(s.sunrise.point.sun.azimuth, c.rise, 0.05);
+        EXPECT_NEAR(s.sunset.point.sun.azimuth, c.set, 0.05);
+    }
 }
 
 TEST(SkyScene, HourMarksAreTheClocksFullHours)
 {
-    const Observer rome = observer_of(place_of("ROMA (RM)"));
+    const DatiPaese& bolzano = place_of("BOLZANO (BZ)");
     struct Case {
         const char* why;
+        const char* entry;
         CalendarDate date;
-        bool clocks;
-        double summer_shift;  // hours the clock is ahead of standard time that day
+        ClockBasis basis;
+        double shift;  // hours the clock is ahead of standard time that day
     };
     const Case cases[] = {
-        {"winter on the clock", {2026, 1, 15}, true, 0.0},
-        {"summer on the clock", {2026, 7, 15}, true, 1.0},
-        {"summer in standard time", {2026, 7, 15}, false, 0.0},
-        {"the spring change day, after 3:00", {2026, 3, 29}, true, 1.0},
-        {"the autumn change day, after 3:00", {2026, 10, 25}, true, 0.0},
+        {"winter on the clock", "ROMA (RM)", {2026, 1, 15}, italy(), 0.0},
+        {"summer on the clock", "ROMA (RM)", {2026, 7, 15}, italy(), 1.0},
+        {"summer in standard time", "ROMA (RM)", {2026, 7, 15}, standard_time_basis(), 0.0},
+        {"the spring change day, after 3:00", "ROMA (RM)", {2026, 3, 29}, italy(), 1.0},
+        {"the autumn change day, after 3:00", "ROMA (RM)", {2026, 10, 25}, italy(), 0.0},
+        // As the clock table shows it: not Rome's mean time but the comune's own.
+        {"before Italy's common time",
+         "BOLZANO (BZ)",
+         {1850, 6, 21},
+         place_clock_basis(italys_clock(), bolzano),
+         (local_mean_offset(bolzano) - kStandardOffset) / 3600.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const SkyScene s = sky_scene(rome, c.date, {}, c.clocks ? italy() : standard_time_basis());
+        const Observer where = observer_of(place_of(c.entry));
+        const SkyScene s = sky_scene(where, c.date, {}, c.basis);
         ASSERT_FALSE(s.hours.empty());
         const SunDay day(c.date);
         for (std::size_t i = 0; i < s.hours.size(); ++i) {
@@ -122,14 +167,14 @@ TEST(SkyScene, HourMarksAreTheClocksFullHours)
                 EXPECT_EQ(h.clock_hour, s.hours[i - 1].clock_hour + 1);
             }
             EXPECT_DOUBLE_EQ(h.point.clock_hours, h.clock_hour);
-            EXPECT_DOUBLE_EQ(h.point.standard_hours, h.clock_hour - c.summer_shift);
-            const SunPosition expected = day.at(rome, h.clock_hour - c.summer_shift);
+            EXPECT_DOUBLE_EQ(h.point.standard_hours, h.clock_hour - c.shift);
+            const SunPosition expected = day.at(where, h.clock_hour - c.shift);
             EXPECT_NEAR(h.point.sun.azimuth, expected.azimuth, 1e-9);
             EXPECT_GT(h.point.sun.apparent_altitude, 0.0);
         }
         // Every full hour with the sun up is there: the one before the first and after the last are down.
         for (const int outside : {s.hours.front().clock_hour - 1, s.hours.back().clock_hour + 1}) {
-            EXPECT_LE(day.at(rome, outside - c.summer_shift).apparent_altitude, 0.0) << outside;
+            EXPECT_LE(day.at(where, outside - c.shift).apparent_altitude, 0.0) << outside;
         }
     }
 }
@@ -150,7 +195,7 @@ TEST(SkyScene, PathStretchesCloseAtTheCutOff)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const SkyScene s = sky_scene(c.observer, c.date, {0, 12, 0, true}, standard_time_basis());
+        const SkyScene s = sky_scene(c.observer, c.date, polar_noon(), standard_time_basis());
         ASSERT_EQ(s.day_path.size(), c.runs);
         for (const SkyRun& run : s.day_path) {
             ASSERT_GE(run.size(), 3u);
@@ -248,24 +293,6 @@ TEST(YearChart, ClockTableShowsTheSummerJump)
     EXPECT_EQ(chart.days[static_cast<std::size_t>(chart.shortest)].date.month, 12);
 }
 
-TEST(SkyScene, ClockTableTimesGoBackToStandardTime)
-{
-    // The path of a day chosen in a clock-time table: its events at the standard table's instants,
-    // on change days too (the clocks move at night, hours away from the events).
-    const DatiPaese& place = place_of("ROMA (RM)");
-    const auto standard = year_table(loaded().module, place, 2026);
-    const auto clock = year_table(loaded().module, place, 2026, &italys_clock());
-    for (const int index : {14, 87, 88, 171, 297, 298, 364}) {  // 15/1, 29/3, 30/3, 21/6, 25/10, 26/10, 31/12
-        const auto& c = clock[static_cast<std::size_t>(index)];
-        SCOPED_TRACE(::testing::Message() << c.date.day << "/" << c.date.month);
-        const DayTimes from_clock = day_times(c, italy());
-        const DayTimes expected = day_times(standard[static_cast<std::size_t>(index)]);
-        EXPECT_NEAR(from_clock.sunrise, expected.sunrise, 1e-4);
-        EXPECT_NEAR(from_clock.true_noon, expected.true_noon, 1e-4);
-        EXPECT_NEAR(from_clock.sunset, expected.sunset, 1e-4);
-    }
-}
-
 TEST(SkyScene, HorizonProfileAtWholeDegrees)
 {
     // Four sectors centred on N, E, S, W: the degrees between them are interpolated, and the
@@ -352,6 +379,18 @@ TEST(SkyScene, PathMeetsTheSkylineWhereDirectSunBeginsAndEnds)
         constexpr double kSecond = 1.0 / 3600.0;
         EXPECT_NEAR(seen.front()->points.front().standard_hours, d.direct_sun.first, 3 * kSecond);
         EXPECT_NEAR(seen.back()->points.back().standard_hours, d.direct_sun.last, 3 * kSecond);
+
+        // The marks of the first and last direct sun: the table's times on the clock shown, the
+        // sun on the skyline then.
+        const auto clock = year_table(loaded().module, place, c.date.year, &italys_clock(), c.horizon);
+        const AlmanacDay& shown = clock[static_cast<std::size_t>(day_number(c.date) - 1)];
+        const SkyScene on_clock = sky_scene(observer_of(place), d.date, day_times(shown), italy());
+        for (const auto& [e, hours] : {std::pair{&on_clock.first_direct, shown.direct_sun.first},
+                                       std::pair{&on_clock.last_direct, shown.direct_sun.last}}) {
+            ASSERT_TRUE(e->present);
+            EXPECT_EQ(e->hours, hours);
+            EXPECT_NEAR(e->point.sun.apparent_altitude, skyline_altitude(profile, e->point.sun.azimuth), 0.01);
+        }
     }
 }
 

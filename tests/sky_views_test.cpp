@@ -18,15 +18,26 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextItem>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 
 namespace solmira {
 namespace {
+
+// A day without sunrise or sunset, noon at 12.
+DayTimes polar_noon()
+{
+    DayTimes t;
+    t.true_noon = 12.0f;
+    t.polar = true;
+    return t;
+}
 
 class EntryList : public EntrySink {
 public:
@@ -52,13 +63,17 @@ public:
     QBrush brush;
     std::vector<QPolygonF> polygons;
     std::vector<std::pair<QPointF, QString>> texts;
+    std::vector<QRectF> text_boxes;  // each text's, from its baseline up
     std::vector<QLineF> lines;
+    QPen pen;
+    std::vector<std::pair<QPen, QRectF>> paths;  // each path's pen and bounds
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState& changed) override
     {
         if (changed.state() & QPaintEngine::DirtyBrush) brush = changed.brush();
+        if (changed.state() & QPaintEngine::DirtyPen) pen = changed.pen();
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     Type type() const override { return QPaintEngine::User; }
@@ -71,9 +86,13 @@ public:
     {
         polygons.emplace_back(QList<QPointF>(points, points + count));
     }
-    void drawPath(const QPainterPath&) override {}
+    void drawPath(const QPainterPath& path) override { paths.emplace_back(pen, path.boundingRect()); }
     void drawLines(const QLineF* l, int count) override { lines.insert(lines.end(), l, l + count); }
-    void drawTextItem(const QPointF& p, const QTextItem& item) override { texts.emplace_back(p, item.text()); }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        texts.emplace_back(p, item.text());
+        text_boxes.emplace_back(p.x(), p.y() - item.ascent(), item.width(), item.ascent());
+    }
 };
 
 class RecordingDevice : public QPaintDevice {
@@ -128,15 +147,23 @@ class SkyViewsTest : public QObject {
         if (it == list_.entries.end()) qFatal("no entry %s", entry);
         return module_.tab_paesi[static_cast<int>(it - list_.entries.begin()) + 1];
     }
+    std::optional<Horizon> stored_horizon(const char* entry)
+    {
+        const auto it = std::find(list_.entries.begin(), list_.entries.end(), entry);
+        const int record = static_cast<int>(it - list_.entries.begin()) + 1;
+        for (StoredHorizon& h : decode_horizons(QtResources().fetch("orizzonti", "stringa")))
+            if (h.record == record) return std::move(h.horizon);
+        return std::nullopt;
+    }
     ClockBasis italy()
     {
         return [this](std::int64_t t) { return clock_->offset_at(t); };
     }
-    // The scene as the year's window would make it: the program's standard-time day.
+    // The scene as the year's window would make it, from the table in the same basis.
     SkyScene scene(const char* entry, CalendarDate date, bool clocks)
     {
         const DatiPaese& p = place(entry);
-        const auto days = year_table(module_, p, date.year);
+        const auto days = year_table(module_, p, date.year, clocks ? &*clock_ : nullptr);
         return sky_scene({p.lat, p.long_}, date, day_times(days[static_cast<std::size_t>(day_number(date) - 1)]),
                          clocks ? italy() : standard_time_basis());
     }
@@ -252,6 +279,85 @@ private slots:
             ++(sunlit ? filled : hollow);
         }
         QVERIFY(hollow >= 2 && filled >= 5);
+
+        // The first and last direct sun: a diamond each where the sun then is.
+        for (const SkyEvent* e : {&s.first_direct, &s.last_direct}) {
+            QVERIFY(e->present);
+            const QPointF c = axes.at(e->point.sun);
+            QVERIFY(std::any_of(rec.polygons.begin(), rec.polygons.end(), [&](const QPolygonF& poly) {
+                return poly.size() == 4 && QLineF(poly.boundingRect().center(), c).length() < 0.01;
+            }));
+        }
+    }
+
+    void hour_numbers_keep_clear_of_the_marks_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Lampedusa, flat") << "LAMPEDUSA E LINOSA (AG)";
+        QTest::newRow("Pigna, its mountains") << "PIGNA (IM)";
+        QTest::newRow("Borgomezzavalle, its mountains") << "BORGOMEZZAVALLE (VB)";
+    }
+    void hour_numbers_keep_clear_of_the_marks()
+    {
+        // Every few days of a year on the clock: no hour's number over the sunrise and sunset
+        // triangles or the direct sun's diamonds.
+        QFETCH(QString, entry);
+        const QByteArray name = entry.toLatin1();
+        const DatiPaese& p = place(name.constData());
+        const std::optional<Horizon> horizon = stored_horizon(name.constData());
+        const auto days = year_table(module_, p, 2026, &*clock_, horizon ? &*horizon : nullptr);
+        const Observer observer{p.lat, p.long_};
+        const auto references = reference_paths(observer, 2026, italy());
+        int checked = 0;
+        for (std::size_t i = 0; i < days.size(); i += 4) {
+            SkyScene s = sky_scene(observer, days[i].date, day_times(days[i]), italy(), references);
+            if (horizon) s.horizon_profile = horizon_profile(*horizon);
+            RecordingDevice device;
+            const RecordingEngine& rec = device.record(draw_sky_path, s);
+            std::vector<QRectF> marks;
+            for (const QPolygonF& poly : rec.polygons)
+                if (poly.size() <= 4) marks.push_back(poly.boundingRect());
+            for (std::size_t t = 0; t < rec.texts.size(); ++t) {
+                const QString& text = rec.texts[t].second;
+                if (std::none_of(s.hours.begin(), s.hours.end(),
+                                 [&](const HourMark& h) { return QString::number(h.clock_hour) == text; }))
+                    continue;
+                ++checked;
+                for (const QRectF& m : marks)
+                    QVERIFY2(!m.intersects(rec.text_boxes[t]),
+                             qPrintable(date_text(s.date) + QStringLiteral(" ") + text));
+            }
+        }
+        QVERIFY(checked > 500);
+    }
+
+    void reference_paths_show_behind_the_mountains()
+    {
+        // In the valley the winter solstice's path never clears the ridge: it is drawn thin over
+        // the land, as the day's is where it is behind it.
+        const char* entry = "BORGOMEZZAVALLE (VB)";
+        const DatiPaese& p = place(entry);
+        const std::optional<Horizon> valley = stored_horizon(entry);
+        QVERIFY(valley);
+        const auto days = year_table(module_, p, 2026, nullptr, &*valley);
+        SkyScene s = sky_scene({p.lat, p.long_}, {2026, 2, 12}, day_times(days[42]), standard_time_basis());
+        s.horizon_profile = horizon_profile(*valley);
+        const ReferencePath& winter = s.references.back();
+        QCOMPARE(winter.kind, ReferencePath::Kind::winter_solstice);
+        QCOMPARE(winter.runs.size(), std::size_t{1});
+        const std::vector<SightStretch> pieces = sight_stretches(winter.runs.front(), s.horizon_profile);
+        QVERIFY(std::all_of(pieces.begin(), pieces.end(), [](const SightStretch& x) { return x.hidden; }));
+        RecordingDevice device;
+        const RecordingEngine& rec = device.record(draw_sky_path, s);
+        const SkyAxes axes = sky_axes(RecordingDevice::area(), s);
+        const QColor winter_colour(0x30, 0x50, 0x90);
+        const double left = axes.at(winter.runs.front().front().sun).x();
+        const double right = axes.at(winter.runs.front().back().sun).x();
+        const bool drawn_over = std::any_of(rec.paths.begin(), rec.paths.end(), [&](const auto& path) {
+            return path.first.color() == winter_colour && path.first.widthF() < 0.15 * axes.unit &&
+                   std::fabs(path.second.left() - left) < 1.0 && std::fabs(path.second.right() - right) < 1.0;
+        });
+        QVERIFY(drawn_over);
     }
 
     void screen_reader_hears_what_the_picture_shows()
@@ -275,8 +381,30 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("ENE")) && text.contains(QStringLiteral("WNW")));
         QVERIFY(text.endsWith(QStringLiteral("Orizzonte piatto.")));
 
+        // Over the mountains: the direct sun's moments, or the day without any.
+        const char* valley_entry = "BORGOMEZZAVALLE (VB)";
+        const std::optional<Horizon> valley = stored_horizon(valley_entry);
+        QVERIFY(valley);
+        const DatiPaese& vp = place(valley_entry);
+        const auto valley_days = year_table(module_, vp, 2026, &*clock_, &*valley);
+        const struct {
+            std::size_t day;
+            QString words;
+        } valley_cases[] = {
+            {42, QStringLiteral("; sole diretto dalle %1 alle %2, ")
+                     .arg(QString::fromStdString(time_text(valley_days[42].direct_sun.first)),
+                          QString::fromStdString(time_text(valley_days[42].direct_sun.last)))},
+            {354, QStringLiteral("; il sole resta dietro i monti tutto il giorno.")},
+        };
+        for (const auto& c : valley_cases) {
+            SkyScene v = sky_scene({vp.lat, vp.long_}, valley_days[c.day].date, day_times(valley_days[c.day]), italy());
+            v.horizon_profile = horizon_profile(*valley);
+            view.set_scene(std::move(v));
+            QVERIFY2(view.accessibleDescription().contains(c.words), qPrintable(view.accessibleDescription()));
+        }
+
         // Where the sun never sets, no sunrise or sunset is claimed.
-        view.set_scene(sky_scene({78.2, 15.6}, {2026, 6, 21}, {0, 12, 0, true}, standard_time_basis()));
+        view.set_scene(sky_scene({78.2, 15.6}, {2026, 6, 21}, polar_noon(), standard_time_basis()));
         QVERIFY(view.accessibleDescription().contains(QStringLiteral("il sole non sorge e non tramonta")));
 
         YearChartView year;
@@ -303,17 +431,39 @@ private slots:
         const SunPosition noon_clock = SunDay({2026, 6, 21}).at(view.scene().observer, 11.0);
         hover(view, axes.at(noon_clock).toPoint());
         QVERIFY2(view.readout().startsWith(QStringLiteral("12:00 · azimut ")), qPrintable(view.readout()));
+        // The box in the picture is the one readout.
+        QVERIFY(!QToolTip::isVisible());
         hover(view, axes.plot.topLeft().toPoint() + QPoint(3, 3));
         QCOMPARE(view.current(), -1);
 
+        // The keys: ten minutes a step, pausing at full hours and the day's events; a page to the
+        // next full hour.
+        const auto shown = year_table(module_, place("ROMA (RM)"), 2026, &*clock_);
+        const AlmanacDay& d = shown[171];
+        const QString sunrise = QStringLiteral("Alba ") + QString::fromStdString(time_text(d.sunrise)) +
+                                QStringLiteral(" · azimut ") + azimuth_label(d.directions.rise_azimuth) +
+                                QStringLiteral(" · altezza -0,");
+        struct Step {
+            Qt::Key key;
+            QString readout;  // how it starts
+        };
+        const Step steps[] = {
+            {Qt::Key_PageDown, QStringLiteral("06:00 · ")}, {Qt::Key_Right, QStringLiteral("06:10 · ")},
+            {Qt::Key_Right, QStringLiteral("06:20 · ")},    {Qt::Key_Left, QStringLiteral("06:10 · ")},
+            {Qt::Key_Left, QStringLiteral("06:00 · ")},     {Qt::Key_Left, QStringLiteral("05:50 · ")},
+            {Qt::Key_Left, QStringLiteral("05:40 · ")},     {Qt::Key_Left, sunrise},
+            {Qt::Key_PageDown, QStringLiteral("06:00 · ")}, {Qt::Key_PageDown, QStringLiteral("07:00 · ")},
+            {Qt::Key_PageUp, QStringLiteral("06:00 · ")},
+        };
         view.setFocus();
         QTest::keyClick(&view, Qt::Key_Home);
         QCOMPARE(view.current(), 0);
         QVERIFY(view.readout().contains(QStringLiteral("altezza -1,0°")));
-        QTest::keyClick(&view, Qt::Key_Right);
-        QCOMPARE(view.current(), 1);
-        QTest::keyClick(&view, Qt::Key_Left);
-        QTest::keyClick(&view, Qt::Key_Left);
+        for (const Step& step : steps) {
+            QTest::keyClick(&view, step.key);
+            QVERIFY2(view.readout().startsWith(step.readout), qPrintable(step.readout + " / " + view.readout()));
+        }
+        QTest::keyClick(&view, Qt::Key_PageUp);
         QCOMPARE(view.current(), 0);
         QTest::keyClick(&view, Qt::Key_End);
         const SkyRun& run = view.scene().day_path.back();
@@ -405,6 +555,24 @@ private slots:
         QVERIFY(view.readout().startsWith(QStringLiteral("21/06/2026")));
         hover(view, QPoint(2, 2));
         QCOMPARE(view.current(), -1);
+
+        // A click, or Return on the day read out, chooses it; the keys start from the chosen day.
+        std::vector<CalendarDate> chosen;
+        connect(&view, &YearChartView::day_chosen, &view, [&](const CalendarDate& d) { chosen.push_back(d); });
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          QPoint(static_cast<int>(axes.x(171.5)), static_cast<int>(axes.y(12.0))));
+        QCOMPARE(chosen, (std::vector<CalendarDate>{{2026, 6, 21}}));
+        QCOMPARE(view.chosen(), 171);
+        view.set_chart(year_chart(chart_days(shown), CalendarDate{2026, 3, 29}));
+        view.set_chosen(200);
+        QTest::keyClick(&view, Qt::Key_Right);
+        QCOMPARE(view.current(), 200);
+        QTest::keyClick(&view, Qt::Key_Right);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(chosen.back(), (CalendarDate{2026, 7, 21}));
+        view.set_chart(year_chart(chart_days(shown), CalendarDate{2026, 3, 29}));
+        QTest::keyClick(&view, Qt::Key_PageDown);
+        QCOMPARE(view.current(), 231);
     }
 
     void png_is_written_whole_or_not_at_all()
@@ -418,6 +586,37 @@ private slots:
         QVERIFY2(view.save_image(path, &error), qPrintable(error));
         const QImage back(path);
         QCOMPARE(back.size(), QSize(640, 400) * view.devicePixelRatioF());
+
+        // Drawn at twice the scale, twice the pixels an inch, and the hatching alike: as many
+        // lines across the ground (in winter, left of sunrise and its label).
+        view.set_scene(scene("ROMA (RM)", {2026, 12, 21}, false));
+        struct Scale {
+            qreal ratio;
+            int dots_per_metre;  // 96 and 192 dpi
+        };
+        QTemporaryDir scaled_dir;
+        int hatch_lines[2] = {0, 0};
+        const Scale scales[] = {{1.0, 3780}, {2.0, 7559}};
+        for (std::size_t k = 0; k < 2; ++k) {
+            const QString file = scaled_dir.filePath(QStringLiteral("scala%1.png").arg(k));
+            QVERIFY(save_png(view.image(scales[k].ratio), file, &error));
+            const QImage image(file);
+            QCOMPARE(image.size(), QSize(640, 400) * scales[k].ratio);
+            QCOMPARE(image.dotsPerMeterX(), scales[k].dots_per_metre);
+            QCOMPARE(image.dotsPerMeterY(), scales[k].dots_per_metre);
+            // Along a row of the ground band left of the labels, the hatching's darker lines.
+            const SkyAxes axes = sky_axes(QRectF(0, 0, 640, 400), view.scene());
+            const int y = static_cast<int>((axes.plot.bottom() - 0.3 * axes.unit) * scales[k].ratio);
+            bool dark = false;
+            for (int x = static_cast<int>((axes.plot.left() + 1) * scales[k].ratio);
+                 x < static_cast<int>((axes.x(100.0) - axes.unit) * scales[k].ratio); ++x) {
+                const bool now = qGray(image.pixel(x, y)) < 190;
+                if (now && !dark) ++hatch_lines[k];
+                dark = now;
+            }
+        }
+        QVERIFY2(hatch_lines[0] >= 15 && std::abs(hatch_lines[0] - hatch_lines[1]) <= 1,
+                 qPrintable(QStringLiteral("%1 and %2").arg(hatch_lines[0]).arg(hatch_lines[1])));
 
         // A failed save leaves the earlier file as it was and says why.
         QFile old(path);

@@ -443,7 +443,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Pagina 12 di 14")));
         // The path of the chosen day, then the year, each on a page of its own after the table's.
         const QStringList pages = text.split(QLatin1Char('\f'));
-        QVERIFY2(pages[12].contains(QStringLiteral("Roma (RM), ora solare (UTC+1)")), qPrintable(pages[12]));
+        QVERIFY2(pages[12].contains(QStringLiteral("Roma (RM), 21/06/2025, ora solare (UTC+1)")),
+                 qPrintable(pages[12]));
         QVERIFY(pages[12].contains(QStringLiteral("21/06/2025")));
         QVERIFY(pages[12].contains(QStringLiteral("Pagina 13 di 14")));
         QVERIFY2(pages[13].contains(QStringLiteral("Roma (RM), anno 2025, ora solare (UTC+1)")), qPrintable(pages[13]));
@@ -738,6 +739,18 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 1, 6}));
 
+        // A day clicked in the year's chart, and the chart's keys starting from the chosen day.
+        view_tabs(t)->setCurrentIndex(2);
+        solmira::YearChartView* chart = views->year_view();
+        const solmira::YearAxes axes = solmira::year_axes(QRectF(chart->rect()), chart->chart());
+        QTest::mouseClick(chart, Qt::LeftButton, {},
+                          QPoint(static_cast<int>(axes.x(40.5)), static_cast<int>(axes.y(12.0))));
+        QCOMPARE(views->scene().date, (solmira::CalendarDate{2025, 2, 10}));
+        QCOMPARE(view->currentIndex().row(), 40);
+        view->selectRow(99);
+        QCOMPARE(chart->chosen(), 99);
+        view_tabs(t)->setCurrentIndex(0);
+
         // On the clock: the same day, its hours an hour later in summer, and its sunrise the
         // table's own.
         view->selectRow(171);
@@ -745,7 +758,7 @@ private slots:
         const solmira::SkyScene& s = views->scene();
         QCOMPARE(s.date, (solmira::CalendarDate{2025, 6, 21}));
         QCOMPARE(s.sunrise.point.clock_hours - s.sunrise.point.standard_hours, 1.0);
-        QVERIFY(std::fabs(s.sunrise.point.clock_hours - double{almanac(t)->days()[171].sunrise}) < 1e-4);
+        QCOMPARE(s.sunrise.hours, almanac(t)->days()[171].sunrise);
         QVERIFY(
             std::any_of(s.hours.begin(), s.hours.end(), [](const solmira::HourMark& m) { return m.clock_hour == 20; }));
         QVERIFY(QString::fromStdString(views->chart().caption).endsWith(QStringLiteral("ora dell'orologio")));

@@ -4,8 +4,10 @@
 //   screenshot OUT.png [TABLE.png [TABLE.pdf]]
 //   screenshot --pictures PATH.png YEAR.png
 //   screenshot --valley PATH.png YEAR.png
+//   screenshot --day ENTRY YYYY MM DD PATH.png YEAR.png
 // The second form draws the sun's path and the year chart for Roma, on Italy's clocks; the third
-// the same for Borgomezzavalle at the winter solstice, over its mountains.
+// the same for Borgomezzavalle at the winter solstice, over its mountains; the fourth for any
+// comune and day, over the comune's embedded horizon when it has one.
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
 #include "almanac/year_pictures.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -37,9 +40,10 @@ public:
 };
 
 // The sun's path on day and the year chart for entry, on Italy's clocks; with_horizon, over the
-// comune's embedded horizon (its mountains' outline and its direct sun).
+// comune's embedded horizon (its mountains' outline and its direct sun), which it must have when
+// horizon_needed.
 int pictures(const QString& path_png, const QString& year_png, const QString& entry, solmira::CalendarDate day,
-             bool with_horizon)
+             bool with_horizon, bool horizon_needed = true)
 {
     using namespace solmira;
     // The comune by its place in the window's list.
@@ -58,17 +62,16 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
     if (with_horizon) {
         for (StoredHorizon& h : decode_horizons(QtResources().fetch("orizzonti", "stringa")))
             if (h.record == index + 1) horizon = std::move(h.horizon);
-        if (!horizon) return 1;
+        if (!horizon && horizon_needed) return 1;
     }
     const Horizon* over = horizon ? &*horizon : nullptr;
-    const std::vector<AlmanacDay> standard = year_table(module, place, day.year, nullptr, over);
-    const AlmanacDay& chosen = standard[static_cast<std::size_t>(day_number(day) - 1)];
-    SkyScene scene = sky_scene({place.lat, place.long_}, day, day_times(chosen),
-                               [&clock](std::int64_t t) { return clock.offset_at(t); });
+    const std::vector<AlmanacDay> shown = year_table(module, place, day.year, &clock, over);
+    const AlmanacDay& chosen = shown[static_cast<std::size_t>(day_number(day) - 1)];
+    SkyScene scene = sky_scene({place.lat, place.long_}, day, day_times(chosen), place_clock_basis(clock, place));
     if (horizon) scene.horizon_profile = horizon_profile(*horizon);
     const std::string name = program_text(entry);
-    scene.caption = name + ", ora dell'orologio";
-    YearChart chart = year_chart(chart_days(year_table(module, place, day.year, &clock, over)), day);
+    scene.caption = name + ", " + date_text(day).toStdString() + ", ora dell'orologio";
+    YearChart chart = year_chart(chart_days(shown), day);
     chart.caption = name + ", anno " + std::to_string(day.year) + ", ora dell'orologio";
 
     SkyPathView path;
@@ -97,9 +100,14 @@ int main(int argc, char** argv)
     if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--valley"))
         return pictures(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                         QStringLiteral("BORGOMEZZAVALLE (VB)"), solmira::CalendarDate{2026, 12, 21}, true);
+    if (argc == 8 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--day"))
+        return pictures(QString::fromLocal8Bit(argv[6]), QString::fromLocal8Bit(argv[7]),
+                        QString::fromLocal8Bit(argv[2]),
+                        solmira::CalendarDate{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])}, true, false);
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr,
-                     "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]] | --pictures|--valley PATH.png YEAR.png\n");
+                     "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]] | --pictures|--valley PATH.png "
+                     "YEAR.png | --day ENTRY YYYY MM DD PATH.png YEAR.png\n");
         return 2;
     }
     solmira::WindowServices s = solmira::default_services();

@@ -26,10 +26,26 @@ void BM_SunPositionOneInstant(benchmark::State& state)
 BENCHMARK(BM_SunPositionOneInstant)->Unit(benchmark::kMicrosecond);
 
 // The path's whole scene, made again each time another row of the year's table is chosen: the
+// Rome's 21 June 2026 as the table gives it.
+solmira::DayTimes rome_solstice()
+{
+    solmira::DayTimes t;
+    t.sunrise = 4.58f;
+    t.true_noon = 12.2f;
+    t.sunset = 19.82f;
+    t.rises = t.sets = true;
+    t.rise = 4.6;
+    t.transit = 12.2;
+    t.set = 19.8;
+    t.rise_azimuth = 56.8;
+    t.set_azimuth = 303.2;
+    return t;
+}
+
 // day, its hours and the three reference days.
 void BM_SkySceneOfADay(benchmark::State& state)
 {
-    const solmira::DayTimes times{4.58f, 12.2f, 19.82f, false};
+    const solmira::DayTimes times = rome_solstice();
     const solmira::ClockBasis basis = solmira::standard_time_basis();
     for (auto _ : state) benchmark::DoNotOptimize(solmira::sky_scene(kRome, {2026, 6, 21}, times, basis));
 }
@@ -38,7 +54,7 @@ BENCHMARK(BM_SkySceneOfADay)->Unit(benchmark::kMillisecond);
 // Another day of the same year: the year's reference paths kept from the day before.
 void BM_SkySceneOfAnotherDay(benchmark::State& state)
 {
-    const solmira::DayTimes times{4.58f, 12.2f, 19.82f, false};
+    const solmira::DayTimes times = rome_solstice();
     const solmira::ClockBasis basis = solmira::standard_time_basis();
     const auto references = solmira::reference_paths(kRome, 2026, basis);
     for (auto _ : state) benchmark::DoNotOptimize(solmira::sky_scene(kRome, {2026, 6, 21}, times, basis, references));

@@ -28,6 +28,8 @@ const QColor kDirectSun(0xf6, 0xc4, 0x4a);
 const QColor kDirectSunHatch(0x8a, 0x5a, 0x00);
 const QColor kLabelBack(255, 255, 255, 225);
 constexpr double kHiddenWidth = 0.1;  // the day's path behind the land, in units
+constexpr double kHatchStep = 0.6;    // hatching's spacing and width, in units
+constexpr double kHatchWidth = 0.07;
 
 // Below about 9 pixels a line the labels stop being legible, even if they crowd.
 double unit_of(const QRectF& area) { return std::max(9.0, std::min(area.width() / 72.0, area.height() / 40.0)); }
@@ -94,6 +96,32 @@ void label_inside(QPainter& p, QPointF anchor, Qt::Alignment align, const QStrin
     if (align & Qt::AlignBottom) r.moveTop(anchor.y() - r.height());
     r = keep_inside(r, bounds);
     label(p, r.topLeft(), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+// Hatching lines spaced by the unit, not by device pixels, so that they look alike on every
+// screen, page and saved picture.
+void hatch(QPainter& p, const QPainterPath& area, const QColor& colour, double unit)
+{
+    p.save();
+    p.setClipPath(area, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    p.setPen(pen(colour, kHatchWidth * unit));
+    p.setBrush(Qt::NoBrush);
+    const QRectF b = area.boundingRect();
+    const double step = kHatchStep * unit;
+    QPainterPath lines;
+    for (double x = b.left() - b.height(); x < b.right(); x += step) {
+        lines.moveTo(x, b.bottom());
+        lines.lineTo(x + b.height(), b.top());
+    }
+    p.drawPath(lines);
+    p.restore();
+}
+
+void hatch(QPainter& p, const QRectF& area, const QColor& colour, double unit)
+{
+    QPainterPath path;
+    path.addRect(area);
+    hatch(p, path, colour, unit);
 }
 
 struct PathStyle {
@@ -172,8 +200,10 @@ SkyAxes sky_axes(const QRectF& area, const SkyScene& scene)
     a.unit = unit_of(area);
     const double u = a.unit;
     const double top = scene.caption.empty() ? 1.0 : 2.6;
+    // Over a skyline the legend takes a line more: what lies behind the mountains.
+    const double bottom = scene.horizon_profile.size() == 360 ? 6.9 : 5.4;
     a.plot =
-        QRectF(area.left() + 3.6 * u, area.top() + top * u, area.width() - 5.2 * u, area.height() - (top + 5.4) * u);
+        QRectF(area.left() + 3.6 * u, area.top() + top * u, area.width() - 5.2 * u, area.height() - (top + bottom) * u);
     // From north-east to north-west unless a path comes nearer north.
     double lowest = 360.0, highest = 0.0, top_altitude = 0.0;
     auto take = [&](const std::vector<SkyRun>& runs) {
@@ -272,9 +302,8 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     p.setPen(Qt::NoPen);
     p.setBrush(kGround);
     p.drawPath(ground);
-    p.setBrush(QBrush(QColor(0xa8, 0x9c, 0x88), Qt::BDiagPattern));
-    p.drawPath(ground);
     p.setBrush(Qt::NoBrush);
+    hatch(p, ground, QColor(0xa8, 0x9c, 0x88), u);
     if (profile) {
         // The skyline is the ground line; the true horizon stays as a thin reference.
         QPainterPath skyline;
@@ -293,12 +322,48 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     }
     p.drawLine(QPointF(plot.left(), axes.y(0.0)), QPointF(plot.right(), axes.y(0.0)));
 
-    // The day's path behind the land, thin and dashed over it, so that it reads where it dips
-    // behind a ridge and where it comes out again.
+    // The paths behind the land, thin over it, the day's dashed and each reference in its own
+    // line, so that they read where they dip behind a ridge and where they come out again.
+    auto hidden = [&](const std::vector<SkyRun>& runs) {
+        for (const SkyRun& run : runs)
+            for (const SightStretch& stretch : sight_stretches(run, scene.horizon_profile))
+                if (stretch.hidden) draw_run(p, axes, stretch.points);
+    };
+    for (const ReferencePath& r : scene.references) {
+        const PathStyle s = reference_style(r.kind);
+        p.setPen(pen(s.colour, kHiddenWidth * u, s.style));
+        hidden(r.runs);
+    }
     p.setPen(pen(kInk, kHiddenWidth * u, Qt::DashLine));
-    for (const SkyRun& run : scene.day_path)
-        for (const SightStretch& stretch : sight_stretches(run, scene.horizon_profile))
-            if (stretch.hidden) draw_run(p, axes, stretch.points);
+    hidden(scene.day_path);
+
+    // Sunrise and sunset: the sun where it is at the accurate events, under the hours' dots so
+    // that a dot near one stays in sight.
+    const double tri_size = 0.55 * u;
+    std::vector<QRectF> taken;  // the marks, which the hours' numbers keep clear of
+    for (const SkyEvent* e : {&scene.sunrise, &scene.sunset}) {
+        if (!e->present) continue;
+        const QPointF c = axes.at(e->point.sun);
+        p.setPen(pen(kInk, 0.14 * u));
+        p.setBrush(Qt::white);
+        QPolygonF tri;
+        tri << QPointF(c.x(), c.y() - tri_size) << QPointF(c.x() - tri_size, c.y() + 0.8 * tri_size)
+            << QPointF(c.x() + tri_size, c.y() + 0.8 * tri_size);
+        p.drawPolygon(tri);
+        taken.push_back(tri.boundingRect().adjusted(-0.1 * u, -0.1 * u, 0.1 * u, 0.1 * u));
+    }
+    // The first and last direct sun: a diamond on the path where the sun clears the ridge.
+    for (const SkyEvent* e : {&scene.first_direct, &scene.last_direct}) {
+        if (!e->present) continue;
+        const QPointF c = axes.at(e->point.sun);
+        const double d = 0.45 * u;
+        p.setPen(pen(kInk, 0.1 * u));
+        p.setBrush(kDirectSun);
+        p.drawPolygon(QPolygonF{} << QPointF(c.x(), c.y() - d) << QPointF(c.x() + d, c.y()) << QPointF(c.x(), c.y() + d)
+                                  << QPointF(c.x() - d, c.y()));
+        taken.push_back(QRectF(c.x() - d, c.y() - d, 2 * d, 2 * d).adjusted(-0.1 * u, -0.1 * u, 0.1 * u, 0.1 * u));
+    }
+    p.setBrush(Qt::NoBrush);
 
     // The clock's hours: a dot, hollow where the sun is behind the land.
     for (const HourMark& h : scene.hours) {
@@ -313,28 +378,47 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.drawEllipse(c, 0.28 * u, 0.28 * u);
         p.setPen(kInk);
         set_font(p, u, 0.85);
-        p.drawText(QRectF(c.x() - 1.5 * u, c.y() - 1.5 * u, 3 * u, 1.1 * u), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::number(h.clock_hour));
+        // The number above its dot, else beside it, clear of the marks.
+        const QString number = QString::number(h.clock_hour);
+        const QFontMetricsF m(p.font());
+        const QSizeF size(m.horizontalAdvance(number), m.ascent());
+        // Above, above to either side, beside: near the dot first, then further out.
+        QRectF place;
+        bool clear = false;
+        for (const double k : {0.0, 0.5 * u, 1.0 * u}) {
+            const QRectF places[] = {
+                QRectF(QPointF(c.x() - size.width() / 2, c.y() - 0.4 * u - k - size.height()), size),
+                QRectF(QPointF(c.x() + 0.4 * u + k, c.y() - 0.3 * u - k - size.height()), size),
+                QRectF(QPointF(c.x() - 0.4 * u - k - size.width(), c.y() - 0.3 * u - k - size.height()), size),
+                QRectF(QPointF(c.x() + 0.45 * u + k, c.y() - size.height() / 2), size),
+                QRectF(QPointF(c.x() - 0.45 * u - k - size.width(), c.y() - size.height() / 2), size),
+            };
+            for (const QRectF& r : places)
+                if (std::none_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(r); })) {
+                    place = r;
+                    clear = true;
+                    break;
+                }
+            if (clear) break;
+        }
+        if (!clear) place = QRectF(QPointF(c.x() - size.width() / 2, c.y() - 0.4 * u - size.height()), size);
+        p.drawText(QPointF(place.left(), place.bottom()), number);
     }
     set_font(p, u);
     p.setClipping(false);
 
-    // Sunrise, noon and sunset: the program's times where the sun is then.
+    // Sunrise, noon and sunset: the table's times and directions.
     const QRectF ground_box(plot.left(), axes.y(0.0) + 0.2 * u, plot.width(), plot.bottom() - axes.y(0.0) - 0.2 * u);
     auto event = [&](const SkyEvent& e, const QString& name, bool rising) {
         if (!e.present) return;
         const QPointF c = axes.at(e.point.sun);
-        p.setPen(pen(kInk, 0.14 * u));
-        p.setBrush(Qt::white);
-        QPolygonF tri;
-        const double s = 0.55 * u;
-        tri << QPointF(c.x(), c.y() - s) << QPointF(c.x() - s, c.y() + 0.8 * s) << QPointF(c.x() + s, c.y() + 0.8 * s);
-        p.drawPolygon(tri);
         p.setPen(kInk);
-        label_inside(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, ground_box.top()),
+        // Under the ground line and under the mark, which the label would cover.
+        const double top = std::max(ground_box.top(), c.y() + 0.8 * tri_size + 0.1 * u);
+        label_inside(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, top),
                      (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop,
-                     name + QLatin1Char(' ') + hours_text(e.point.clock_hours) + QLatin1Char('\n') +
-                         QStringLiteral("azimut ") + azimuth_label(e.point.sun.azimuth),
+                     name + QLatin1Char(' ') + hours_text(e.hours) + QLatin1Char('\n') + QStringLiteral("azimut ") +
+                         azimuth_label(e.azimuth),
                      ground_box);
     };
     event(scene.sunrise, QStringLiteral("Alba"), true);
@@ -346,8 +430,8 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.drawEllipse(c, 0.5 * u, 0.5 * u);
         p.setPen(kInk);
         label_inside(p, QPointF(c.x(), c.y() - 1.7 * u), Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.point.clock_hours) +
-                         QStringLiteral(", altezza ") + degrees_label(scene.noon.point.sun.apparent_altitude),
+                     QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.hours) + QStringLiteral(", altezza ") +
+                         degrees_label(scene.noon.point.sun.apparent_altitude),
                      plot);
     }
     p.setBrush(Qt::NoBrush);
@@ -376,8 +460,20 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     }
     lx = plot.left();
     if (profile) legend(ly + 1.5 * u, pen(kInk, kHiddenWidth * u, Qt::DashLine), QStringLiteral("dietro i monti"));
+    if (scene.first_direct.present) {
+        const QPointF c(lx + 1.3 * u, ly + 2.2 * u);
+        const double d = 0.4 * u;
+        p.setPen(pen(kInk, 0.1 * u));
+        p.setBrush(kDirectSun);
+        p.drawPolygon(QPolygonF{} << QPointF(c.x(), c.y() - d) << QPointF(c.x() + d, c.y()) << QPointF(c.x(), c.y() + d)
+                                  << QPointF(c.x() - d, c.y()));
+        p.setBrush(Qt::NoBrush);
+        legend(ly + 1.5 * u, Qt::NoPen, QStringLiteral("primo e ultimo sole diretto"));
+    }
+    if (profile) lx = plot.left();
+    const double notes_y = ly + (profile ? 3.0 : 1.5) * u;
     p.setPen(kInk);
-    p.drawText(QRectF(lx, ly + 1.5 * u, plot.right() - lx, 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(lx, notes_y, plot.right() - lx, 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter,
                profile ? QStringLiteral("Punti: le ore dell'orologio, vuoti dietro i monti; altezza apparente del "
                                         "centro del sole, con la rifrazione")
                        : QStringLiteral("Punti: le ore dell'orologio; altezza apparente del centro del sole, con la "
@@ -469,8 +565,11 @@ void draw_year_chart(QPainter& p, const QRectF& area, const YearChart& chart)
             }
             p.setBrush(kDirectSun);
             p.drawPolygon(upper + lower);
-            p.setBrush(QBrush(kDirectSunHatch, Qt::BDiagPattern));
-            p.drawPolygon(upper + lower);
+            QPainterPath shape;
+            shape.addPolygon(upper + lower);
+            shape.closeSubpath();
+            hatch(p, shape, kDirectSunHatch, u);
+            p.setPen(Qt::NoPen);
             i = end;
         }
     }
@@ -582,10 +681,7 @@ void draw_year_chart(QPainter& p, const QRectF& area, const YearChart& chart)
         swatch(kDirectSun, QStringLiteral("sole diretto"));
         // The swatch just drawn, hatched as the band is.
         const double w = 2.0 * u + m.horizontalAdvance(QStringLiteral("sole diretto")) + 1.6 * u;
-        p.setPen(Qt::NoPen);
-        p.setBrush(QBrush(kDirectSunHatch, Qt::BDiagPattern));
-        p.drawRect(QRectF(lx - w, ly + 0.25 * u, 1.6 * u, 0.9 * u));
-        p.setBrush(Qt::NoBrush);
+        hatch(p, QRectF(lx - w, ly + 0.25 * u, 1.6 * u, 0.9 * u), kDirectSunHatch, u);
     }
     p.setPen(pen(kInk, 0.16 * u));
     p.drawLine(QPointF(lx, ly + 0.7 * u), QPointF(lx + 2.6 * u, ly + 0.7 * u));

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -84,14 +83,17 @@ QString sky_description(const SkyScene& s)
     text += QStringLiteral(": ");
     if (s.sunrise.present)
         text += QStringLiteral("alba alle %1, azimut %2; ")
-                    .arg(hours_text(s.sunrise.point.clock_hours), azimuth_label(s.sunrise.point.sun.azimuth));
+                    .arg(hours_text(s.sunrise.hours), azimuth_label(s.sunrise.azimuth));
     else
         text += QStringLiteral("il sole non sorge e non tramonta; ");
     text += QStringLiteral("mezzogiorno vero alle %1, altezza %2")
-                .arg(hours_text(s.noon.point.clock_hours), degrees_label(s.noon.point.sun.apparent_altitude));
+                .arg(hours_text(s.noon.hours), degrees_label(s.noon.point.sun.apparent_altitude));
     if (s.sunset.present)
         text += QStringLiteral("; tramonto alle %1, azimut %2")
-                    .arg(hours_text(s.sunset.point.clock_hours), azimuth_label(s.sunset.point.sun.azimuth));
+                    .arg(hours_text(s.sunset.hours), azimuth_label(s.sunset.azimuth));
+    if (s.direct_sun.known)
+        text += s.direct_sun.intervals == 0 ? QStringLiteral("; il sole resta dietro i monti tutto il giorno")
+                                            : QStringLiteral("; ") + direct_sun_words(s.direct_sun);
     text += s.horizon_profile.empty() ? QStringLiteral(". Orizzonte piatto.") : QStringLiteral(".");
     return text;
 }
@@ -147,11 +149,14 @@ PictureView::PictureView(const QString& object_name, const QString& name, int pa
     setMouseTracking(true);
 }
 
-QImage PictureView::image() const
+QImage PictureView::image(qreal scale) const
 {
-    const qreal ratio = devicePixelRatioF();
-    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
+    QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    // A PNG says how many pixels an inch it holds: a picture drawn at twice the scale, twice 96.
+    const int dots_per_metre = static_cast<int>(std::lround(96.0 * scale / 0.0254));
+    image.setDotsPerMeterX(dots_per_metre);
+    image.setDotsPerMeterY(dots_per_metre);
     image.fill(Qt::white);
     QPainter p(&image);
     draw(p, QRectF(QPointF(0, 0), QSizeF(size())));
@@ -185,15 +190,8 @@ void PictureView::paintEvent(QPaintEvent*)
     draw_readout(p, f.plot, f.unit, readout());
 }
 
-void PictureView::mouseMoveEvent(QMouseEvent* event)
-{
-    const int index = point_at(event->position());
-    select(index);
-    if (index >= 0)
-        QToolTip::showText(event->globalPosition().toPoint(), readout(), this);
-    else
-        QToolTip::hideText();
-}
+// The readout's box in the picture is the one readout: no tooltip besides it.
+void PictureView::mouseMoveEvent(QMouseEvent* event) { select(point_at(event->position())); }
 
 void PictureView::leaveEvent(QEvent*) { select(-1); }
 
@@ -204,14 +202,36 @@ void PictureView::keyPressEvent(QKeyEvent* event)
     select(next);
 }
 
-// An hour is twelve steps of the path.
 SkyPathView::SkyPathView(QWidget* parent) : PictureView(QStringLiteral("sky_path"), kSkyName, 12, parent) {}
 
 void SkyPathView::set_scene(SkyScene scene)
 {
     scene_ = std::move(scene);
-    points_.clear();
-    for (const SkyRun& run : scene_.day_path) points_.insert(points_.end(), run.begin(), run.end());
+    stops_.clear();
+    for (const SkyRun& run : scene_.day_path)
+        for (const SkyPoint& q : run) {
+            Stop sample;
+            sample.point = q;
+            stops_.push_back(sample);
+        }
+    for (const HourMark& h : scene_.hours) {
+        // A full hour that is a sample already takes the sample's place.
+        const auto same = std::find_if(stops_.begin(), stops_.end(), [&](const Stop& x) {
+            return std::fabs(x.point.standard_hours - h.point.standard_hours) < 1e-6;
+        });
+        if (same != stops_.end())
+            same->full_hour = true;
+        else
+            stops_.push_back({h.point, nullptr, QString(), true});
+    }
+    for (const auto& [e, name] : {std::pair{&scene_.sunrise, QStringLiteral("Alba")},
+                                  std::pair{&scene_.noon, QStringLiteral("Mezzogiorno vero")},
+                                  std::pair{&scene_.sunset, QStringLiteral("Tramonto")},
+                                  std::pair{&scene_.first_direct, QStringLiteral("Primo sole diretto")},
+                                  std::pair{&scene_.last_direct, QStringLiteral("Ultimo sole diretto")}})
+        if (e->present) stops_.push_back({e->point, e, name});
+    std::stable_sort(stops_.begin(), stops_.end(),
+                     [](const Stop& a, const Stop& b) { return a.point.standard_hours < b.point.standard_hours; });
     reset(sky_description(scene_));
 }
 
@@ -223,7 +243,7 @@ PictureView::Frame SkyPathView::mark(QPainter& p, const QRectF& area, int index)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, std::max(1.0, 0.15 * axes.unit)));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(axes.at(points_[static_cast<std::size_t>(index)].sun), 0.7 * axes.unit, 0.7 * axes.unit);
+    p.drawEllipse(axes.at(stops_[static_cast<std::size_t>(index)].point.sun), 0.7 * axes.unit, 0.7 * axes.unit);
     return {axes.plot, axes.unit};
 }
 
@@ -232,8 +252,8 @@ int SkyPathView::point_at(const QPointF& at) const
     const SkyAxes axes = sky_axes(QRectF(rect()), scene_);
     int nearest = -1;
     double best = std::numeric_limits<double>::max();
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-        const QPointF d = axes.at(points_[i].sun) - at;
+    for (std::size_t i = 0; i < stops_.size(); ++i) {
+        const QPointF d = axes.at(stops_[i].point.sun) - at;
         const double dd = d.x() * d.x() + d.y() * d.y();
         if (dd < best) best = dd, nearest = static_cast<int>(i);
     }
@@ -243,9 +263,38 @@ int SkyPathView::point_at(const QPointF& at) const
 
 QString SkyPathView::words(int index) const
 {
-    const SkyPoint& q = points_[static_cast<std::size_t>(index)];
+    const Stop& stop = stops_[static_cast<std::size_t>(index)];
+    const SkyPoint& q = stop.point;
+    if (stop.event)
+        return QStringLiteral("%1 %2 · azimut %3 · altezza %4")
+            .arg(stop.name, hours_text(stop.event->hours), azimuth_label(stop.event->azimuth),
+                 degrees_label(q.sun.apparent_altitude));
     return QStringLiteral("%1 · azimut %2 · altezza %3")
         .arg(hours_text(q.clock_hours), azimuth_label(q.sun.azimuth), degrees_label(q.sun.apparent_altitude));
+}
+
+void SkyPathView::keyPressEvent(QKeyEvent* event)
+{
+    constexpr double kStepHours = 10.0 / 60.0;
+    const int n = count();
+    const int key = event->key();
+    if (n == 0 || (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_PageUp && key != Qt::Key_PageDown))
+        return PictureView::keyPressEvent(event);
+    const int here = current();
+    if (here < 0) return select(0);
+    const bool forward = key == Qt::Key_Right || key == Qt::Key_PageDown;
+    const bool by_hours = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    const double from = stops_[static_cast<std::size_t>(here)].point.standard_hours;
+    // Ten minutes on, stopping at a full hour or an event on the way; a page, to the next full hour.
+    int i = here;
+    while (forward ? i + 1 < n : i > 0) {
+        i += forward ? 1 : -1;
+        const Stop& s = stops_[static_cast<std::size_t>(i)];
+        if (s.full_hour) break;
+        if (by_hours) continue;
+        if (s.event || std::fabs(s.point.standard_hours - from) >= kStepHours - 1e-6) break;
+    }
+    select(i);
 }
 
 YearChartView::YearChartView(QWidget* parent) : PictureView(QStringLiteral("year_chart"), kYearName, 30, parent) {}
@@ -291,10 +340,32 @@ QString YearChartView::words(int index) const
 void YearChartView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    // The first arrow press shows today, when the year has it.
-    if (current() < 0 && chart_.today >= 0 && (key == Qt::Key_Left || key == Qt::Key_Right))
-        return select(chart_.today);
+    const int n = count();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && current() >= 0)
+        return choose(current());
+    // The first arrow or page shows the chosen day, else today, and moves on from there.
+    const int start = chosen_ >= 0 && chosen_ < n ? chosen_ : chart_.today >= 0 ? chart_.today : 0;
+    if (current() < 0 && n > 0) {
+        if (key == Qt::Key_Left || key == Qt::Key_Right) return select(start);
+        if (key == Qt::Key_PageUp) return select(std::max(0, start - 30));
+        if (key == Qt::Key_PageDown) return select(std::min(n - 1, start + 30));
+    }
     PictureView::keyPressEvent(event);
+}
+
+void YearChartView::mousePressEvent(QMouseEvent* event)
+{
+    const int index = event->button() == Qt::LeftButton ? point_at(event->position()) : -1;
+    if (index < 0) return PictureView::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    select(index);
+    choose(index);
+}
+
+void YearChartView::choose(int index)
+{
+    chosen_ = index;
+    emit day_chosen(chart_.days[static_cast<std::size_t>(index)].date);
 }
 
 }  // namespace solmira

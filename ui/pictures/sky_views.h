@@ -25,8 +25,10 @@ bool save_png(const QImage& image, const QString& path, QString* error = nullptr
 class PictureView : public QWidget {
     Q_OBJECT
 public:
-    // The picture alone (no pointer readout) at the view's size and screen scale.
-    QImage image() const;
+    // The picture alone (no pointer readout) at the view's size and screen scale, or at the
+    // scale given; it declares the resolution it was drawn for (96 dpi at scale 1).
+    QImage image() const { return image(devicePixelRatioF()); }
+    QImage image(qreal scale) const;
     bool save_image(const QString& path, QString* error = nullptr) const { return save_png(image(), path, error); }
 
     // The point the readout shows, -1 for none, and its text.
@@ -70,7 +72,9 @@ private:
     int current_ = -1;
 };
 
-// The sun's path of a day; its readout "10:35 · azimut 121,4° ESE · altezza 12,3°".
+// The sun's path of a day; its readout "10:35 · azimut 121,4° ESE · altezza 12,3°", at sunrise and
+// sunset the table's "Alba 05:34 · azimut 56,8° ENE · altezza -0,3°". Left and Right step ten
+// minutes, PageUp and PageDown to the clock's full hours.
 class SkyPathView : public PictureView {
     Q_OBJECT
 public:
@@ -78,25 +82,43 @@ public:
     void set_scene(SkyScene scene);
     const SkyScene& scene() const { return scene_; }
 
+    // A moment the readout can show: a sample of the path, a full hour, or one of the day's
+    // events with the table's time and direction.
+    struct Stop {
+        SkyPoint point;
+        const SkyEvent* event = nullptr;  // into scene()
+        QString name;                     // the event's, "Alba"
+        bool full_hour = false;
+    };
+    const std::vector<Stop>& stops() const { return stops_; }
+
 protected:
     void draw(QPainter& painter, const QRectF& area) const override;
     Frame mark(QPainter& painter, const QRectF& area, int index) const override;
     int point_at(const QPointF& at) const override;
     QString words(int index) const override;
-    int count() const override { return static_cast<int>(points_.size()); }
+    int count() const override { return static_cast<int>(stops_.size()); }
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     SkyScene scene_;
-    std::vector<SkyPoint> points_;  // the day's path, all stretches in time order
+    std::vector<Stop> stops_;  // in time order
 };
 
-// The year at a glance; its readout "21/06/2026 · alba 05:34 · tramonto 20:48 · ...".
+// The year at a glance; its readout "21/06/2026 · alba 05:34 · tramonto 20:48 · ...". A click, or
+// Return or Space on the day read out, chooses that day; the keys start from the chosen day.
 class YearChartView : public PictureView {
     Q_OBJECT
 public:
     explicit YearChartView(QWidget* parent = nullptr);
     void set_chart(YearChart chart);
     const YearChart& chart() const { return chart_; }
+    // The day the keys start from, an index into the chart's days (-1: today, else the first).
+    void set_chosen(int index) { chosen_ = index; }
+    int chosen() const { return chosen_; }
+
+signals:
+    void day_chosen(const CalendarDate& date);
 
 protected:
     void draw(QPainter& painter, const QRectF& area) const override;
@@ -105,9 +127,12 @@ protected:
     QString words(int index) const override;
     int count() const override { return static_cast<int>(chart_.days.size()); }
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void choose(int index);
     YearChart chart_;
+    int chosen_ = -1;
 };
 
 }  // namespace solmira

@@ -2,6 +2,7 @@
 #include "ui/year_window/table_window.h"
 
 #include "almanac/almanac_text.h"
+#include "almanac/year_pictures.h"
 #include "catalogue/qt_resources.h"
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
@@ -177,6 +178,12 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
         if (i.isValid() && i.row() < model_->rowCount())
             views_->set_day(model_->days()[static_cast<std::size_t>(i.row())].date);
     });
+    // A day chosen in the year's chart is the table's chosen row too.
+    connect(views_, &YearViews::day_chosen, this, [this](const CalendarDate& date) {
+        const auto& days = model_->days();
+        const auto it = std::find_if(days.begin(), days.end(), [&](const AlmanacDay& d) { return d.date == date; });
+        if (it != days.end()) view_->selectRow(static_cast<int>(it - days.begin()));
+    });
     QPushButton* picture = views_->save_button();
     connect(picture, &QPushButton::clicked, this,
             [this] { offer_save(QStringLiteral("PNG"), &TableWindow::write_png); });
@@ -283,7 +290,7 @@ void TableWindow::rebuild()
         clock_time);
     heading_->setText(heading_text());
     ClockBasis basis = standard_time_basis();
-    if (clock_time) basis = [clock = &*clock_](std::int64_t t) { return clock->offset_at(t); };
+    if (clock_time) basis = place_clock_basis(*clock_, place_);
     views_->set_year(model_->days(), {place_.lat, place_.long_}, std::move(basis),
                      QStringLiteral("%1 (%2)").arg(commune_, province_),
                      clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)"));

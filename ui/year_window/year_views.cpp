@@ -36,6 +36,11 @@ YearViews::YearViews(QTableView* table, QWidget* parent) : QTabWidget(parent)
     save_->setToolTip(description);
     save_->setAccessibleDescription(description);
     save_->setEnabled(false);
+    // A day chosen in the year's chart is the path's, and the window's to follow.
+    connect(year_, &YearChartView::day_chosen, this, [this](const CalendarDate& date) {
+        set_day(date);
+        emit day_chosen(date);
+    });
     connect(this, &QTabWidget::currentChanged, this, [this] {
         save_->setEnabled(picture_shown());
         // Made as it comes into view, not while it is hidden.
@@ -57,6 +62,7 @@ void YearViews::set_year(std::vector<AlmanacDay> days, const Observer& observer,
     year_->set_chart(std::move(chart));
     const bool kept = std::any_of(days_.begin(), days_.end(), [this](const AlmanacDay& d) { return d.date == day_; });
     if (!kept && !days_.empty()) day_ = days_.front().date;
+    year_->set_chosen(day_index());
     refresh_path();
 }
 
@@ -65,7 +71,14 @@ void YearViews::set_day(const CalendarDate& date)
     if (date == day_ || std::none_of(days_.begin(), days_.end(), [&](const AlmanacDay& d) { return d.date == date; }))
         return;
     day_ = date;
+    year_->set_chosen(day_index());
     refresh_path();
+}
+
+int YearViews::day_index() const
+{
+    const auto it = std::find_if(days_.begin(), days_.end(), [this](const AlmanacDay& d) { return d.date == day_; });
+    return it == days_.end() ? -1 : static_cast<int>(it - days_.begin());
 }
 
 void YearViews::set_horizon(const Horizon* horizon)
@@ -82,8 +95,13 @@ bool YearViews::PathKey::same_year(const PathKey& o) const
 
 bool YearViews::PathKey::operator==(const PathKey& o) const
 {
-    return same_year(o) && date == o.date && times.sunrise == o.times.sunrise && times.true_noon == o.times.true_noon &&
-           times.sunset == o.times.sunset && times.polar == o.times.polar;
+    // The direct sun follows the horizon, and is put on the paths without making them again.
+    auto sun_only = [](DayTimes t) {
+        t.direct_sun = {};
+        t.first_direct = t.last_direct = 0.0;
+        return t;
+    };
+    return same_year(o) && date == o.date && sun_only(times) == sun_only(o.times);
 }
 
 void YearViews::refresh_path()
@@ -107,14 +125,17 @@ void YearViews::update_path()
     path_stale_ = false;
     const auto day = std::find_if(days_.begin(), days_.end(), [this](const AlmanacDay& d) { return d.date == day_; });
     if (day == days_.end()) return;
-    const PathKey key{observer_, day_, day_times(*day, basis_), basis_words_};
-    const std::string caption = QStringLiteral("%1, %2").arg(commune_, basis_words_).toStdString();
+    const PathKey key{observer_, day_, day_times(*day), basis_words_};
+    const std::string caption = QStringLiteral("%1, %2, %3").arg(commune_, date_text(day_), basis_words_).toStdString();
     const SkyScene& shown = sky_->scene();
     // A new horizon or name alone leaves the sun's paths as they are.
-    if (built_ == key && shown.horizon_profile == profile_ && shown.caption == caption) return;
+    if (built_ == key && shown.horizon_profile == profile_ && shown.caption == caption &&
+        shown.direct_sun == key.times.direct_sun)
+        return;
     SkyScene scene;
     if (built_ == key) {
         scene = shown;
+        place_direct_sun(scene, key.times, basis_);
     } else {
         // Another day of the same year, place and basis: the same reference paths.
         const bool same_year = built_ && built_->same_year(key) && !shown.references.empty();

@@ -54,6 +54,10 @@ public:
     // its tab is shown (or its scene asked for), and once for a day and basis.
     int scene_builds() const { return builds_; }
 
+signals:
+    // A day chosen in the year's chart, which the path now shows.
+    void day_chosen(const CalendarDate& date);
+
 private:
     // What the engine's scene depends on; the basis is known by its words.
     struct PathKey {
@@ -66,6 +70,7 @@ private:
         bool operator==(const PathKey& o) const;
     };
     void refresh_path();
+    int day_index() const;  // the chosen day's, -1 when the year lacks it
     void update_path();
 
     SkyPathView* sky_ = nullptr;
