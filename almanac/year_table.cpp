@@ -65,12 +65,13 @@ bool smoothed_length(const Slots& slots, int slot, double& seconds)
 
 // The change to slot from the slot before it, with slot 366 (31 December of a leap year) as
 // slot 1: 1 January always against the table's 31 December.
-bool smoothed_change(const Slots& slots, int slot, int& seconds)
+bool smoothed_change(const Slots& slots, int slot, int& seconds, int& length)
 {
     const int here = slot > kTableDays ? 1 : slot;
     double now = 0, before = 0;
     if (!smoothed_length(slots, here, now) || !smoothed_length(slots, slot_after(here, -1), before)) return false;
-    seconds = static_cast<int>(std::lround(now) - std::lround(before));
+    length = static_cast<int>(std::lround(now));
+    seconds = length - static_cast<int>(std::lround(before));
     return true;
 }
 
@@ -173,7 +174,7 @@ std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place
             day.nautical = v.nautical;
             day.astronomical = v.astronomical;
             day.day_length = v.length;
-            day.has_change = !v.polar && smoothed_change(slots, slot, day.change_seconds);
+            day.has_change = !v.polar && smoothed_change(slots, slot, day.change_seconds, day.smoothed_length_seconds);
             if (shown) {
                 // The day from 00:00 to 24:00 standard time, as UTC; a change at its first
                 // instant is the day's own.

@@ -45,7 +45,10 @@ struct AlmanacDay {
     // the smoothed lengths (within a few seconds of day_length). 1 January is taken against the
     // table's own last day, whatever the year before.
     int change_seconds = 0;
-    bool has_change = false;    // false where the day or a day near it is polar
+    bool has_change = false;  // false where the day or a day near it is polar
+    // The smoothed length itself, whole seconds, which the changes are the differences of (with
+    // has_change): the longest and shortest days are taken from it, as the changes show them.
+    int smoothed_length_seconds = 0;
     bool clock_change = false;  // the clocks changed during the day, or at its first instant
     SunDirections directions;
     DirectSunTimes direct_sun;
