@@ -197,7 +197,7 @@ bool almanac_has_direct_sun(const std::vector<AlmanacDay>& days)
 const char* compass_point(double azimuth)
 {
     static const char* const kPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
-                                          "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+                                          "S", "SSO", "SO", "OSO", "O", "ONO", "NO", "NNO"};
     if (!std::isfinite(azimuth)) return "";
     const double sector = std::floor(std::fmod(std::fmod(azimuth + 11.25, 360.0) + 360.0, 360.0) / 22.5);
     return kPoints[std::clamp(static_cast<int>(sector), 0, 15)];

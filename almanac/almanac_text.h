@@ -81,7 +81,8 @@ std::string change_text(const AlmanacDay& day);
 // An azimuth to a tenth of a degree with the Italian decimal comma and its point of the 16-point
 // compass: "121,4° ESE"; 359.96 is "0,0° N".
 std::string azimuth_text(double azimuth);
-// The compass point of an azimuth, one of N NNE NE ENE E ESE SE SSE S SSW SW WSW W WNW NW NNW.
+// The compass point of an azimuth, in Italian (O for west): one of N NNE NE ENE E ESE SE SSE S SSO
+// SO OSO O ONO NO NNO.
 const char* compass_point(double azimuth);
 // Degrees to a tenth with the decimal comma, "23,4" ("-0,0" never: it is "0,0").
 std::string degrees_text(double degrees);

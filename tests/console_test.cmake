@@ -109,7 +109,7 @@ expect_lines(0 "\"${partial}\"" "solmira-tabella: ${partial}"
 set(ARGS --orizzonte roma 2025)
 expect_lines(0 "orizzonte piatto: nessun dato del terreno per questo comune"
   ".*Azimut      Azimut      Altezza a"
-  "sab 21/06  .*  56,8° ENE   303,2° WNW  71,5°")
+  "sab 21/06  .*  56,8° ENE   303,2° ONO  71,5°")
 set(ARGS --csv --orizzonte roma 2025)
 expect_lines(0 "solmira-tabella: orizzonte piatto: nessun dato del terreno per questo comune"
   ".*<sc>Altezza a mezzogiorno \\(gradi\\)" "2025-06-21<sc>.*<sc>56,8<sc>303,2<sc>71,5")

@@ -272,7 +272,7 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("; tramonto alle ") + set + QStringLiteral(", azimut 30")),
                  qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("ENE")) && text.contains(QStringLiteral("WNW")));
+        QVERIFY(text.contains(QStringLiteral("ENE")) && text.contains(QStringLiteral("ONO")));
         QVERIFY(text.endsWith(QStringLiteral("Orizzonte piatto.")));
 
         // Where the sun never sets, no sunrise or sunset is claimed.

@@ -450,7 +450,7 @@ private slots:
         QVERIFY(pages[13].contains(QStringLiteral("Pagina 14 di 14")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06\\s+04:00\\s+04:35\\s+12:12\\s+19:49"))));
         // The sun's directions close the row, as in the window.
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06.*56,8° ENE\\s+303,2° WNW\\s+71,5°\\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06.*56,8° ENE\\s+303,2° ONO\\s+71,5°\\n"))));
         // Every page has the heading; no month is split.
         QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 12);
         QVERIFY(
