@@ -218,4 +218,29 @@ std::string clock_time_caveat()
            "al 1918-1924).";
 }
 
+std::string clock_time_note(int year, bool clock_time)
+{
+    return clock_time && year <= kLastYearBeforeItalysRules ? clock_time_caveat() : std::string();
+}
+
+bool summer_time_in(const ClockOffsets& clock, int year)
+{
+    for (std::int64_t day = days_since_epoch({year, 1, 1}); day <= days_since_epoch({year, 12, 31}); ++day)
+        if (clock.offset_at(day * 86400 + 43200) > kStandardOffset) return true;
+    return false;
+}
+
+std::string calendar_notice(int year)
+{
+    if (year >= kFirstGregorianYear) return {};
+    const std::string column = "\"Data (calendario giuliano)\"";
+    if (year == kFirstGregorianYear - 1)
+        return "Date del calendario gregoriano (ISO 8601), in vigore in Italia dal 15 ottobre 1582; prima valeva "
+               "il calendario giuliano, la cui data \xC3\xA8 nella colonna " +
+               column + ": le date gregoriane dal 5 al 14 ottobre 1582 in Italia non sono esistite.";
+    return "Date del calendario gregoriano prolettico (ISO 8601); in Italia valeva il calendario giuliano, la cui "
+           "data \xC3\xA8 nella colonna " +
+           column + ".";
+}
+
 }  // namespace solmira

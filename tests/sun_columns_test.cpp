@@ -317,20 +317,21 @@ TEST(YearTable, DirectSunOverBorgomezzavallesHorizon)
     // What the table's outputs show for a dark day and for the summer solstice.
     const AlmanacDay& dark = days.at("2026-12-21");
     const AlmanacDay& summer = days.at("2027-06-21");
+    // A dark day says so once; in files its time cells are empty, as a spreadsheet wants them.
     struct Case {
         const AlmanacDay* day;
         AlmanacColumnId id;
-        const char* text;
+        const char *screen, *file;
     };
     const Case cases[] = {
-        {&dark, AlmanacColumnId::first_direct_sun, "nessun sole diretto"},
-        {&dark, AlmanacColumnId::last_direct_sun, "--:--"},
-        {&dark, AlmanacColumnId::direct_sun_hours, "00:00"},
-        {&summer, AlmanacColumnId::direct_sun_hours, "12:36"},
+        {&dark, AlmanacColumnId::first_direct_sun, "nessun sole diretto", ""},
+        {&dark, AlmanacColumnId::last_direct_sun, "", ""},
+        {&dark, AlmanacColumnId::direct_sun_hours, "00:00", "00:00"},
+        {&summer, AlmanacColumnId::direct_sun_hours, "12:36", "12:36"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(almanac_column(c.id).screen(*c.day), c.text);
-        EXPECT_EQ(almanac_column(c.id).file(*c.day), c.text);
+        EXPECT_EQ(almanac_column(c.id).screen(*c.day), c.screen);
+        EXPECT_EQ(almanac_column(c.id).file(*c.day), c.file);
     }
 }
 
@@ -353,7 +354,7 @@ TEST(AlmanacText, DirectSunColumnsOnlyWithAHorizon)
               std::string::npos);
     EXPECT_NE(csv.find("\"" + heading.horizon + "\"\r\nData;"), std::string::npos);
     EXPECT_NE(csv.find("\r\n2026-12-21;luned\xC3\xAC;"), std::string::npos);
-    EXPECT_NE(csv.find(";nessun sole diretto;--:--;00:00\r\n2026-12-22;"), std::string::npos);
+    EXPECT_NE(csv.find(";;;00:00\r\n2026-12-22;"), std::string::npos);
     const std::string text = almanac_plain(valley, heading);
     EXPECT_NE(text.find("\n" + heading.horizon + "\nOrari in"), std::string::npos);
     EXPECT_NE(text.find("  Primo sole           Ultimo sole  Ore di sole\n"), std::string::npos)

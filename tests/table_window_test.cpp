@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – Roma (RM)"));
         const QString heading = heading_text(t);
         QVERIFY2(heading.contains(QStringLiteral("provincia RM")), qPrintable(heading));
-        QVERIFY2(heading.contains(QStringLiteral("latitudine 41.8919 N, longitudine 12.5113 E")), qPrintable(heading));
+        QVERIFY2(heading.contains(QStringLiteral("latitudine 41,8919 N, longitudine 12,5113 E")), qPrintable(heading));
         QVERIFY2(heading.contains(QStringLiteral("ora solare (UTC+1)")), qPrintable(heading));
         QTableView* view = table_view(t);
         QCOMPARE(view->model()->rowCount(), 365);
@@ -403,14 +403,14 @@ private slots:
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        // The commune, the year and the horizon above the header, then a line a day.
+        // The commune, the year, no notice and the horizon above the header, then a line a day.
         QVERIFY(
             bytes.startsWith("\xEF\xBB\xBF"
-                             "\"Roma (RM), latitudine 41.8919 N"));
+                             "\"Roma (RM), latitudine 41,8919 N"));
         QVERIFY(
-            bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\n"
+            bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\n\"\"\r\n"
                            "\"orizzonte piatto: nessun dato del terreno per questo comune\"\r\nData;"));
-        QCOMPARE(bytes.count("\r\n"), 369);
+        QCOMPARE(bytes.count("\r\n"), 370);
 
         // A place that cannot take a file (its folder is a file): a message, and nothing written.
         const QString refused = csv + QStringLiteral("/roma.csv");

@@ -46,8 +46,6 @@
 namespace solmira {
 namespace {
 
-constexpr int kLastYearBeforeItalysRules = 1924;
-
 const QString kSettingClock = QStringLiteral("tabella/ora_orologio");
 const QString kSettingFolder = QStringLiteral("tabella/cartella");
 constexpr int kLeastRows = 8;     // rows the smallest window still shows
@@ -252,19 +250,28 @@ void TableWindow::show_year(const QString& entry, const QString& full_name, cons
 
 QString TableWindow::heading_text() const
 {
-    // The second line says what the times are, and where that is not the whole story.
-    QString basis =
-        QStringLiteral("Orari in ") + (model_->clock_time() ? QStringLiteral("ora dell'orologio (ora legale compresa)")
-                                                            : QStringLiteral("ora solare (UTC+1)"));
-    const std::string notice = year_accuracy_notice(date_.year);
-    if (!notice.empty()) basis += QStringLiteral(". ") + qt_text(notice);
-    // Italy's rules reach every comune only from 1924 on.
-    if (model_->clock_time() && date_.year <= kLastYearBeforeItalysRules)
-        basis += QLatin1Char(' ') + qt_text(clock_time_caveat());
+    // The second line says what the times are, and where that is not the whole story: each a
+    // sentence of its own.
+    const bool clock_time = model_->clock_time();
+    QString basis = QStringLiteral("Orari in ") + (!clock_time ? QStringLiteral("ora solare (UTC+1)")
+                                                   : summer_time_in(*clock_, date_.year)
+                                                       ? QStringLiteral("ora dell'orologio (ora legale compresa)")
+                                                       : QStringLiteral("ora dell'orologio"));
+    if (model_->next_days()) basis += QStringLiteral("; ") + qt_text(next_day_legend());
+    bool first = true;
+    for (const std::string& note :
+         {year_accuracy_notice(date_.year), clock_time_note(date_.year, clock_time), calendar_notice(date_.year)}) {
+        if (note.empty()) continue;
+        basis += (first ? QStringLiteral(". ") : QStringLiteral(" ")) + qt_text(note);
+        first = false;
+    }
+    // One decimal mark for every number the window writes.
+    auto degrees = [](float v) {
+        return QString::number(double{v}, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
     return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\n%6 – %7")
         .arg(commune_, province_)
-        .arg(double{place_.lat}, 0, 'f', 4)
-        .arg(double{place_.long_}, 0, 'f', 4)
+        .arg(degrees(place_.lat), degrees(place_.long_))
         .arg(date_.year)
         .arg(basis, horizon_line_);
 }
