@@ -475,12 +475,20 @@ private slots:
         QTest::addColumn<bool>("clock_time");
         QTest::addColumn<bool>("far_year");
         QTest::addColumn<bool>("before_italys_rules");
-        QTest::newRow("2025") << QStringLiteral("2025") << false << false << false;
-        QTest::newRow("1500") << QStringLiteral("1500") << false << true << false;
-        QTest::newRow("1900, clock time") << QStringLiteral("1900") << true << false << true;
-        QTest::newRow("1930, clock time") << QStringLiteral("1930") << true << false << false;
-        QTest::newRow("1900, standard time") << QStringLiteral("1900") << false << false << false;
-        QTest::newRow("3000, clock time") << QStringLiteral("3000") << true << true << false;
+        QTest::addColumn<bool>("summer_time");
+        QTest::addColumn<bool>("julian");  // the calendar's notice and the Julian dates' column
+        QTest::newRow("2025") << QStringLiteral("2025") << false << false << false << false << false;
+        QTest::newRow("1500") << QStringLiteral("1500") << false << true << false << false << true;
+        QTest::newRow("1500, clock time") << QStringLiteral("1500") << true << true << true << false << true;
+        QTest::newRow("1582") << QStringLiteral("1582") << false << false << false << false << true;
+        QTest::newRow("1583") << QStringLiteral("1583") << false << false << false << false << false;
+        QTest::newRow("1850, clock time") << QStringLiteral("1850") << true << false << true << false << false;
+        QTest::newRow("1900, clock time") << QStringLiteral("1900") << true << false << true << false << false;
+        QTest::newRow("1917, clock time") << QStringLiteral("1917") << true << false << true << true << false;
+        QTest::newRow("1930, clock time") << QStringLiteral("1930") << true << false << false << false << false;
+        QTest::newRow("2025, clock time") << QStringLiteral("2025") << true << false << false << true << false;
+        QTest::newRow("1900, standard time") << QStringLiteral("1900") << false << false << false << false << false;
+        QTest::newRow("3000, clock time") << QStringLiteral("3000") << true << true << false << true << false;
     }
     void the_heading_says_where_the_times_are_less_sure()
     {
@@ -488,6 +496,8 @@ private slots:
         QFETCH(bool, clock_time);
         QFETCH(bool, far_year);
         QFETCH(bool, before_italys_rules);
+        QFETCH(bool, summer_time);
+        QFETCH(bool, julian);
         WindowHarness h;
         TableWindow* t = open_table_for(h, QStringLiteral("BOLZANO (BZ)"), {"1", "02", year});
         QVERIFY(t);
@@ -496,6 +506,16 @@ private slots:
         QCOMPARE(heading.contains(QStringLiteral("Anno lontano dal nostro")), far_year);
         QCOMPARE(heading.contains(QStringLiteral("ora media locale")), before_italys_rules);
         QCOMPARE(heading.contains(QStringLiteral("non ancora italiani")), before_italys_rules);
+        // Summer time is claimed only for a year that had it, and each notice is a sentence.
+        QCOMPARE(heading.contains(QStringLiteral("(ora legale compresa)")), summer_time);
+        if (before_italys_rules)
+            QVERIFY2(heading.contains(QRegularExpression(QStringLiteral("dell'orologio[^.]*\\. .*Ora dell'orologio:"))),
+                     qPrintable(heading));
+        QCOMPARE(heading.contains(QStringLiteral("calendario gregoriano")), julian);
+        const QAbstractItemModel* m = table_view(t)->model();
+        QCOMPARE(m->headerData(m->columnCount() - 1, Qt::Horizontal, Qt::AccessibleTextRole).toString() ==
+                     QStringLiteral("Data (calendario giuliano)"),
+                 julian);
     }
 
     // The save dialog's state goes where every Qt program of the user keeps it: the program puts
