@@ -22,6 +22,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -1020,6 +1022,31 @@ private slots:
         QVERIFY(h.messages[0].prompt.startsWith(QStringLiteral("Nessuna stampante disponibile")));
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(answers.asked[0].filter, QStringLiteral("PDF (*.pdf)"));
+    }
+
+    void printing_shows_a_preview_first()
+    {
+        WindowHarness h;
+        TableWindow* t = open_table_for(h);
+        QVERIFY(t);
+        t->set_printer_check([] { return true; });
+        int pages = -1;
+        QString title;
+        // The preview is modal: looked at once it is up, then closed.
+        QTimer::singleShot(0, t, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview) return;
+            title = preview->windowTitle();
+            if (auto* pages_widget = preview->findChild<QPrintPreviewWidget*>()) {
+                pages_widget->updatePreview();
+                pages = pages_widget->pageCount();
+            }
+            preview->reject();
+        });
+        QTest::mouseClick(tool_button(t, "cmd_stampa"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Anteprima di stampa"));
+        QVERIFY2(pages > 2, qPrintable(QString::number(pages)));  // the months, then the pictures
+        QVERIFY(h.messages.empty());
     }
 
     void what_a_screen_reader_is_told()

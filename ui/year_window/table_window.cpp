@@ -24,7 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPdfWriter>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -97,7 +97,11 @@ QAccessibleInterface* window_accessible(const QString& key, QObject* object)
 }  // namespace
 
 TableWindow::TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter, QWidget* parent)
-    : QWidget(parent, Qt::Window), module_(module), presenter_(std::move(presenter)), choose_path_(&ask_save_path)
+    : QWidget(parent, Qt::Window),
+      module_(module),
+      presenter_(std::move(presenter)),
+      choose_path_(&ask_save_path),
+      has_printer_([] { return !QPrinterInfo::availablePrinters().isEmpty(); })
 {
     static const bool accessible_installed = (QAccessible::installFactory(&window_accessible), true);
     (void)accessible_installed;
@@ -152,7 +156,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
                               QStringLiteral("Salva la tabella in un file CSV, per un foglio di calcolo"));
     QPushButton* pdf = button("cmd_pdf", QString::fromUtf8("&PDF…"),
                               QStringLiteral("Salva la tabella in un file PDF, pronto da stampare"));
-    QPushButton* print = button("cmd_stampa", QString::fromUtf8("&Stampa…"), QStringLiteral("Stampa la tabella"));
+    QPushButton* print = button("cmd_stampa", QString::fromUtf8("&Stampa…"),
+                                QStringLiteral("Mostra l'anteprima di stampa della tabella, da cui stamparla"));
     connect(csv, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("CSV"), &TableWindow::write_csv); });
     connect(pdf, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf); });
     connect(print, &QPushButton::clicked, this, &TableWindow::print);
@@ -530,16 +535,19 @@ void TableWindow::set_horizon(const Horizon* horizon)
 
 void TableWindow::print()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    if (!has_printer_()) {
         tell(QString::fromUtf8("Nessuna stampante disponibile.\nLa tabella si può salvare come PDF e stampare da lì."),
              MessageKind::Information);
         offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf);
         return;
     }
+    // The pages as they will come out first; the preview's own button asks for the printer.
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Stampa la tabella"));
-    if (dialog.exec() == QDialog::Accepted) print_to(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("dlg_anteprima"));
+    preview.setWindowTitle(QStringLiteral("Anteprima di stampa"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { print_to(*p); });
+    preview.exec();
 }
 
 }  // namespace solmira
