@@ -1083,6 +1083,35 @@ private slots:
         }
     }
 
+    void the_date_stays_in_view_when_scrolled_sideways()
+    {
+        WindowHarness h;
+        TableWindow* t = open_table_for(h);
+        QVERIFY(t);
+        t->resize(600, 400);  // too narrow for the columns: the table scrolls sideways
+        QApplication::processEvents();
+        QTableView* view = table_view(t);
+        QScrollBar* sideways = view->horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 0);
+        view->scrollTo(view->model()->index(171, 1), QAbstractItemView::PositionAtCenter);
+        for (const int at : {0, sideways->maximum() / 2, sideways->maximum()}) {
+            sideways->setValue(at);
+            QApplication::processEvents();
+            // At the rows' left edge the day's date, the selected one, whatever is scrolled under it.
+            const QRect row = view->visualRect(view->model()->index(171, 1));
+            const QPoint left = view->viewport()->mapTo(t, QPoint(3, row.center().y()));
+            auto* date = qobject_cast<QTableView*>(t->childAt(left)->parentWidget());
+            QVERIFY2(date, qPrintable(t->childAt(left)->objectName()));
+            const QModelIndex shown = date->indexAt(date->viewport()->mapFrom(t, left));
+            QCOMPARE(shown.data().toString(), QStringLiteral("sab 21/06"));
+            QVERIFY(date->selectionModel()->isRowSelected(171, {}));
+        }
+        // A cell brought into view by the keys comes out from under the date.
+        sideways->setValue(sideways->maximum());
+        view->scrollTo(view->model()->index(171, 1));
+        QVERIFY(view->visualRect(view->model()->index(171, 1)).left() >= view->columnWidth(0));
+    }
+
     void columns_measured_as_every_cell_data()
     {
         QTest::addColumn<double>("font_scale");
