@@ -88,9 +88,16 @@ void YearTableView::resizeEvent(QResizeEvent* event)
 
 void YearTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    // A later column is brought out from under the date, not left behind it.
+    // The date is always in view: a day is brought into view without scrolling sideways, and a
+    // later column out from under the date, not left behind it.
+    if (index.isValid() && index.column() == 0) {
+        const int sideways = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(sideways);
+        return;
+    }
     QTableView::scrollTo(index, hint);
-    if (!index.isValid() || index.column() == 0) return;
+    if (!index.isValid()) return;
     const int hidden = columnWidth(0) - visualRect(index).left();
     if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
