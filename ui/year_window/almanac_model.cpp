@@ -85,12 +85,17 @@ QVariant AlmanacModel::data(const QModelIndex& index, int role) const
 QVariant AlmanacModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= names_.size()) return {};
-    // On screen a name of three words or more takes its last word to a second line, to keep its
-    // column narrow ("Inizio crepuscolo / civile"); a screen reader hears it whole.
+    // On screen a unit in brackets goes to a second line ("Variazione / (min:s)"), else a name
+    // of three words or more takes its last word there, to keep its column narrow ("Inizio
+    // crepuscolo / civile"); a screen reader hears it whole.
     if (role == Qt::DisplayRole) {
         QString name = names_[section];
+        const qsizetype unit = name.indexOf(QStringLiteral(" ("));
         const qsizetype last = name.lastIndexOf(QLatin1Char(' '));
-        if (name.count(QLatin1Char(' ')) >= 2) name[last] = QLatin1Char('\n');
+        if (unit > 0 && name.endsWith(QLatin1Char(')')))
+            name[unit] = QLatin1Char('\n');
+        else if (name.count(QLatin1Char(' ')) >= 2)
+            name[last] = QLatin1Char('\n');
         return name;
     }
     if (role == Qt::AccessibleTextRole) return names_[section];
