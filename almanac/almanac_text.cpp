@@ -24,21 +24,96 @@ const char* const kWeekdays[] = {"lun", "mar", "mer", "gio", "ven", "sab", "dom"
 const char* const kWeekdayNames[] = {"luned\xC3\xAC",  "marted\xC3\xAC", "mercoled\xC3\xAC", "gioved\xC3\xAC",
                                      "venerd\xC3\xAC", "sabato",         "domenica"};
 
+// Ore_min's "24:08" as the next day's "00:08"; false for a time of the day itself.
+bool past_midnight(std::string& text)
+{
+    if (text.size() < 5) return false;
+    const int hours = (text[0] - '0') * 10 + (text[1] - '0');
+    if (hours < 24) return false;
+    const std::string next = two_digits(hours - 24);
+    text.replace(0, 2, next);
+    return true;
+}
+
+// A time of the day on screen: "--:--" where there is none, past midnight "00:08 (+1)".
+std::string clock_screen(float hours, bool exists = true)
+{
+    if (!exists) return time_text(hours, false);
+    std::string text = Ore_min(hours, "");
+    if (past_midnight(text)) text.append(kNextDayMark);
+    return text;
+}
+
+// In files a time with nothing else in its cell: empty where there is none, and past midnight
+// the next day's date and time ("2026-06-22 00:08"), which a spreadsheet reads as such.
+std::string clock_file(const AlmanacDay& d, float hours, bool exists = true)
+{
+    if (!exists) return {};
+    std::string text = Ore_min(hours, "");
+    if (!past_midnight(text)) return text;
+    const CalendarDate next = next_day(d.date);
+    char date[24];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d ", next.year, next.month, next.day);
+    return date + text;
+}
+
 std::string weekday_text(const AlmanacDay& d) { return kWeekdayNames[d.weekday]; }
-std::string sunrise_text(const AlmanacDay& d) { return time_text(d.sunrise, !d.polar); }
-std::string noon_text(const AlmanacDay& d) { return time_text(d.true_noon); }
-std::string sunset_text(const AlmanacDay& d) { return time_text(d.sunset, !d.polar); }
+std::string sunrise_text(const AlmanacDay& d) { return clock_screen(d.sunrise, !d.polar); }
+std::string sunrise_file(const AlmanacDay& d) { return clock_file(d, d.sunrise, !d.polar); }
+std::string noon_text(const AlmanacDay& d) { return clock_screen(d.true_noon); }
+std::string noon_file(const AlmanacDay& d) { return clock_file(d, d.true_noon); }
+std::string sunset_text(const AlmanacDay& d) { return clock_screen(d.sunset, !d.polar); }
+std::string sunset_file(const AlmanacDay& d) { return clock_file(d, d.sunset, !d.polar); }
 std::string length_text(const AlmanacDay& d) { return time_text(d.day_length, !d.polar); }
+std::string length_file(const AlmanacDay& d) { return d.polar ? std::string() : time_text(d.day_length); }
+// Whole seconds, a number any spreadsheet reads ("+0:52" would be read as 52 minutes).
+std::string change_file(const AlmanacDay& d) { return d.has_change ? std::to_string(d.change_seconds) : ""; }
 std::string clock_change_text(const AlmanacDay& d) { return d.clock_change ? "s\xC3\xAC" : ""; }
 template <TwilightTimes AlmanacDay::*kind>
 std::string start_text(const AlmanacDay& d)
 {
-    return time_text((d.*kind).start, (d.*kind).exists);
+    return clock_screen((d.*kind).start, (d.*kind).exists);
 }
 template <TwilightTimes AlmanacDay::*kind>
 std::string end_text(const AlmanacDay& d)
 {
-    return time_text((d.*kind).end, (d.*kind).exists);
+    return clock_screen((d.*kind).end, (d.*kind).exists);
+}
+template <TwilightTimes AlmanacDay::*kind>
+std::string start_file(const AlmanacDay& d)
+{
+    return clock_file(d, (d.*kind).start, (d.*kind).exists);
+}
+template <TwilightTimes AlmanacDay::*kind>
+std::string end_file(const AlmanacDay& d)
+{
+    return clock_file(d, (d.*kind).end, (d.*kind).exists);
+}
+
+// The day's Julian date up to the reform's eve, nothing from 15 October 1582 Gregorian on: on
+// screen "23/12/1499" with its year only where it is not the table's, in files ISO's order.
+constexpr CalendarDate kFirstGregorianDay{1582, 10, 15};
+bool julian_in_use(const CalendarDate& d)
+{
+    return d.year != kFirstGregorianDay.year     ? d.year < kFirstGregorianDay.year
+           : d.month != kFirstGregorianDay.month ? d.month < kFirstGregorianDay.month
+                                                 : d.day < kFirstGregorianDay.day;
+}
+std::string julian_screen(const AlmanacDay& d)
+{
+    if (!julian_in_use(d.date)) return {};
+    const CalendarDate j = julian_calendar_date(d.date);
+    std::string text = two_digits(j.day).append(1, '/').append(two_digits(j.month));
+    if (j.year != d.date.year) text.append(1, '/').append(std::to_string(j.year));
+    return text;
+}
+std::string julian_file(const AlmanacDay& d)
+{
+    if (!julian_in_use(d.date)) return {};
+    const CalendarDate j = julian_calendar_date(d.date);
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", j.year, j.month, j.day);
+    return text;
 }
 
 // The sun's directions: on screen with the compass point, in files the bare number; "--" and
@@ -62,11 +137,23 @@ std::string set_azimuth_file(const AlmanacDay& d)
 }
 std::string noon_altitude_file(const AlmanacDay& d) { return degrees_text(d.directions.noon_altitude); }
 
+// A day without direct sun says so once, in its first column; its hours are 0:00.
 std::string first_direct_text(const AlmanacDay& d)
 {
-    return d.direct_sun.intervals > 0 ? time_text(d.direct_sun.first) : "nessun sole diretto";
+    return d.direct_sun.intervals > 0 ? clock_screen(d.direct_sun.first) : "nessun sole diretto";
 }
-std::string last_direct_text(const AlmanacDay& d) { return time_text(d.direct_sun.last, d.direct_sun.intervals > 0); }
+std::string last_direct_text(const AlmanacDay& d)
+{
+    return d.direct_sun.intervals > 0 ? clock_screen(d.direct_sun.last) : "";
+}
+std::string first_direct_file(const AlmanacDay& d)
+{
+    return clock_file(d, d.direct_sun.first, d.direct_sun.intervals > 0);
+}
+std::string last_direct_file(const AlmanacDay& d)
+{
+    return clock_file(d, d.direct_sun.last, d.direct_sun.intervals > 0);
+}
 std::string direct_hours_text(const AlmanacDay& d) { return time_text(d.direct_sun.hours); }
 
 using Id = AlmanacColumnId;
@@ -75,26 +162,26 @@ const std::vector<AlmanacColumn> kColumns = {
     {Id::date, "Data", false, "Data", "Data", day_text, iso_date_text, false, false},
     {Id::weekday, "Giorno della settimana", false, "Giorno", "Giorno", nullptr, weekday_text, false, false},
     {Id::civil_start, "Inizio crepuscolo civile", true, "Inizio crepuscolo civile", "Inizio\ncivile",
-     start_text<&AlmanacDay::civil>, start_text<&AlmanacDay::civil>, false, false},
-    {Id::sunrise, "Sorge", true, "Sorge", "Sorge", sunrise_text, sunrise_text, false, false},
-    {Id::true_noon, "Mezzogiorno", true, "Mezzogiorno", "Mezzogiorno", noon_text, noon_text, false, false},
-    {Id::sunset, "Tramonta", true, "Tramonta", "Tramonta", sunset_text, sunset_text, false, false},
+     start_text<&AlmanacDay::civil>, start_file<&AlmanacDay::civil>, false, false},
+    {Id::sunrise, "Sorge", true, "Sorge", "Sorge", sunrise_text, sunrise_file, false, false},
+    {Id::true_noon, "Mezzogiorno", true, "Mezzogiorno", "Mezzogiorno", noon_text, noon_file, false, false},
+    {Id::sunset, "Tramonta", true, "Tramonta", "Tramonta", sunset_text, sunset_file, false, false},
     {Id::civil_end, "Fine crepuscolo civile", true, "Fine crepuscolo civile", "Fine\ncivile",
-     end_text<&AlmanacDay::civil>, end_text<&AlmanacDay::civil>, false, false},
-    {Id::day_length, "Durata del giorno (ore:minuti)", false, "Durata del giorno", "Durata", length_text, length_text,
+     end_text<&AlmanacDay::civil>, end_file<&AlmanacDay::civil>, false, false},
+    {Id::day_length, "Durata del giorno (ore:minuti)", false, "Durata del giorno", "Durata", length_text, length_file,
      false, false},
-    {Id::day_change, "Variazione (minuti:secondi)", false, "Variazione", "Variazione", change_text, change_text, false,
-     false},
+    {Id::day_change, "Variazione (secondi)", false, "Variazione (min:s)", "Variazione\n(min:s)", change_text,
+     change_file, false, false, false, "Variazione (minuti:secondi)"},
     {Id::clock_change, "Cambio dell'ora", false, "Cambio dell'ora", "Cambio\ndell'ora", clock_change_text,
      clock_change_text, true, false},
     {Id::nautical_start, "Inizio crepuscolo nautico", true, "Inizio crepuscolo nautico", "Inizio\nnautico",
-     start_text<&AlmanacDay::nautical>, start_text<&AlmanacDay::nautical>, false, false},
+     start_text<&AlmanacDay::nautical>, start_file<&AlmanacDay::nautical>, false, false},
     {Id::nautical_end, "Fine crepuscolo nautico", true, "Fine crepuscolo nautico", "Fine\nnautico",
-     end_text<&AlmanacDay::nautical>, end_text<&AlmanacDay::nautical>, false, false},
+     end_text<&AlmanacDay::nautical>, end_file<&AlmanacDay::nautical>, false, false},
     {Id::astronomical_start, "Inizio crepuscolo astronomico", true, "Inizio crepuscolo astronomico",
-     "Inizio\nastronomico", start_text<&AlmanacDay::astronomical>, start_text<&AlmanacDay::astronomical>, false, false},
+     "Inizio\nastronomico", start_text<&AlmanacDay::astronomical>, start_file<&AlmanacDay::astronomical>, false, false},
     {Id::astronomical_end, "Fine crepuscolo astronomico", true, "Fine crepuscolo astronomico", "Fine\nastronomico",
-     end_text<&AlmanacDay::astronomical>, end_text<&AlmanacDay::astronomical>, false, false},
+     end_text<&AlmanacDay::astronomical>, end_file<&AlmanacDay::astronomical>, false, false},
     {Id::rise_azimuth, "Azimut alba (gradi da nord)", false, "Azimut alba", "Azimut\nalba", rise_azimuth_screen,
      rise_azimuth_file, false, false},
     {Id::set_azimuth, "Azimut tramonto (gradi da nord)", false, "Azimut tramonto", "Azimut\ntramonto",
@@ -102,11 +189,13 @@ const std::vector<AlmanacColumn> kColumns = {
     {Id::noon_altitude, "Altezza a mezzogiorno (gradi)", false, "Altezza a mezzogiorno", "Altezza a\nmezzogiorno",
      noon_altitude_screen, noon_altitude_file, false, false},
     {Id::first_direct_sun, "Primo sole diretto", true, "Primo sole diretto", "Primo sole\ndiretto", first_direct_text,
-     first_direct_text, false, true},
+     first_direct_file, false, true},
     {Id::last_direct_sun, "Ultimo sole diretto", true, "Ultimo sole diretto", "Ultimo sole\ndiretto", last_direct_text,
-     last_direct_text, false, true},
+     last_direct_file, false, true},
     {Id::direct_sun_hours, "Ore di sole diretto (ore:minuti)", false, "Ore di sole diretto", "Ore di sole\ndiretto",
      direct_hours_text, direct_hours_text, false, true},
+    {Id::julian_date, "Data (calendario giuliano)", false, "Data (calendario giuliano)", "Data\ngiuliana",
+     julian_screen, julian_file, false, false, true},
 };
 
 std::string quoted(const std::string& s)
@@ -122,11 +211,23 @@ std::string quoted(const std::string& s)
 // A field as its own text in CSV: quoted when it holds the separator, a quote or a line end.
 std::string csv_field(const std::string& s) { return s.find_first_of(";\"\r\n") == std::string::npos ? s : quoted(s); }
 
+// With the decimal comma, as every other number the outputs write.
 std::string coordinates_text(const AlmanacHeading& h)
 {
     char text[96];
     std::snprintf(text, sizeof text, "latitudine %.4f N, longitudine %.4f E", static_cast<double>(h.latitude),
                   static_cast<double>(h.longitude));
+    std::string out = text;
+    std::replace(out.begin(), out.end(), '.', ',');
+    return out;
+}
+
+// Sentences joined by a blank, those with nothing to say left out.
+std::string sentences(std::initializer_list<std::string> parts)
+{
+    std::string text;
+    for (const std::string& p : parts)
+        if (!p.empty()) text.append(text.empty() ? "" : " ").append(p);
     return text;
 }
 
@@ -146,12 +247,14 @@ const AlmanacColumn& almanac_column(AlmanacColumnId id)
     throw std::logic_error("almanac column without a row");
 }
 
-std::vector<const AlmanacColumn*> almanac_columns_of(AlmanacOutput output, bool clock_time, bool direct_sun)
+std::vector<const AlmanacColumn*> almanac_columns_of(AlmanacOutput output, bool clock_time, bool direct_sun,
+                                                     bool julian_dates)
 {
     std::vector<const AlmanacColumn*> out;
     for (const AlmanacColumn& c : kColumns) {
         if (c.clock_only && !clock_time) continue;
         if (c.direct_sun_only && !direct_sun) continue;
+        if (c.julian_only && !julian_dates) continue;
         if ((output == AlmanacOutput::screen ? c.screen : c.file) == nullptr) continue;
         out.push_back(&c);
     }
@@ -163,6 +266,16 @@ std::string almanac_header(const AlmanacColumn& column, const std::string& basis
     std::string text = column.header;
     if (column.timed) text.append(" (").append(basis).append(")");
     return text;
+}
+
+std::string almanac_screen_header(const AlmanacColumn& column, const std::string& basis)
+{
+    return column.screen_header ? std::string(column.screen_header) : almanac_header(column, basis);
+}
+
+bool almanac_has_julian_dates(const std::vector<AlmanacDay>& days)
+{
+    return !days.empty() && days.front().date.year < kFirstGregorianYear;
 }
 
 std::string day_text(const AlmanacDay& day)
@@ -187,6 +300,8 @@ std::string change_text(const AlmanacDay& day)
     return text;
 }
 
+std::string next_day_legend() { return "(+1): dopo la mezzanotte, del giorno dopo"; }
+
 std::string almanac_basis(bool clock_time) { return clock_time ? "ora dell'orologio" : "ora solare UTC+1"; }
 
 bool almanac_has_direct_sun(const std::vector<AlmanacDay>& days)
@@ -197,7 +312,7 @@ bool almanac_has_direct_sun(const std::vector<AlmanacDay>& days)
 const char* compass_point(double azimuth)
 {
     static const char* const kPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
-                                          "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+                                          "S", "SSO", "SO", "OSO", "O", "ONO", "NO", "NNO"};
     if (!std::isfinite(azimuth)) return "";
     const double sector = std::floor(std::fmod(std::fmod(azimuth + 11.25, 360.0) + 360.0, 360.0) / 22.5);
     return kPoints[std::clamp(static_cast<int>(sector), 0, 15)];
@@ -324,14 +439,19 @@ std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeadin
         out += "\r\n";
     };
     const std::string basis = almanac_basis(heading.clock_time);
-    // Quoted whole: one text cell each, whatever a spreadsheet makes of its numbers.
+    // Quoted whole: one text cell each, whatever a spreadsheet makes of its numbers. Always the
+    // same lines, one left empty when it has nothing to say, so that the header is always the
+    // fifth line.
     auto text_line = [&out](const std::string& text) { out += quoted(text) + "\r\n"; };
     text_line(commune_text(heading) + ", " + coordinates_text(heading));
-    text_line("Anno " + std::to_string(heading.year) + ", orari in " + basis);
-    const std::string notice = year_accuracy_notice(heading.year);
-    if (!notice.empty()) text_line(notice);
-    if (!heading.horizon.empty()) text_line(heading.horizon);
-    const auto columns = almanac_columns_of(AlmanacOutput::file, heading.clock_time, almanac_has_direct_sun(days));
+    std::string times = "Anno " + std::to_string(heading.year) + ", orari in " + basis;
+    const std::string note = clock_time_note(heading.year, heading.clock_time);
+    if (!note.empty()) times.append(". ").append(note);
+    text_line(times);
+    text_line(sentences({year_accuracy_notice(heading.year), calendar_notice(heading.year)}));
+    text_line(heading.horizon);
+    const auto columns = almanac_columns_of(AlmanacOutput::file, heading.clock_time, almanac_has_direct_sun(days),
+                                            almanac_has_julian_dates(days));
     std::vector<std::string> fields;
     for (const AlmanacColumn* c : columns) fields.push_back(almanac_header(*c, basis));
     line(fields);
@@ -345,7 +465,8 @@ std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeadin
 
 std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading)
 {
-    const auto columns = almanac_columns_of(AlmanacOutput::screen, heading.clock_time, almanac_has_direct_sun(days));
+    const auto columns = almanac_columns_of(AlmanacOutput::screen, heading.clock_time, almanac_has_direct_sun(days),
+                                            almanac_has_julian_dates(days));
     // Headings of up to two lines over aligned columns; the basis is said once, above.
     std::vector<std::string> top, bottom;
     for (const AlmanacColumn* c : columns) {
@@ -356,9 +477,13 @@ std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHead
     }
     std::vector<std::vector<std::string>> rows;
     rows.reserve(days.size());
+    bool next_days = false;
     for (const AlmanacDay& d : days) {
         std::vector<std::string>& r = rows.emplace_back();
-        for (const AlmanacColumn* c : columns) r.push_back(c->screen(d));
+        for (const AlmanacColumn* c : columns) {
+            r.push_back(c->screen(d));
+            next_days = next_days || r.back().find(kNextDayMark) != std::string::npos;
+        }
     }
     std::vector<std::size_t> widths(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -367,11 +492,15 @@ std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHead
     }
     std::string out =
         commune_text(heading) + ", anno " + std::to_string(heading.year) + "\n" + coordinates_text(heading) + "\n";
-    const std::string notice = year_accuracy_notice(heading.year);
-    if (!notice.empty()) out += notice + "\n";
-    if (!heading.horizon.empty()) out += heading.horizon + "\n";
+    for (const std::string& notice :
+         {year_accuracy_notice(heading.year), calendar_notice(heading.year), heading.horizon})
+        if (!notice.empty()) out += notice + "\n";
     out += "Orari in " + almanac_basis(heading.clock_time) +
-           "; crepuscoli civile, nautico e astronomico: inizio e fine.\n\n";
+           "; crepuscoli civile, nautico e astronomico: inizio e fine" +
+           (next_days ? std::string("; ") + next_day_legend() : std::string()) + ".\n";
+    const std::string note = clock_time_note(heading.year, heading.clock_time);
+    if (!note.empty()) out += note + "\n";
+    out += "\n";
     auto line = [&](const std::vector<std::string>& fields) {
         std::string l;
         for (std::size_t c = 0; c < fields.size(); ++c) {

@@ -32,6 +32,7 @@ enum class AlmanacColumnId {
     first_direct_sun,
     last_direct_sun,
     direct_sun_hours,
+    julian_date,
 };
 
 // One column of the almanac. The window and the aligned text show the screen texts; files (CSV)
@@ -46,6 +47,9 @@ struct AlmanacColumn {
     std::string (*file)(const AlmanacDay&);    // CSV; nullptr: not in files
     bool clock_only;                           // only with clock time (the days the clocks changed)
     bool direct_sun_only;                      // only for a table made with a horizon
+    bool julian_only = false;                  // only for years that had Julian dates
+    // The header over the screen texts (the clipboard's) where they differ from the file's.
+    const char* screen_header = nullptr;
 };
 
 // Every column, in the order the outputs show them.
@@ -55,11 +59,23 @@ const AlmanacColumn& almanac_column(AlmanacColumnId id);
 
 enum class AlmanacOutput { screen, file };
 // The columns an output shows, in order; the direct sun's only with direct_sun.
-std::vector<const AlmanacColumn*> almanac_columns_of(AlmanacOutput output, bool clock_time, bool direct_sun = false);
+// The Julian dates' only with julian_dates.
+std::vector<const AlmanacColumn*> almanac_columns_of(AlmanacOutput output, bool clock_time, bool direct_sun = false,
+                                                     bool julian_dates = false);
 // Whether the days were made with a horizon, so that their direct sun has columns.
 bool almanac_has_direct_sun(const std::vector<AlmanacDay>& days);
+// Whether the days are of a year before kFirstGregorianYear, which gets the Julian dates.
+bool almanac_has_julian_dates(const std::vector<AlmanacDay>& days);
 // The column's header in files: "Sorge (ora solare UTC+1)", "Durata del giorno (ore:minuti)".
 std::string almanac_header(const AlmanacColumn& column, const std::string& basis);
+// The header over the column's screen texts, as the clipboard has it: "Variazione
+// (minuti:secondi)" where the file has "Variazione (secondi)".
+std::string almanac_screen_header(const AlmanacColumn& column, const std::string& basis);
+
+// A time past midnight is the next day's: "00:08 (+1)" on screen and in the aligned text, the
+// next day's date and time in files ("2026-06-22 00:08"). What a heading says of the mark:
+inline constexpr char kNextDayMark[] = " (+1)";
+std::string next_day_legend();
 
 // What names the table above its columns: the caller knows the commune's names.
 struct AlmanacHeading {
@@ -81,7 +97,8 @@ std::string change_text(const AlmanacDay& day);
 // An azimuth to a tenth of a degree with the Italian decimal comma and its point of the 16-point
 // compass: "121,4° ESE"; 359.96 is "0,0° N".
 std::string azimuth_text(double azimuth);
-// The compass point of an azimuth, one of N NNE NE ENE E ESE SE SSE S SSW SW WSW W WNW NW NNW.
+// The compass point of an azimuth, in Italian (O for west): one of N NNE NE ENE E ESE SE SSE S SSO
+// SO OSO O ONO NO NNO.
 const char* compass_point(double azimuth);
 // Degrees to a tenth with the decimal comma, "23,4" ("-0,0" never: it is "0,0").
 std::string degrees_text(double degrees);
@@ -104,10 +121,11 @@ std::string almanac_basis(bool clock_time);
 std::vector<std::string> almanac_columns(const std::string& basis, bool clock_changes = false, bool direct_sun = false);
 std::vector<std::string> almanac_fields(const AlmanacDay& day, bool clock_changes = false, bool direct_sun = false);
 
-// Two heading lines naming commune, coordinates, year and basis, each one quoted field (a
-// spreadsheet shows them as text), one with year_accuracy_notice() when there is one and one with
-// the horizon's source when there is one; then the header and the days. Numbers (degrees) have a
-// decimal comma, as the Italian spreadsheets that read ';' between fields expect.
+// Four heading lines, each one quoted field (a spreadsheet shows them as text), empty when it has
+// nothing to say: commune and coordinates; year and basis, with clock_time_note(); the year's
+// notices (year_accuracy_notice(), calendar_notice()); the horizon's source. Then the header on
+// the fifth line and the days. Numbers have a decimal comma, as the Italian spreadsheets that read
+// ';' between fields expect; a time cell holds a time or nothing, the change whole seconds.
 std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading);
 // The heading's lines, the notice, the horizon's source, then aligned columns with short headings.
 std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading);

@@ -8,7 +8,7 @@ std::vector<ChartDay> chart_days(const std::vector<AlmanacDay>& days)
     out.reserve(days.size());
     for (const AlmanacDay& d : days)
         out.push_back({d.date, d.civil.exists, d.civil.start, d.sunrise, d.sunset, d.civil.end, d.polar, d.day_length,
-                       d.direct_sun});
+                       d.has_change, d.smoothed_length_seconds, d.direct_sun});
     return out;
 }
 

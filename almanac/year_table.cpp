@@ -65,12 +65,13 @@ bool smoothed_length(const Slots& slots, int slot, double& seconds)
 
 // The change to slot from the slot before it, with slot 366 (31 December of a leap year) as
 // slot 1: 1 January always against the table's 31 December.
-bool smoothed_change(const Slots& slots, int slot, int& seconds)
+bool smoothed_change(const Slots& slots, int slot, int& seconds, int& length)
 {
     const int here = slot > kTableDays ? 1 : slot;
     double now = 0, before = 0;
     if (!smoothed_length(slots, here, now) || !smoothed_length(slots, slot_after(here, -1), before)) return false;
-    seconds = static_cast<int>(std::lround(now) - std::lround(before));
+    length = static_cast<int>(std::lround(now));
+    seconds = length - static_cast<int>(std::lround(before));
     return true;
 }
 
@@ -184,7 +185,7 @@ std::vector<AlmanacDay> year_table(const Module1& module, const DatiPaese& place
             day.nautical = v.nautical;
             day.astronomical = v.astronomical;
             day.day_length = v.length;
-            day.has_change = !v.polar && smoothed_change(slots, slot, day.change_seconds);
+            day.has_change = !v.polar && smoothed_change(slots, slot, day.change_seconds, day.smoothed_length_seconds);
             if (shown) {
                 // The day from 00:00 to 24:00 standard time, as UTC; a change at its first
                 // instant is the day's own.
@@ -226,6 +227,31 @@ std::string clock_time_caveat()
     return "Ora dell'orologio: prima del 12 dicembre 1866 l'ora media locale di ogni comune; dopo, le regole "
            "italiane anche per i luoghi non ancora italiani (Bolzano, Trento, Trieste, Gorizia e altri fino "
            "al 1918-1924).";
+}
+
+std::string clock_time_note(int year, bool clock_time)
+{
+    return clock_time && year <= kLastYearBeforeItalysRules ? clock_time_caveat() : std::string();
+}
+
+bool summer_time_in(const ClockOffsets& clock, int year)
+{
+    for (std::int64_t day = days_since_epoch({year, 1, 1}); day <= days_since_epoch({year, 12, 31}); ++day)
+        if (clock.offset_at(day * 86400 + 43200) > kStandardOffset) return true;
+    return false;
+}
+
+std::string calendar_notice(int year)
+{
+    if (year >= kFirstGregorianYear) return {};
+    const std::string column = "\"Data (calendario giuliano)\"";
+    if (year == kFirstGregorianYear - 1)
+        return "Date del calendario gregoriano (ISO 8601), in vigore in Italia dal 15 ottobre 1582; prima valeva "
+               "il calendario giuliano, la cui data \xC3\xA8 nella colonna " +
+               column + ": le date gregoriane dal 5 al 14 ottobre 1582 in Italia non sono esistite.";
+    return "Date del calendario gregoriano prolettico (ISO 8601); in Italia valeva il calendario giuliano, la cui "
+           "data \xC3\xA8 nella colonna " +
+           column + ".";
 }
 
 }  // namespace solmira

@@ -47,7 +47,10 @@ struct AlmanacDay {
     // the smoothed lengths (within a few seconds of day_length). 1 January is taken against the
     // table's own last day, whatever the year before.
     int change_seconds = 0;
-    bool has_change = false;    // false where the day or a day near it is polar
+    bool has_change = false;  // false where the day or a day near it is polar
+    // The smoothed length itself, whole seconds, which the changes are the differences of (with
+    // has_change): the longest and shortest days are taken from it, as the changes show them.
+    int smoothed_length_seconds = 0;
     bool clock_change = false;  // the clocks changed during the day, or at its first instant
     SunDirections directions;
     DirectSunTimes direct_sun;
@@ -84,5 +87,17 @@ std::string year_accuracy_notice(int year);
 // What the clock time means for the places Italy's rules did not yet govern, for the window, the
 // console and the help.
 std::string clock_time_caveat();
+// Up to this year some comuni were not yet governed by Italy's clocks.
+inline constexpr int kLastYearBeforeItalysRules = 1924;
+// clock_time_caveat() for a table in clock time of a year up to then, else "".
+std::string clock_time_note(int year, bool clock_time);
+// Whether Italy's clocks showed summer time at any noon of year (never before 1916).
+bool summer_time_in(const ClockOffsets& clock, int year);
+
+// The dates are ISO 8601's, the proleptic Gregorian calendar; Italy used it from 15 October 1582
+// (the day after 4 October Julian), so the years before this one also get their Julian dates.
+inline constexpr int kFirstGregorianYear = 1583;
+// A short Italian notice for those years, "" from kFirstGregorianYear on.
+std::string calendar_notice(int year);
 
 }  // namespace solmira

@@ -126,6 +126,25 @@ double Julian(const CalendarDate& InDate)
     return std::floor(static_cast<double>(serial_day(InDate) - serial_day(first)));
 }
 
+CalendarDate julian_calendar_date(const CalendarDate& gregorian)
+{
+    // Through the Julian day number (E. G. Richards' algorithm for the Julian calendar).
+    constexpr std::int64_t kEpochJulianDayNumber = 2440588;  // 1 January 1970
+    const std::int64_t c = days_since_epoch(gregorian) + kEpochJulianDayNumber + 32082;
+    const std::int64_t d = (4 * c + 3) / 1461;
+    const std::int64_t e = c - 1461 * d / 4;
+    const std::int64_t m = (5 * e + 2) / 153;
+    return {static_cast<int>(d - 4800 + m / 10), static_cast<int>(m + 3 - 12 * (m / 10)),
+            static_cast<int>(e - (153 * m + 2) / 5 + 1)};
+}
+
+CalendarDate next_day(const CalendarDate& date)
+{
+    if (date.day < days_in_month(date.year, date.month)) return {date.year, date.month, date.day + 1};
+    if (date.month < 12) return {date.year, date.month + 1, 1};
+    return {date.year + 1, 1, 1};
+}
+
 std::int16_t day_number(const CalendarDate& date) { return whole_to_int16(Julian(date) + 1.0, "numero del giorno"); }
 
 }  // namespace solmira

@@ -39,6 +39,12 @@ std::int64_t days_since_epoch(const CalendarDate& date);
 // The year of the day days_since_epoch days after 1 January 1970.
 int year_of_day(std::int64_t days_since_epoch);
 
+// The same day in the Julian calendar, which Italy kept until 4 October 1582 (the next day was
+// 15 October 1582 Gregorian): 1 January 1500 is 23 December 1499 there.
+CalendarDate julian_calendar_date(const CalendarDate& gregorian);
+// The day after date.
+CalendarDate next_day(const CalendarDate& date);
+
 // Julian + 1, 1 to 366: leap-year dates from 29 February on fall one row later in the table.
 std::int16_t day_number(const CalendarDate& date);
 

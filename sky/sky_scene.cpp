@@ -229,15 +229,20 @@ YearChart year_chart(std::vector<ChartDay> days, std::optional<CalendarDate> tod
 {
     YearChart chart;
     chart.year = days.empty() ? 0 : days.front().date.year;
+    // The raw lengths jump by seconds from day to day with the table's rounding; the smoothed ones
+    // are those the table's changes are taken between.
+    const auto length = [](const ChartDay& d) {
+        return d.has_smoothed_length ? static_cast<double>(d.smoothed_length_seconds) : double{d.day_length} * 3600.0;
+    };
     for (std::size_t i = 0; i < days.size(); ++i) {
         const ChartDay& d = days[i];
         const int index = static_cast<int>(i);
         if (today && d.date == *today) chart.today = index;
         if (d.direct_sun.known) chart.direct_sun = true;
         if (d.polar) continue;
-        if (chart.shortest < 0 || d.day_length < days[static_cast<std::size_t>(chart.shortest)].day_length)
+        if (chart.shortest < 0 || length(d) < length(days[static_cast<std::size_t>(chart.shortest)]))
             chart.shortest = index;
-        if (chart.longest < 0 || d.day_length > days[static_cast<std::size_t>(chart.longest)].day_length)
+        if (chart.longest < 0 || length(d) > length(days[static_cast<std::size_t>(chart.longest)]))
             chart.longest = index;
     }
     chart.days = std::move(days);

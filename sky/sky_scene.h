@@ -140,15 +140,20 @@ struct ChartDay {
     bool has_twilight = false;
     float twilight_start = 0.0f, sunrise = 0.0f, sunset = 0.0f, twilight_end = 0.0f;
     bool polar = false;
-    float day_length = 0.0f;    // hours, the program's own
+    float day_length = 0.0f;  // hours, the program's own
+    // The length the table's changes add up to, whole seconds; unknown near polar days.
+    bool has_smoothed_length = false;
+    int smoothed_length_seconds = 0;
     DirectSunTimes direct_sun;  // from the first to the last moment of direct sun, when known
 };
 
 struct YearChart {
     int year = 0;
     std::vector<ChartDay> days;
-    int today = -1;     // index into days, -1 when today is not in them
-    int shortest = -1;  // the first shortest and longest day, -1 when every day is polar
+    int today = -1;  // index into days, -1 when today is not in them
+    // The first shortest and longest day, by the lengths the table's changes add up to (so that
+    // the longest is where the changes turn negative); -1 when every day is polar.
+    int shortest = -1;
     int longest = -1;
     bool direct_sun = false;  // the days know their direct sun: the table was made with a horizon
     std::string caption;

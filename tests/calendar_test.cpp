@@ -68,6 +68,27 @@ TEST(Calendar, DaysFromTheEpochAndTheirYear)
     }
 }
 
+// Worked out apart from the program (Meeus's Julian calendar from the Julian day number, in
+// Python) and by the reform's own days: Thursday 4 October 1582 was followed by Friday 15 October.
+TEST(Calendar, TheSameDayInTheJulianCalendar)
+{
+    const std::pair<CalendarDate, CalendarDate> cases[] = {
+        {{1582, 10, 15}, {1582, 10, 5}}, {{1582, 10, 14}, {1582, 10, 4}},  {{1582, 10, 5}, {1582, 9, 25}},
+        {{1500, 1, 1}, {1499, 12, 23}},  {{1499, 12, 31}, {1499, 12, 22}}, {{1500, 3, 10}, {1500, 2, 29}},
+        {{1500, 3, 11}, {1500, 3, 1}},   {{1900, 3, 13}, {1900, 2, 29}},   {{2026, 1, 14}, {2026, 1, 1}},
+        {{100, 3, 1}, {100, 3, 2}},      {{9999, 12, 31}, {9999, 10, 19}},
+    };
+    for (const auto& [gregorian, julian] : cases) {
+        SCOPED_TRACE(std::to_string(gregorian.day) + "/" + std::to_string(gregorian.month) + "/" +
+                     std::to_string(gregorian.year));
+        EXPECT_EQ(julian_calendar_date(gregorian), julian);
+    }
+    EXPECT_EQ(weekday({1582, 10, 14}), 3);  // Thursday, the last Julian day
+    EXPECT_EQ(next_day({1582, 10, 14}), (CalendarDate{1582, 10, 15}));
+    EXPECT_EQ(next_day({2024, 2, 28}), (CalendarDate{2024, 2, 29}));
+    EXPECT_EQ(next_day({2025, 12, 31}), (CalendarDate{2026, 1, 1}));
+}
+
 TEST(Calendar, JulianRefusesYearsTheReadingCannotName)
 {
     // A date built directly, not read from text: 1 January of year 5 would be read as 2005 and

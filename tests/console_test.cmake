@@ -40,7 +40,7 @@ expect(0 "Roma (RM), anno 2025" "ROMA (RM)" 2025)
 expect(0 "Forlì (FC), anno 2024" forli 24)
 expect(0 "Bolzano (BZ), anno 1999" bozen 99)
 expect(0 "Castelletto sopra Ticino (NO), anno 2026" "castelletto sopra ticino" 2026)
-expect(0 "<BOM>\"Roma (RM), latitudine 41.8919 N, longitudine 12.5113 E\"" --csv "ROMA (RM)" 2025)
+expect(0 "<BOM>\"Roma (RM), latitudine 41,8919 N, longitudine 12,5113 E\"" --csv "ROMA (RM)" 2025)
 expect(1 "solmira-tabella: nessun comune corrisponde a \"xyzzy\"" xyzzy 2025)
 expect(1 "solmira-tabella: \"castro\" indica 21 comuni: CASTRO (BG), CASTRO (LE), CASTRO DEI VOLSCI (FR), CASTROCARO TERME E TE(FC), CASTROCIELO (FR), CASTROFILIPPO (AG), CASTROLIBERO (CS), CASTRONNO (VA), CASTRONOVO DI SICILIA(PA), CASTRONUOVO DI SANT'A(PZ), ..." castro 2025)
 expect(0 "Roma (RM), anno 2025" "roma(rm)" 2025)
@@ -59,7 +59,7 @@ expect(2 "solmira-tabella: opzione sconosciuta --orologi (solmira-tabella --help
 expect(2 "solmira-tabella: opzione sconosciuta -x (solmira-tabella --help per l'uso)" -x roma 2025)
 expect(0 "Uso: solmira-tabella [--orologio] [--orizzonte] [--csv] COMUNE ANNO" --help)
 expect(0 "Roma (RM), anno 2025" --orologio roma 2025)
-expect(0 "<BOM>\"Roma (RM), latitudine 41.8919 N, longitudine 12.5113 E\"" --csv --orologio roma 2025)
+expect(0 "<BOM>\"Roma (RM), latitudine 41,8919 N, longitudine 12,5113 E\"" --csv --orologio roma 2025)
 
 # Lines further down: every line given (a regular expression, whole) must be among those
 # printed, standard error's after standard output's.
@@ -94,10 +94,10 @@ set(ARGS --orizzonte borgomezzavalle 2026)
 expect_lines(0 "Borgomezzavalle \\(VB\\), anno 2026" "${partial}"
   ".*Altezza a    Primo sole           Ultimo sole  Ore di sole"
   "gio 03/12  .*  [0-9][0-9]:[0-9][0-9]  +[0-9][0-9]:[0-9][0-9]  +00:[0-9][0-9]"
-  "ven 04/12  .*  nessun sole diretto  --:--        00:00"
-  "lun 21/12  .*  nessun sole diretto  --:--        00:00")
+  "ven 04/12  .*  nessun sole diretto               00:00"
+  "lun 21/12  .*  nessun sole diretto               00:00")
 set(ARGS --orizzonte borgomezzavalle 2027)
-expect_lines(0 "ven 08/01  .*  nessun sole diretto  --:--        00:00"
+expect_lines(0 "ven 08/01  .*  nessun sole diretto               00:00"
   "sab 09/01  .*  [0-9][0-9]:[0-9][0-9]  +[0-9][0-9]:[0-9][0-9]  +00:[0-9][0-9]"
   "lun 21/06  .*  67,4°        05:08                17:44        12:36")
 set(ARGS --orizzonte --orologio borgomezzavalle 2027)
@@ -105,11 +105,11 @@ expect_lines(0 "lun 21/06  .*  67,4°        06:08                18:44        1
 set(ARGS --csv --orizzonte borgomezzavalle 2026)
 expect_lines(0 "\"${partial}\"" "solmira-tabella: ${partial}"
   ".*<sc>Altezza a mezzogiorno \\(gradi\\)<sc>Primo sole diretto \\(ora solare UTC\\+1\\)<sc>Ultimo sole diretto \\(ora solare UTC\\+1\\)<sc>Ore di sole diretto \\(ore:minuti\\)"
-  "2026-12-21<sc>.*<sc>nessun sole diretto<sc>--:--<sc>00:00")
+  "2026-12-21<sc>.*<sc>20,5<sc><sc><sc>00:00")
 set(ARGS --orizzonte roma 2025)
 expect_lines(0 "orizzonte piatto: nessun dato del terreno per questo comune"
   ".*Azimut      Azimut      Altezza a"
-  "sab 21/06  .*  56,8° ENE   303,2° WNW  71,5°")
+  "sab 21/06  .*  56,8° ENE   303,2° ONO  71,5°")
 set(ARGS --csv --orizzonte roma 2025)
 expect_lines(0 "solmira-tabella: orizzonte piatto: nessun dato del terreno per questo comune"
   ".*<sc>Altezza a mezzogiorno \\(gradi\\)" "2025-06-21<sc>.*<sc>56,8<sc>303,2<sc>71,5")

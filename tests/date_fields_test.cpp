@@ -93,7 +93,7 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("31"));
         const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys = {
             {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier},
-            {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
+            {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
         };
         for (const auto& k : keys) {
             QTest::keyClick(f, k.first, k.second);
@@ -107,6 +107,69 @@ private slots:
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
         QApplication::sendEvent(f, &del);
         QCOMPARE(f->text(), QStringLiteral("2"));
+    }
+
+    // Ctrl+V types what the clipboard holds, key by key: the non-digits are dropped and the
+    // guards clear what typing would clear.
+    void ctrl_v_types_the_clipboard_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("select_all");  // Ctrl+A first
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("after");
+        const QString day = QStringLiteral("Txt_giorno"), month = QStringLiteral("Txt_mese");
+        QTest::newRow("a day") << day << QString() << false << QStringLiteral("15") << QStringLiteral("15");
+        QTest::newRow("a day above 31, cleared at its second digit")
+            << day << QString() << false << QStringLiteral("45") << QString();
+        QTest::newRow("blanks and signs dropped")
+            << day << QString() << false << QStringLiteral(" -3 1\n") << QStringLiteral("31");
+        QTest::newRow("over the selection")
+            << day << QStringLiteral("12") << true << QStringLiteral("07") << QStringLiteral("07");
+        QTest::newRow("after the digits there")
+            << day << QStringLiteral("1") << false << QStringLiteral("2") << QStringLiteral("12");
+        QTest::newRow("no room left") << day << QStringLiteral("12") << false << QStringLiteral("3")
+                                      << QStringLiteral("12");
+        QTest::newRow("a month's first digit above 1")
+            << month << QString() << false << QStringLiteral("2") << QString();
+        QTest::newRow("a month") << month << QString() << false << QStringLiteral("1.2") << QStringLiteral("12");
+        QTest::newRow("a year, four digits at most")
+            << QStringLiteral("txt_anno") << QString() << false << QStringLiteral("20261") << QStringLiteral("2026");
+        QTest::newRow("nothing to type") << day << QStringLiteral("3") << false << QStringLiteral("abc")
+                                         << QStringLiteral("3");
+    }
+    void ctrl_v_types_the_clipboard()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(bool, select_all);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, after);
+        WindowHarness h;
+        h.start();
+        QLineEdit* f = h.field(field.toLatin1().constData());
+        f->setText(before);
+        f->setFocus(Qt::TabFocusReason);
+        if (select_all) QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->text(), after);
+        QCOMPARE(f->cursorPosition(), int(f->text().size()));
+    }
+
+    void ctrl_a_and_ctrl_c_copy_the_field()
+    {
+        WindowHarness h;
+        h.start();
+        QLineEdit* f = h.field("txt_anno");
+        f->setText(QStringLiteral("2026"));
+        f->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("x"));
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f->selectedText(), QStringLiteral("2026"));
+        QTest::keyClick(f, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2026"));
+        QCOMPARE(f->text(), QStringLiteral("2026"));
     }
 
     void caret_goes_to_the_end_after_typing_in_the_middle()

@@ -251,6 +251,13 @@ TEST(YearChart, ExtremesSkipPolarDaysAndKeepTheFirst)
         c.polar = polar;
         return c;
     };
+    // A raw length that jumps past the smoothed one the table's changes follow.
+    auto smoothed = [&](int d, float length, int seconds) {
+        ChartDay c = day(d, length);
+        c.has_smoothed_length = true;
+        c.smoothed_length_seconds = seconds;
+        return c;
+    };
     struct Case {
         const char* why;
         std::vector<ChartDay> days;
@@ -267,6 +274,12 @@ TEST(YearChart, ExtremesSkipPolarDaysAndKeepTheFirst)
          1,
          1},
         {"all polar", {day(1, 0.0f, true), day(2, 0.0f, true)}, CalendarDate{2025, 1, 1}, -1, -1, -1},
+        {"the smoothed lengths, not the raw ones",
+         {smoothed(1, 15.20f, 54840), smoothed(2, 15.25f, 54839), smoothed(3, 15.10f, 54820)},
+         std::nullopt,
+         -1,
+         2,
+         0},
         {"no days", {}, CalendarDate{2026, 1, 1}, -1, -1, -1},
     };
     for (const Case& c : cases) {
@@ -276,6 +289,27 @@ TEST(YearChart, ExtremesSkipPolarDaysAndKeepTheFirst)
         EXPECT_EQ(chart.shortest, c.shortest);
         EXPECT_EQ(chart.longest, c.longest);
     }
+}
+
+TEST(YearChart, ExtremesAreWhereTheTableChangesTurn)
+{
+    // The longest day grew from the day before and the next one shrinks, as the table's
+    // "Variazione" says; the shortest the other way round.
+    for (const char* entry : {"ROMA (RM)", "BOLZANO (BZ)", "PALERMO (PA)", "BORGOMEZZAVALLE (VB)"}) {
+        SCOPED_TRACE(entry);
+        const std::vector<AlmanacDay> days = year_table(loaded().module, place_of(entry), 2026);
+        const YearChart chart = year_chart(chart_days(days), std::nullopt);
+        ASSERT_GT(chart.longest, 0);
+        ASSERT_GT(chart.shortest, 0);
+        const auto at = [&](int i) { return days[static_cast<std::size_t>(i)]; };
+        EXPECT_GE(at(chart.longest).change_seconds, 0);
+        EXPECT_LT(at(chart.longest + 1).change_seconds, 0);
+        EXPECT_LE(at(chart.shortest).change_seconds, 0);
+        EXPECT_GT(at(chart.shortest + 1).change_seconds, 0);
+    }
+    const std::vector<AlmanacDay> rome = year_table(loaded().module, place_of("ROMA (RM)"), 2026);
+    const YearChart chart = year_chart(chart_days(rome), std::nullopt);
+    EXPECT_EQ(rome[static_cast<std::size_t>(chart.longest)].date, (CalendarDate{2026, 6, 21}));
 }
 
 TEST(YearChart, ClockTableShowsTheSummerJump)
@@ -431,7 +465,7 @@ TEST(Compass, SixteenPoints)
 {
     const std::pair<double, const char*> cases[] = {
         {0.0, "N"},   {11.2, "N"},    {11.3, "NNE"}, {90.0, "E"},  {121.4, "ESE"}, {180.0, "S"},
-        {270.0, "W"}, {303.0, "WNW"}, {348.8, "N"},  {359.9, "N"}, {-90.0, "W"},
+        {270.0, "O"}, {303.0, "ONO"}, {348.8, "N"},  {359.9, "N"}, {-90.0, "O"},
     };
     for (const auto& [azimuth, name] : cases) EXPECT_STREQ(compass_point(azimuth), name) << azimuth;
 }

@@ -378,7 +378,7 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("; tramonto alle ") + set + QStringLiteral(", azimut 30")),
                  qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("ENE")) && text.contains(QStringLiteral("WNW")));
+        QVERIFY(text.contains(QStringLiteral("ENE")) && text.contains(QStringLiteral("ONO")));
         QVERIFY(text.endsWith(QStringLiteral("Orizzonte piatto.")));
 
         // Over the mountains: the direct sun's moments, or the day without any.

@@ -199,9 +199,9 @@ TEST(AlmanacText, DegreesAndCompassPoints)
     const Case cases[] = {
         {121.44, "121,4\xC2\xB0 ESE"}, {0.0, "0,0\xC2\xB0 N"},        {359.96, "0,0\xC2\xB0 N"},
         {359.94, "359,9\xC2\xB0 N"},   {11.24, "11,2\xC2\xB0 N"},     {11.25, "11,3\xC2\xB0 NNE"},
-        {90.0, "90,0\xC2\xB0 E"},      {180.0, "180,0\xC2\xB0 S"},    {236.18, "236,2\xC2\xB0 SW"},
-        {258.74, "258,7\xC2\xB0 WSW"}, {258.75, "258,8\xC2\xB0 W"},   {303.75, "303,8\xC2\xB0 NW"},
-        {-0.04, "0,0\xC2\xB0 N"},      {348.74, "348,7\xC2\xB0 NNW"}, {NAN, "--"},
+        {90.0, "90,0\xC2\xB0 E"},      {180.0, "180,0\xC2\xB0 S"},    {236.18, "236,2\xC2\xB0 SO"},
+        {258.74, "258,7\xC2\xB0 OSO"}, {258.75, "258,8\xC2\xB0 O"},   {303.75, "303,8\xC2\xB0 NO"},
+        {-0.04, "0,0\xC2\xB0 N"},      {348.74, "348,7\xC2\xB0 NNO"}, {NAN, "--"},
     };
     for (const Case& c : cases) EXPECT_EQ(azimuth_text(c.azimuth), c.text) << c.azimuth;
     EXPECT_EQ(degrees_text(-0.04), "0,0");
@@ -233,10 +233,10 @@ TEST(AlmanacText, SunDirectionColumnsInEveryOutput)
     };
     const Case cases[] = {
         {&rome, AlmanacColumnId::rise_azimuth, "56,8\xC2\xB0 ENE", "56,8"},
-        {&rome, AlmanacColumnId::set_azimuth, "303,2\xC2\xB0 WNW", "303,2"},
+        {&rome, AlmanacColumnId::set_azimuth, "303,2\xC2\xB0 ONO", "303,2"},
         {&rome, AlmanacColumnId::noon_altitude, "71,5\xC2\xB0", "71,5"},
         {&rome_winter, AlmanacColumnId::rise_azimuth, "121,4\xC2\xB0 ESE", "121,4"},
-        {&rome_winter, AlmanacColumnId::set_azimuth, "238,6\xC2\xB0 WSW", "238,6"},
+        {&rome_winter, AlmanacColumnId::set_azimuth, "238,6\xC2\xB0 OSO", "238,6"},
         {&rome_winter, AlmanacColumnId::noon_altitude, "24,7\xC2\xB0", "24,7"},
         {&midwinter, AlmanacColumnId::rise_azimuth, "--", ""},
         {&midwinter, AlmanacColumnId::set_azimuth, "--", ""},
@@ -269,7 +269,7 @@ TEST(AlmanacText, SunDirectionColumnsInEveryOutput)
         << text.substr(0, 900);
     EXPECT_NE(text.find("  alba        tramonto    mezzogiorno\n"), std::string::npos);
     EXPECT_NE(text.find("\nsab 21/06  04:00   04:35  12:12 "), std::string::npos);
-    EXPECT_NE(text.find("  56,8\xC2\xB0 ENE   303,2\xC2\xB0 WNW  71,5\xC2\xB0\ndom 22/06"), std::string::npos);
+    EXPECT_NE(text.find("  56,8\xC2\xB0 ENE   303,2\xC2\xB0 ONO  71,5\xC2\xB0\ndom 22/06"), std::string::npos);
     const std::string polar = almanac_csv(arctic, heading);
     EXPECT_NE(polar.find("\r\n2025-12-21;domenica;"), std::string::npos);
     EXPECT_NE(polar.find(";;;-3,4\r\n2025-12-22;"), std::string::npos);
@@ -317,20 +317,21 @@ TEST(YearTable, DirectSunOverBorgomezzavallesHorizon)
     // What the table's outputs show for a dark day and for the summer solstice.
     const AlmanacDay& dark = days.at("2026-12-21");
     const AlmanacDay& summer = days.at("2027-06-21");
+    // A dark day says so once; in files its time cells are empty, as a spreadsheet wants them.
     struct Case {
         const AlmanacDay* day;
         AlmanacColumnId id;
-        const char* text;
+        const char *screen, *file;
     };
     const Case cases[] = {
-        {&dark, AlmanacColumnId::first_direct_sun, "nessun sole diretto"},
-        {&dark, AlmanacColumnId::last_direct_sun, "--:--"},
-        {&dark, AlmanacColumnId::direct_sun_hours, "00:00"},
-        {&summer, AlmanacColumnId::direct_sun_hours, "12:36"},
+        {&dark, AlmanacColumnId::first_direct_sun, "nessun sole diretto", ""},
+        {&dark, AlmanacColumnId::last_direct_sun, "", ""},
+        {&dark, AlmanacColumnId::direct_sun_hours, "00:00", "00:00"},
+        {&summer, AlmanacColumnId::direct_sun_hours, "12:36", "12:36"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(almanac_column(c.id).screen(*c.day), c.text);
-        EXPECT_EQ(almanac_column(c.id).file(*c.day), c.text);
+        EXPECT_EQ(almanac_column(c.id).screen(*c.day), c.screen);
+        EXPECT_EQ(almanac_column(c.id).file(*c.day), c.file);
     }
 }
 
@@ -353,7 +354,7 @@ TEST(AlmanacText, DirectSunColumnsOnlyWithAHorizon)
               std::string::npos);
     EXPECT_NE(csv.find("\"" + heading.horizon + "\"\r\nData;"), std::string::npos);
     EXPECT_NE(csv.find("\r\n2026-12-21;luned\xC3\xAC;"), std::string::npos);
-    EXPECT_NE(csv.find(";nessun sole diretto;--:--;00:00\r\n2026-12-22;"), std::string::npos);
+    EXPECT_NE(csv.find(";;;00:00\r\n2026-12-22;"), std::string::npos);
     const std::string text = almanac_plain(valley, heading);
     EXPECT_NE(text.find("\n" + heading.horizon + "\nOrari in"), std::string::npos);
     EXPECT_NE(text.find("  Primo sole           Ultimo sole  Ore di sole\n"), std::string::npos)

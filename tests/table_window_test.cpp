@@ -22,6 +22,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -269,7 +271,7 @@ private slots:
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – Roma (RM)"));
         const QString heading = heading_text(t);
         QVERIFY2(heading.contains(QStringLiteral("provincia RM")), qPrintable(heading));
-        QVERIFY2(heading.contains(QStringLiteral("latitudine 41.8919 N, longitudine 12.5113 E")), qPrintable(heading));
+        QVERIFY2(heading.contains(QStringLiteral("latitudine 41,8919 N, longitudine 12,5113 E")), qPrintable(heading));
         QVERIFY2(heading.contains(QStringLiteral("ora solare (UTC+1)")), qPrintable(heading));
         QTableView* view = table_view(t);
         QCOMPARE(view->model()->rowCount(), 365);
@@ -403,14 +405,14 @@ private slots:
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        // The commune, the year and the horizon above the header, then a line a day.
+        // The commune, the year, no notice and the horizon above the header, then a line a day.
         QVERIFY(
             bytes.startsWith("\xEF\xBB\xBF"
-                             "\"Roma (RM), latitudine 41.8919 N"));
+                             "\"Roma (RM), latitudine 41,8919 N"));
         QVERIFY(
-            bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\n"
+            bytes.contains("\r\n\"Anno 2025, orari in ora solare UTC+1\"\r\n\"\"\r\n"
                            "\"orizzonte piatto: nessun dato del terreno per questo comune\"\r\nData;"));
-        QCOMPARE(bytes.count("\r\n"), 369);
+        QCOMPARE(bytes.count("\r\n"), 370);
 
         // A place that cannot take a file (its folder is a file): a message, and nothing written.
         const QString refused = csv + QStringLiteral("/roma.csv");
@@ -451,7 +453,7 @@ private slots:
         QVERIFY(pages[13].contains(QStringLiteral("Pagina 14 di 14")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06\\s+04:00\\s+04:35\\s+12:12\\s+19:49"))));
         // The sun's directions close the row, as in the window.
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06.*56,8° ENE\\s+303,2° WNW\\s+71,5°\\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("sab 21/06.*56,8° ENE\\s+303,2° ONO\\s+71,5°\\n"))));
         // Every page has the heading; no month is split.
         QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 12);
         QVERIFY(
@@ -476,12 +478,20 @@ private slots:
         QTest::addColumn<bool>("clock_time");
         QTest::addColumn<bool>("far_year");
         QTest::addColumn<bool>("before_italys_rules");
-        QTest::newRow("2025") << QStringLiteral("2025") << false << false << false;
-        QTest::newRow("1500") << QStringLiteral("1500") << false << true << false;
-        QTest::newRow("1900, clock time") << QStringLiteral("1900") << true << false << true;
-        QTest::newRow("1930, clock time") << QStringLiteral("1930") << true << false << false;
-        QTest::newRow("1900, standard time") << QStringLiteral("1900") << false << false << false;
-        QTest::newRow("3000, clock time") << QStringLiteral("3000") << true << true << false;
+        QTest::addColumn<bool>("summer_time");
+        QTest::addColumn<bool>("julian");  // the calendar's notice and the Julian dates' column
+        QTest::newRow("2025") << QStringLiteral("2025") << false << false << false << false << false;
+        QTest::newRow("1500") << QStringLiteral("1500") << false << true << false << false << true;
+        QTest::newRow("1500, clock time") << QStringLiteral("1500") << true << true << true << false << true;
+        QTest::newRow("1582") << QStringLiteral("1582") << false << false << false << false << true;
+        QTest::newRow("1583") << QStringLiteral("1583") << false << false << false << false << false;
+        QTest::newRow("1850, clock time") << QStringLiteral("1850") << true << false << true << false << false;
+        QTest::newRow("1900, clock time") << QStringLiteral("1900") << true << false << true << false << false;
+        QTest::newRow("1917, clock time") << QStringLiteral("1917") << true << false << true << true << false;
+        QTest::newRow("1930, clock time") << QStringLiteral("1930") << true << false << false << false << false;
+        QTest::newRow("2025, clock time") << QStringLiteral("2025") << true << false << false << true << false;
+        QTest::newRow("1900, standard time") << QStringLiteral("1900") << false << false << false << false << false;
+        QTest::newRow("3000, clock time") << QStringLiteral("3000") << true << true << false << true << false;
     }
     void the_heading_says_where_the_times_are_less_sure()
     {
@@ -489,6 +499,8 @@ private slots:
         QFETCH(bool, clock_time);
         QFETCH(bool, far_year);
         QFETCH(bool, before_italys_rules);
+        QFETCH(bool, summer_time);
+        QFETCH(bool, julian);
         WindowHarness h;
         TableWindow* t = open_table_for(h, QStringLiteral("BOLZANO (BZ)"), {"1", "02", year});
         QVERIFY(t);
@@ -497,6 +509,16 @@ private slots:
         QCOMPARE(heading.contains(QStringLiteral("Anno lontano dal nostro")), far_year);
         QCOMPARE(heading.contains(QStringLiteral("ora media locale")), before_italys_rules);
         QCOMPARE(heading.contains(QStringLiteral("non ancora italiani")), before_italys_rules);
+        // Summer time is claimed only for a year that had it, and each notice is a sentence.
+        QCOMPARE(heading.contains(QStringLiteral("(ora legale compresa)")), summer_time);
+        if (before_italys_rules)
+            QVERIFY2(heading.contains(QRegularExpression(QStringLiteral("dell'orologio[^.]*\\. .*Ora dell'orologio:"))),
+                     qPrintable(heading));
+        QCOMPARE(heading.contains(QStringLiteral("calendario gregoriano")), julian);
+        const QAbstractItemModel* m = table_view(t)->model();
+        QCOMPARE(m->headerData(m->columnCount() - 1, Qt::Horizontal, Qt::AccessibleTextRole).toString() ==
+                     QStringLiteral("Data (calendario giuliano)"),
+                 julian);
     }
 
     // The save dialog's state goes where every Qt program of the user keeps it: the program puts
@@ -1015,6 +1037,31 @@ private slots:
         QCOMPARE(answers.asked[0].filter, QStringLiteral("PDF (*.pdf)"));
     }
 
+    void printing_shows_a_preview_first()
+    {
+        WindowHarness h;
+        TableWindow* t = open_table_for(h);
+        QVERIFY(t);
+        t->set_printer_check([] { return true; });
+        int pages = -1;
+        QString title;
+        // The preview is modal: looked at once it is up, then closed.
+        QTimer::singleShot(0, t, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview) return;
+            title = preview->windowTitle();
+            if (auto* pages_widget = preview->findChild<QPrintPreviewWidget*>()) {
+                pages_widget->updatePreview();
+                pages = pages_widget->pageCount();
+            }
+            preview->reject();
+        });
+        QTest::mouseClick(tool_button(t, "cmd_stampa"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Anteprima di stampa"));
+        QVERIFY2(pages > 2, qPrintable(QString::number(pages)));  // the months, then the pictures
+        QVERIFY(h.messages.empty());
+    }
+
     void what_a_screen_reader_is_told()
     {
         WindowHarness h;
@@ -1047,6 +1094,35 @@ private slots:
             QAccessibleInterface* b = QAccessible::queryAccessibleInterface(part(t, name));
             QVERIFY2(!b->text(QAccessible::Description).isEmpty(), name);
         }
+    }
+
+    void the_date_stays_in_view_when_scrolled_sideways()
+    {
+        WindowHarness h;
+        TableWindow* t = open_table_for(h);
+        QVERIFY(t);
+        t->resize(600, 400);  // too narrow for the columns: the table scrolls sideways
+        QApplication::processEvents();
+        QTableView* view = table_view(t);
+        QScrollBar* sideways = view->horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 0);
+        view->scrollTo(view->model()->index(171, 1), QAbstractItemView::PositionAtCenter);
+        for (const int at : {0, sideways->maximum() / 2, sideways->maximum()}) {
+            sideways->setValue(at);
+            QApplication::processEvents();
+            // At the rows' left edge the day's date, the selected one, whatever is scrolled under it.
+            const QRect row = view->visualRect(view->model()->index(171, 1));
+            const QPoint left = view->viewport()->mapTo(t, QPoint(3, row.center().y()));
+            auto* date = qobject_cast<QTableView*>(t->childAt(left)->parentWidget());
+            QVERIFY2(date, qPrintable(t->childAt(left)->objectName()));
+            const QModelIndex shown = date->indexAt(date->viewport()->mapFrom(t, left));
+            QCOMPARE(shown.data().toString(), QStringLiteral("sab 21/06"));
+            QVERIFY(date->selectionModel()->isRowSelected(171, {}));
+        }
+        // A cell brought into view by the keys comes out from under the date.
+        sideways->setValue(sideways->maximum());
+        view->scrollTo(view->model()->index(171, 1));
+        QVERIFY(view->visualRect(view->model()->index(171, 1)).left() >= view->columnWidth(0));
     }
 
     void columns_measured_as_every_cell_data()

@@ -414,28 +414,77 @@ TEST(AlmanacText, CsvBytes)
     EXPECT_EQ(
         almanac_csv({first, second}, rome),
         "\xEF\xBB\xBF"
-        "\"Roma (RM), latitudine 41.8919 N, longitudine 12.5113 E\"\r\n"
+        "\"Roma (RM), latitudine 41,8919 N, longitudine 12,5113 E\"\r\n"
         "\"Anno 2025, orari in ora solare UTC+1\"\r\n"
+        "\"\"\r\n"
+        "\"\"\r\n"
         "Data;Giorno della settimana;Inizio crepuscolo civile (ora solare UTC+1);Sorge (ora solare UTC+1);"
         "Mezzogiorno (ora solare UTC+1);Tramonta (ora solare UTC+1);Fine crepuscolo civile (ora solare UTC+1);"
-        "Durata del giorno (ore:minuti);Variazione (minuti:secondi);"
+        "Durata del giorno (ore:minuti);Variazione (secondi);"
         "Inizio crepuscolo nautico (ora solare UTC+1);Fine crepuscolo nautico (ora solare UTC+1);"
         "Inizio crepuscolo astronomico (ora solare UTC+1);Fine crepuscolo astronomico (ora solare UTC+1);"
         "Azimut alba (gradi da nord);Azimut tramonto (gradi da nord);Altezza a mezzogiorno (gradi)\r\n"
         "2025-01-01;mercoled\xC3\xAC;07:00;07:30;12:15;17:00;17:30;09:30;;06:30;18:00;06:00;18:30;121,4;238,6;24,7\r\n"
-        "2025-01-02;gioved\xC3\xAC;--:--;07:30;12:15;17:00;--:--;09:30;+1:52;06:30;18:00;06:00;18:30;121,4;238,6;"
+        "2025-01-02;gioved\xC3\xAC;;07:30;12:15;17:00;;09:30;112;06:30;18:00;06:00;18:30;121,4;238,6;"
         "24,7\r\n");
     // In clock time the change days have their column before the new twilights; a far year gets
-    // the notice as a third heading line; a quote in a name stays inside its text cell.
+    // its notices on the third heading line, the clock time's caveat on the second, and the
+    // Julian dates after the other columns; a quote in a name stays inside its text cell. A time
+    // past midnight is the next day's, in a form a spreadsheet reads.
     AlmanacHeading far{"Sant\"Elia; prova", "XX", 40.0f, 10.0f, 1000, true};
-    const std::string csv = almanac_csv({second}, far);
-    EXPECT_NE(csv.find("\xEF\xBB\xBF\"Sant\"\"Elia; prova (XX), latitudine 40.0000 N, longitudine 10.0000 E\"\r\n"
-                       "\"Anno 1000, orari in ora dell'orologio\"\r\n\"" +
-                       year_accuracy_notice(1000) + "\"\r\nData;"),
+    AlmanacDay late = second;
+    late.date = {1000, 12, 31};
+    late.astronomical.end = 24.1f;
+    late.change_seconds = -99;
+    const std::string csv = almanac_csv({late}, far);
+    EXPECT_NE(csv.find("\xEF\xBB\xBF\"Sant\"\"Elia; prova (XX), latitudine 40,0000 N, longitudine 10,0000 E\"\r\n"
+                       "\"Anno 1000, orari in ora dell'orologio. " +
+                       clock_time_caveat() + "\"\r\n\"" + year_accuracy_notice(1000) +
+                       " Date del calendario gregoriano prolettico (ISO 8601); in Italia valeva il calendario "
+                       "giuliano, la cui data \xC3\xA8 nella colonna \"\"Data (calendario giuliano)\"\".\"\r\n"
+                       "\"\"\r\nData;"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find(";Variazione (minuti:secondi);Cambio dell'ora;Inizio crepuscolo nautico"), std::string::npos);
-    EXPECT_NE(csv.find(";+1:52;s\xC3\xAC;06:30;"), std::string::npos);
+    EXPECT_NE(csv.find(";Variazione (secondi);Cambio dell'ora;Inizio crepuscolo nautico"), std::string::npos);
+    EXPECT_NE(csv.find(";Altezza a mezzogiorno (gradi);Data (calendario giuliano)\r\n"), std::string::npos);
+    EXPECT_NE(csv.find(";-99;s\xC3\xAC;06:30;18:00;06:00;1001-01-01 00:06;121,4;238,6;24,7;1000-12-25\r\n"),
+              std::string::npos)
+        << csv;
+}
+
+TEST(AlmanacText, TimesPastMidnightAndJulianDates)
+{
+    // Ore_min's "24:xx" is the next day's time; the Julian date is there until the reform's eve,
+    // with its year where it is not the table's.
+    struct Case {
+        CalendarDate date;
+        float end;  // astronomical twilight's end
+        const char *screen_end, *file_end, *screen_julian, *file_julian;
+    };
+    const Case cases[] = {
+        {{2026, 6, 21}, 23.99f, "23:59", "23:59", "", ""},
+        {{2026, 6, 21}, 23.9999f, "00:00 (+1)", "2026-06-22 00:00", "", ""},
+        {{2026, 6, 30}, 24.13f, "00:08 (+1)", "2026-07-01 00:08", "", ""},
+        {{1500, 1, 1}, 18.5f, "18:30", "18:30", "23/12/1499", "1499-12-23"},
+        {{1582, 10, 14}, 18.5f, "18:30", "18:30", "04/10", "1582-10-04"},
+        {{1582, 10, 15}, 18.5f, "18:30", "18:30", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.date.year) + "-" + std::to_string(c.date.month) + "-" +
+                     std::to_string(c.date.day));
+        AlmanacDay d = sample_day();
+        d.date = c.date;
+        d.astronomical.end = c.end;
+        EXPECT_EQ(almanac_column(AlmanacColumnId::astronomical_end).screen(d), c.screen_end);
+        EXPECT_EQ(almanac_column(AlmanacColumnId::astronomical_end).file(d), c.file_end);
+        EXPECT_EQ(almanac_column(AlmanacColumnId::julian_date).screen(d), c.screen_julian);
+        EXPECT_EQ(almanac_column(AlmanacColumnId::julian_date).file(d), c.file_julian);
+    }
+    // The Julian column only for the years before 1583.
+    EXPECT_TRUE(almanac_has_julian_dates(year_of("ROMA (RM)", 1582)));
+    EXPECT_FALSE(almanac_has_julian_dates(year_of("ROMA (RM)", 1583)));
+    EXPECT_EQ(calendar_notice(1583), "");
+    EXPECT_NE(calendar_notice(1582).find("dal 5 al 14 ottobre 1582"), std::string::npos);
 }
 
 TEST(AlmanacText, EveryOutputTakesItsColumnsFromTheTable)
@@ -470,9 +519,9 @@ TEST(AlmanacText, EveryOutputTakesItsColumnsFromTheTable)
     const std::string csv = almanac_csv(year_of("ROMA (RM)", 2024, &clock()), rome);
     std::istringstream lines(csv);
     std::string line;
-    std::getline(lines, line);
-    std::getline(lines, line);
-    std::getline(lines, line);
+    // The header is the fifth line, whatever the year and the horizon.
+    for (int i = 0; i < 5; ++i) std::getline(lines, line);
+    ASSERT_EQ(line.rfind("Data;", 0), 0u) << line;
     const auto count = std::count(line.begin(), line.end(), ';');
     int rows = 0;
     while (std::getline(lines, line)) {
@@ -486,14 +535,14 @@ TEST(AlmanacText, PlainColumnsAlign)
 {
     const AlmanacHeading rome{"ROMA", "RM", 41.89193f, 12.51133f, 2025, false};
     const std::string text = almanac_plain(year_of("ROMA (RM)", 2025), rome);
-    EXPECT_EQ(text.rfind("ROMA (RM), anno 2025\nlatitudine 41.8919 N, longitudine 12.5113 E\n"
+    EXPECT_EQ(text.rfind("ROMA (RM), anno 2025\nlatitudine 41,8919 N, longitudine 12,5113 E\n"
                          "Orari in ora solare UTC+1",
                          0),
               0u)
         << text.substr(0, 300);
     EXPECT_NE(text.find("\nData       Inizio  Sorge  Mezzogiorno  Tramonta  Fine    Durata  Variazione  "
                         "Inizio   Fine     Inizio       Fine         Azimut      Azimut      Altezza a\n"
-                        "           civile                                civile                      "
+                        "           civile                                civile          (min:s)     "
                         "nautico  nautico  astronomico  astronomico  alba        tramonto    mezzogiorno\n"),
               std::string::npos)
         << text.substr(0, 600);
@@ -501,7 +550,8 @@ TEST(AlmanacText, PlainColumnsAlign)
     // A far year says so under the coordinates.
     const AlmanacHeading far{"ROMA", "RM", 41.89193f, 12.51133f, 1000, false};
     const std::string old = almanac_plain(year_of("ROMA (RM)", 1000), far);
-    EXPECT_NE(old.find("12.5113 E\n" + year_accuracy_notice(1000) + "\nOrari in"), std::string::npos);
+    EXPECT_NE(old.find("12,5113 E\n" + year_accuracy_notice(1000) + "\n" + calendar_notice(1000) + "\nOrari in"),
+              std::string::npos);
 }
 
 }  // namespace

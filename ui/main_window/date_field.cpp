@@ -2,6 +2,7 @@
 #include "ui/main_window/date_field.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -24,6 +25,17 @@ DateField::DateField(const QString& name, int max_length, QWidget* parent) : QLi
 
 void DateField::keyPressEvent(QKeyEvent* event)
 {
+    // The shortcuts that select and copy do what they say; pasting types the clipboard's
+    // characters one by one, through the same filter and guards as the keys.
+    if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        type_pasted(QApplication::clipboard()->text());
+        return;
+    }
     // Editing keys (arrows, Home, End, Delete, backspace) edit as usual, also where the platform
     // gives them a character (Delete as DEL).
     const bool editing_key = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
@@ -32,6 +44,12 @@ void DateField::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void DateField::type_pasted(const QString& text)
+{
+    for (const QChar c : text)
+        if (key_passes(QString(c))) insert(QString(c));
 }
 
 void DateField::inputMethodEvent(QInputMethodEvent* event)

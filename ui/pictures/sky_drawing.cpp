@@ -163,7 +163,7 @@ void draw_runs(QPainter& p, const SkyAxes& axes, const std::vector<SkyRun>& runs
     for (const SkyRun& run : runs) draw_run(p, axes, run);
 }
 
-constexpr std::array<const char*, 8> kCompass = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+constexpr std::array<const char*, 8> kCompass = {"N", "NE", "E", "SE", "S", "SO", "O", "NO"};
 constexpr std::array<const char*, 12> kMonths = {"gen", "feb", "mar", "apr", "mag", "giu",
                                                  "lug", "ago", "set", "ott", "nov", "dic"};
 

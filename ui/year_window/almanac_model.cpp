@@ -19,14 +19,19 @@ void AlmanacModel::set_days(std::vector<AlmanacDay> days, bool clock_time)
     clock_time_ = clock_time;
     direct_sun_ = almanac_has_direct_sun(days_);
     // The basis is in the heading; the columns keep their short names.
-    columns_ = almanac_columns_of(AlmanacOutput::screen, clock_time_, direct_sun_);
+    columns_ = almanac_columns_of(AlmanacOutput::screen, clock_time_, direct_sun_, almanac_has_julian_dates(days_));
     names_.clear();
     for (const AlmanacColumn* c : columns_) names_.append(qt_text(c->screen_name));
     cells_.clear();
     cells_.reserve(days_.size());
+    next_days_ = false;
     for (const AlmanacDay& d : days_) {
         QStringList& row = cells_.emplace_back();
-        for (const AlmanacColumn* c : columns_) row.append(qt_text(c->screen(d)));
+        for (const AlmanacColumn* c : columns_) {
+            const std::string text = c->screen(d);
+            next_days_ = next_days_ || text.find(kNextDayMark) != std::string::npos;
+            row.append(qt_text(text));
+        }
     }
     endResetModel();
 }
@@ -41,7 +46,7 @@ const AlmanacColumn* AlmanacModel::column(int column) const
 QString AlmanacModel::column_header(int column) const
 {
     const AlmanacColumn* c = this->column(column);
-    return c ? qt_text(almanac_header(*c, almanac_basis(clock_time_))) : QString();
+    return c ? qt_text(almanac_screen_header(*c, almanac_basis(clock_time_))) : QString();
 }
 
 QString AlmanacModel::basis() const { return qt_text(almanac_basis(clock_time_)); }
@@ -80,12 +85,17 @@ QVariant AlmanacModel::data(const QModelIndex& index, int role) const
 QVariant AlmanacModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= names_.size()) return {};
-    // On screen a name of three words or more takes its last word to a second line, to keep its
-    // column narrow ("Inizio crepuscolo / civile"); a screen reader hears it whole.
+    // On screen a unit in brackets goes to a second line ("Variazione / (min:s)"), else a name
+    // of three words or more takes its last word there, to keep its column narrow ("Inizio
+    // crepuscolo / civile"); a screen reader hears it whole.
     if (role == Qt::DisplayRole) {
         QString name = names_[section];
+        const qsizetype unit = name.indexOf(QStringLiteral(" ("));
         const qsizetype last = name.lastIndexOf(QLatin1Char(' '));
-        if (name.count(QLatin1Char(' ')) >= 2) name[last] = QLatin1Char('\n');
+        if (unit > 0 && name.endsWith(QLatin1Char(')')))
+            name[unit] = QLatin1Char('\n');
+        else if (name.count(QLatin1Char(' ')) >= 2)
+            name[last] = QLatin1Char('\n');
         return name;
     }
     if (role == Qt::AccessibleTextRole) return names_[section];

@@ -22,6 +22,8 @@ public:
     // The days were made with a horizon: the direct sun's columns are shown.
     bool direct_sun() const { return direct_sun_; }
     QString basis() const;
+    // Some time shown is past midnight, marked as the next day's.
+    bool next_days() const { return next_days_; }
     // A row's texts as the table shows them.
     const QStringList& row_texts(int row) const { return cells_[static_cast<std::size_t>(row)]; }
     // A column's short name on one line ("Inizio crepuscolo civile").
@@ -42,6 +44,7 @@ private:
     std::vector<AlmanacDay> days_;
     bool clock_time_ = false;
     bool direct_sun_ = false;
+    bool next_days_ = false;
     // Made once when the days are set: the view asks for each cell many times over.
     std::vector<const AlmanacColumn*> columns_;
     QStringList names_;

@@ -25,7 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPdfWriter>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -46,8 +46,6 @@
 
 namespace solmira {
 namespace {
-
-constexpr int kLastYearBeforeItalysRules = 1924;
 
 const QString kSettingClock = QStringLiteral("tabella/ora_orologio");
 const QString kSettingFolder = QStringLiteral("tabella/cartella");
@@ -100,7 +98,11 @@ QAccessibleInterface* window_accessible(const QString& key, QObject* object)
 }  // namespace
 
 TableWindow::TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter, QWidget* parent)
-    : QWidget(parent, Qt::Window), module_(module), presenter_(std::move(presenter)), choose_path_(&ask_save_path)
+    : QWidget(parent, Qt::Window),
+      module_(module),
+      presenter_(std::move(presenter)),
+      choose_path_(&ask_save_path),
+      has_printer_([] { return !QPrinterInfo::availablePrinters().isEmpty(); })
 {
     static const bool accessible_installed = (QAccessible::installFactory(&window_accessible), true);
     (void)accessible_installed;
@@ -155,7 +157,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
                               QStringLiteral("Salva la tabella in un file CSV, per un foglio di calcolo"));
     QPushButton* pdf = button("cmd_pdf", QString::fromUtf8("&PDF…"),
                               QStringLiteral("Salva la tabella in un file PDF, pronto da stampare"));
-    QPushButton* print = button("cmd_stampa", QString::fromUtf8("&Stampa…"), QStringLiteral("Stampa la tabella"));
+    QPushButton* print = button("cmd_stampa", QString::fromUtf8("&Stampa…"),
+                                QStringLiteral("Mostra l'anteprima di stampa della tabella, da cui stamparla"));
     connect(csv, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("CSV"), &TableWindow::write_csv); });
     connect(pdf, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf); });
     connect(print, &QPushButton::clicked, this, &TableWindow::print);
@@ -259,19 +262,28 @@ void TableWindow::show_year(const QString& entry, const QString& full_name, cons
 
 QString TableWindow::heading_text() const
 {
-    // The second line says what the times are, and where that is not the whole story.
-    QString basis =
-        QStringLiteral("Orari in ") + (model_->clock_time() ? QStringLiteral("ora dell'orologio (ora legale compresa)")
-                                                            : QStringLiteral("ora solare (UTC+1)"));
-    const std::string notice = year_accuracy_notice(date_.year);
-    if (!notice.empty()) basis += QStringLiteral(". ") + qt_text(notice);
-    // Italy's rules reach every comune only from 1924 on.
-    if (model_->clock_time() && date_.year <= kLastYearBeforeItalysRules)
-        basis += QLatin1Char(' ') + qt_text(clock_time_caveat());
+    // The second line says what the times are, and where that is not the whole story: each a
+    // sentence of its own.
+    const bool clock_time = model_->clock_time();
+    QString basis = QStringLiteral("Orari in ") + (!clock_time ? QStringLiteral("ora solare (UTC+1)")
+                                                   : summer_time_in(*clock_, date_.year)
+                                                       ? QStringLiteral("ora dell'orologio (ora legale compresa)")
+                                                       : QStringLiteral("ora dell'orologio"));
+    if (model_->next_days()) basis += QStringLiteral("; ") + qt_text(next_day_legend());
+    bool first = true;
+    for (const std::string& note :
+         {year_accuracy_notice(date_.year), clock_time_note(date_.year, clock_time), calendar_notice(date_.year)}) {
+        if (note.empty()) continue;
+        basis += (first ? QStringLiteral(". ") : QStringLiteral(" ")) + qt_text(note);
+        first = false;
+    }
+    // One decimal mark for every number the window writes.
+    auto degrees = [](float v) {
+        return QString::number(double{v}, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
     return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\n%6 – %7")
         .arg(commune_, province_)
-        .arg(double{place_.lat}, 0, 'f', 4)
-        .arg(double{place_.long_}, 0, 'f', 4)
+        .arg(degrees(place_.lat), degrees(place_.long_))
         .arg(date_.year)
         .arg(basis, horizon_line_);
 }
@@ -530,16 +542,19 @@ void TableWindow::set_horizon(const Horizon* horizon)
 
 void TableWindow::print()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    if (!has_printer_()) {
         tell(QString::fromUtf8("Nessuna stampante disponibile.\nLa tabella si può salvare come PDF e stampare da lì."),
              MessageKind::Information);
         offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf);
         return;
     }
+    // The pages as they will come out first; the preview's own button asks for the printer.
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Stampa la tabella"));
-    if (dialog.exec() == QDialog::Accepted) print_to(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("dlg_anteprima"));
+    preview.setWindowTitle(QStringLiteral("Anteprima di stampa"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { print_to(*p); });
+    preview.exec();
 }
 
 }  // namespace solmira

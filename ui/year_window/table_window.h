@@ -72,6 +72,8 @@ public:
     QString selected_text() const;
     // The save dialog; tests answer it.
     void set_save_chooser(SavePathChooser chooser) { choose_path_ = std::move(chooser); }
+    // Whether the system has a printer to offer; tests say so.
+    void set_printer_check(std::function<bool()> has_printer) { has_printer_ = std::move(has_printer); }
 
 signals:
     // F1: the program's help.
@@ -97,6 +99,7 @@ private:
     const Module1& module_;
     MessagePresenter presenter_;
     SavePathChooser choose_path_;
+    std::function<bool()> has_printer_;
     std::optional<ClockOffsets> clock_;
     QString commune_;
     QString province_;

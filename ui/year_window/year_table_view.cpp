@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
@@ -18,6 +19,88 @@ namespace {
 constexpr std::size_t kCandidates = 4;
 
 }  // namespace
+
+YearTableView::YearTableView(QWidget* parent) : QTableView(parent)
+{
+    // A second view of the same rows over the first column: scrolled with the rows, never
+    // sideways. It takes no focus: the keys stay with the table.
+    first_ = new QTableView(this);
+    first_->setObjectName(QStringLiteral("tab_anno_data"));
+    first_->setFocusPolicy(Qt::NoFocus);
+    first_->setFrameShape(QFrame::NoFrame);
+    first_->verticalHeader()->hide();
+    first_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    first_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    first_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    first_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    viewport()->stackUnder(first_);
+    // Sideways by pixels, so that a column comes out from under the date as it is scrolled.
+    setHorizontalScrollMode(ScrollPerPixel);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, first_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(first_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column != 0) return;
+        first_->setColumnWidth(0, size);
+        place_first_column();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int size) { first_->setRowHeight(row, size); });
+    connect(verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { place_first_column(); });
+    connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { place_first_column(); });
+}
+
+void YearTableView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    first_->setModel(model);
+    first_->setSelectionModel(selectionModel());
+    // A new year may bring other columns.
+    if (model) connect(model, &QAbstractItemModel::modelReset, this, [this] { show_only_the_first_column(); });
+    show_only_the_first_column();
+}
+
+void YearTableView::show_only_the_first_column()
+{
+    const QAbstractItemModel* m = model();
+    if (!m) return;
+    for (int c = 0; c < m->columnCount(); ++c) first_->setColumnHidden(c, c != 0);
+    first_->setColumnWidth(0, columnWidth(0));
+    first_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    place_first_column();
+}
+
+void YearTableView::place_first_column()
+{
+    // The column's own place on the left, the header's height over it, down to the rows' end.
+    first_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    first_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+                        viewport()->height() + horizontalHeader()->height());
+    first_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void YearTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    place_first_column();
+}
+
+void YearTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // The date is always in view: a day is brought into view without scrolling sideways, and a
+    // later column out from under the date, not left behind it.
+    if (index.isValid() && index.column() == 0) {
+        const int sideways = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(sideways);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid()) return;
+    const int hidden = columnWidth(0) - visualRect(index).left();
+    if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+}
 
 std::vector<int> YearTableView::content_widths() const
 {
