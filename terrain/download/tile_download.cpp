@@ -201,6 +201,11 @@ QString network_failure_text(QNetworkReply::NetworkError error, int http_status,
     return QStringLiteral("lo scaricamento da %1 non è riuscito (errore %2)").arg(host).arg(int(error));
 }
 
+QString work_folder_beside(const QString& terrain_folder)
+{
+    return QFileInfo(terrain_folder).absoluteDir().filePath(QStringLiteral("Scaricamento"));
+}
+
 TileDownload::TileDownload(std::vector<TileCorner> tiles, TileDownloadOptions options, QObject* parent)
     : QObject(parent), tiles_(std::move(tiles)), options_(std::move(options))
 {
@@ -220,8 +225,9 @@ TileDownload::~TileDownload()
 
 bool TileDownload::succeeded() const
 {
-    return std::all_of(results_.begin(), results_.end(),
-                       [](const TileResult& r) { return r.outcome == Outcome::saved || r.outcome == Outcome::sea; });
+    return std::all_of(results_.begin(), results_.end(), [](const TileResult& r) {
+        return r.outcome != Outcome::failed && r.outcome != Outcome::cancelled;
+    });
 }
 
 std::set<std::string> TileDownload::known_sea(const QString& work_folder)
@@ -273,7 +279,7 @@ void TileDownload::next()
     }
     const TileCorner corner = tiles_[index_];
     const QString name = QString::fromStdString(tile_name(corner));
-    if (QFileInfo(QDir(options_.terrain_folder).filePath(name)).isFile()) return settle(Outcome::saved);
+    if (QFileInfo(QDir(options_.terrain_folder).filePath(name)).isFile()) return settle(Outcome::present);
     if (known_sea(options_.work_folder).count(tile_label(corner).toStdString())) return settle(Outcome::sea);
     if (!QDir().mkpath(options_.work_folder))
         return fail(

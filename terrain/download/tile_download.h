@@ -53,6 +53,10 @@ std::string checked_tile(TileCorner corner, std::string_view gzip_bytes);
 QString network_failure_text(QNetworkReply::NetworkError error, int http_status, const QString& http_reason,
                              const QUrl& url);
 
+// The work folder beside a tile folder: on the same volume, so that a checked tile is moved in
+// whole with a rename.
+QString work_folder_beside(const QString& terrain_folder);
+
 struct TileDownloadOptions {
     QString address;         // empty: terrain_address()
     QString terrain_folder;  // where checked tiles go
@@ -63,7 +67,7 @@ struct TileDownloadOptions {
 class TileDownload : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { saved, sea, failed, cancelled };
+    enum class Outcome { saved, present, sea, failed, cancelled };
     struct TileResult {
         TileCorner corner;
         Outcome outcome = Outcome::failed;
