@@ -60,8 +60,9 @@ TerrainFetchDialog::TerrainFetchDialog(const QString& place, std::vector<TileCor
     text_->setText(
         QString::fromUtf8(
             "Per l'orizzonte di %1 servono %2 del modello del terreno SRTM (NASA, a 30 m, di pubblico dominio): "
-            "%3.\n\nSi scaricano al più %4 (ogni tile, compresso, è da 5 a 26 MB circa) da %5. Il programma si "
-            "collega a Internet solo ora, per questi file, e li salva nella cartella \"%6\".")
+            "%3.\n\nSi scaricano al più %4 da %5 (compressi sono di meno; nella cartella ogni tile occupa "
+            "fino a 25,9 MB). Il programma si collega a Internet solo ora, per questi file, e li salva nella "
+            "cartella \"%6\".")
             .arg(place, tiles_.size() == 1 ? QStringLiteral("un tile") : QStringLiteral("%1 tile").arg(tiles_.size()),
                  names.join(QStringLiteral(", ")), megabytes_text(qint64(tiles_.size()) * kTileBytes1), host,
                  QDir::toNativeSeparators(folder_)));
