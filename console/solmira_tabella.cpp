@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // solmira-tabella [--orologio] [--orizzonte] [--csv] COMUNE ANNO: a year's almanac for one comune
-// on standard output.
+// on standard output; solmira-tabella --scarica-terreno COMUNE fetches the elevation tiles of its
+// horizon into the user's tile folder.
 // Exit status: 0 done, 1 no such comune or several, 2 bad usage, 3 standard output not written,
-// 4 an internal failure (the program's own data damaged).
+// 4 an internal failure (the program's own data damaged), 5 a tile not fetched.
 
 #include "almanac/almanac_text.h"
 #include "almanac/year_table.h"
@@ -14,9 +15,13 @@
 #include "data/loader.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
+#include "terrain/download/tile_download.h"
 #include "terrain/horizon_store.h"
+#include "terrain/source/horizon_source.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QStringList>
 
 #include <algorithm>
@@ -35,10 +40,11 @@ namespace {
 
 using namespace solmira;
 
-enum Status { kDone = 0, kNoSuchCommune = 1, kBadUsage = 2, kNotWritten = 3, kDamaged = 4 };
+enum Status { kDone = 0, kNoSuchCommune = 1, kBadUsage = 2, kNotWritten = 3, kDamaged = 4, kNotFetched = 5 };
 
 constexpr const char* kUsage =
     "Uso: solmira-tabella [--orologio] [--orizzonte] [--csv] COMUNE ANNO\n"
+    "     solmira-tabella --scarica-terreno COMUNE\n"
     "\n"
     "Scrive la tabella dell'anno ANNO per il comune COMUNE: per ogni giorno inizio del\n"
     "crepuscolo civile, alba, mezzogiorno vero, tramonto, fine del crepuscolo, durata del giorno\n"
@@ -60,11 +66,14 @@ constexpr const char* kUsage =
     "          (con --csv anche lo standard error), o che l'orizzonte e' piatto\n"
     "  --csv   testo CSV (UTF-8, separatore \";\", virgola decimale, righe CR LF) invece delle\n"
     "          colonne allineate\n"
+    "  --scarica-terreno  scarica da Internet i tile di elevazione (SRTM, 30 m) che servono\n"
+    "          all'orizzonte del comune, nella cartella Terreno dei dati di Solmira; una riga per\n"
+    "          tile sullo standard error. Il solo caso in cui il programma usa la rete\n"
     "  --help  questo aiuto\n"
     "\n"
     "Uscita: 0 fatto, 1 comune sconosciuto o non univoco, 2 uso sbagliato, 3 scrittura\n"
     "dell'uscita non riuscita (disco pieno, uscita chiusa, ...), 4 errore interno (dati del\n"
-    "programma danneggiati, orizzonti compresi).\n";
+    "programma danneggiati, orizzonti compresi), 5 un tile non scaricato.\n";
 
 int usage_error(const std::string& what)
 {
@@ -160,11 +169,56 @@ private:
     CommuneModel& model_;
 };
 
+// Fetches the tiles the commune's horizon reaches into the user's folder, a line each on standard
+// error.
+int fetch_terrain(const DatiPaese& place)
+{
+    const QString folder = user_terrain_folder(true);
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "solmira-tabella: non c'e' una cartella per i dati dell'utente\n");
+        return kNotFetched;
+    }
+    const std::vector<TileCorner> tiles =
+        tiles_around(place.lat, place.long_, HorizonSettings{}.max_distance_m / 1000.0);
+    TileDownload download(tiles, {terrain_address(), folder, work_folder_beside(folder)});
+    std::fprintf(stderr, "solmira-tabella: %d tile da %s in %s\n", static_cast<int>(tiles.size()),
+                 program_text(terrain_address()).c_str(), program_text(QDir::toNativeSeparators(folder)).c_str());
+    QObject::connect(&download, &TileDownload::tile_done, [](const TileDownload::TileResult& r) {
+        const std::string name = program_text(tile_address({}, r.corner).fileName().chopped(7));
+        const char* what = "";
+        switch (r.outcome) {
+            case TileDownload::Outcome::saved:
+                what = "scaricato";
+                break;
+            case TileDownload::Outcome::present:
+                what = "c'era gia'";
+                break;
+            case TileDownload::Outcome::sea:
+                what = "mare aperto, nessun dato";
+                break;
+            case TileDownload::Outcome::failed:
+                what = "non scaricato: ";
+                break;
+            case TileDownload::Outcome::cancelled:
+                what = "annullato";
+                break;
+        }
+        std::fprintf(stderr, "solmira-tabella: %s: %s%s\n", name.c_str(), what,
+                     r.outcome == TileDownload::Outcome::failed ? program_text(r.message).c_str() : "");
+    });
+    QEventLoop loop;
+    QObject::connect(&download, &TileDownload::finished, &loop, &QEventLoop::quit);
+    download.start();
+    loop.exec();
+    return download.succeeded() ? kDone : kNotFetched;
+}
+
 int run()
 {
     bool csv = false;
     bool clock_time = false;
     bool with_horizon = false;
+    bool fetch = false;
     bool options_end = false;
     QStringList operands;
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -181,12 +235,16 @@ int run()
             clock_time = true;
         } else if (a == QLatin1String("--orizzonte")) {
             with_horizon = true;
+        } else if (a == QLatin1String("--scarica-terreno")) {
+            fetch = true;
         } else {
             return usage_error("opzione sconosciuta " + program_text(a));
         }
     }
+    if (fetch && operands.size() != 1)
+        return usage_error(operands.isEmpty() ? "manca il comune" : "con --scarica-terreno si indica il solo comune");
     if (operands.isEmpty()) return usage_error("mancano il comune e l'anno");
-    if (operands.size() == 1) {
+    if (operands.size() == 1 && !fetch) {
         const bool digits = std::all_of(operands[0].begin(), operands[0].end(), [](QChar c) { return c.isDigit(); });
         return usage_error(digits ? "manca il comune prima dell'anno" : "manca l'anno dopo il comune");
     }
@@ -196,7 +254,7 @@ int run()
     if (operands[0].trimmed().isEmpty()) return usage_error("il comune e' vuoto");
 
     std::string why;
-    const std::optional<int> year = read_year(program_text(operands[1]), why);
+    const std::optional<int> year = fetch ? std::optional<int>(0) : read_year(program_text(operands[1]), why);
     if (!year) return usage_error("anno \"" + program_text(operands[1]) + "\" non valido: " + why);
 
     Module1 module;
@@ -230,6 +288,7 @@ int run()
     }
 
     const DatiPaese& place = module.tab_paesi[row + 1];
+    if (fetch) return fetch_terrain(place);
     std::optional<ClockOffsets> clock;
     if (clock_time) {
         try {
@@ -270,6 +329,8 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     QCoreApplication app(argc, argv);
+    // The window's name: the same data folder, its tiles among them.
+    QCoreApplication::setApplicationName(QStringLiteral("solmira"));
     try {
         return run();
     } catch (const std::exception& e) {

@@ -14,7 +14,9 @@ cache=${1:-build/windows-qt}
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
 prefix=$cache/qt6-mingw-w64
-[ -x "$prefix/bin/qt-cmake" ] && [ -f "$cache/qt6-mingw-w64-6.4.2.tar.xz" ] && exit 0
+# A Qt kept from before Qt Network was built is built again.
+[ -x "$prefix/bin/qt-cmake" ] && [ -f "$cache/qt6-mingw-w64-6.4.2.tar.xz" ] &&
+  [ -f "$prefix/lib/cmake/Qt6Network/Qt6NetworkConfig.cmake" ] && exit 0
 
 # The cross compiler, CMake, Ninja and the Debian source tools are all in the Windows list.
 sh scripts/setup-debian.sh windows
@@ -33,12 +35,13 @@ toolchain=$work/mingw.cmake
 mingw_toolchain "$toolchain"
 
 # The Windows platform plugin of 6.4.2 does not compile without OpenGL; the Debian tarball has
-# no Wintab header, so tablet events are off.
+# no Wintab header, so tablet events are off. Qt Network fetches the terrain, over HTTPS through
+# Windows' own Schannel.
 rm -rf "$work/build" "$prefix"
 cmake -G Ninja -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
+  -DFEATURE_sql=OFF -DFEATURE_network=ON -DFEATURE_openssl=OFF -DFEATURE_schannel=ON -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
   -DFEATURE_opengl=ON -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
   -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
 cmake --build "$work/build" --parallel "$(nproc)"

@@ -37,7 +37,7 @@ uninstall() {
 }
 
 install
-for f in solmira.exe solmira-tabella.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll platforms/qwindows.dll imageformats/qjpeg.dll \
+for f in solmira.exe solmira-tabella.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll Qt6Network.dll tls/qschannelbackend.dll platforms/qwindows.dll imageformats/qjpeg.dll \
          imageformats/qgif.dll styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll \
          libwinpthread-1.dll liblibnova.dll LICENSE.txt NOTICE.txt licenses/Qt.txt licenses/libnova-COPYING.txt \
          DATA-ATTRIBUTION.md Uninstall.exe; do

@@ -45,7 +45,8 @@ AboutBox::AboutBox(QWidget* parent, const QString& credits_name) : QDialog(paren
     auto* summary = new QLabel(QString::fromUtf8("Orari del sole per i comuni d'Italia: alba, mezzogiorno vero e "
                                                  "tramonto di ogni giorno e, con «Tabella», l'anno intero di "
                                                  "una località giorno per giorno, in ora solare o dell'orologio, "
-                                                 "da salvare o stampare; senza collegamento a internet."),
+                                                 "da salvare o stampare. Non usa Internet, se non per scaricare i dati del "
+                                                 "terreno quando lo si chiede con «Scarica il terreno…»."),
                                this);
     summary->setObjectName(QStringLiteral("lbl_descrizione"));
     summary->setWordWrap(true);
@@ -65,7 +66,8 @@ AboutBox::AboutBox(QWidget* parent, const QString& credits_name) : QDialog(paren
         QString::fromUtf8("Orizzonte dei monti: per un comune di cui il programma non ha l'orizzonte, Solmira lo "
                           "calcola dalle tessere del terreno SRTM messe nella cartella <a href=\"%1\">%2</a>: file "
                           ".hgt di 1201 × 1201 o 3601 × 3601 punti, col nome dell'angolo sud-ovest (N45E010.hgt "
-                          "copre 45°–46° N, 10°–11° E). Servono la tessera del comune e quelle fino a 40 km intorno.")
+                          "copre 45°–46° N, 10°–11° E). Servono la tessera del comune e quelle fino a 40 km intorno; "
+                          "«Scarica il terreno…» nella finestra dell'anno le scarica lì.")
             .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped(),
                  QDir::toNativeSeparators(folder).toHtmlEscaped()),
         this);

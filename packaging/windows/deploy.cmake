@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What solmira.exe loads, installed beside it: the Qt libraries, the plugins it uses (the
-# Windows platform, the picture formats it reads, the style), libnova and the compiler's runtime.
-foreach(module Core Gui Widgets PrintSupport)
+# Windows platform, the picture formats it reads, the style, HTTPS through Schannel for fetching
+# the terrain), libnova and the compiler's runtime.
+foreach(module Core Gui Widgets PrintSupport Network)
   install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QJpegPlugin> $<TARGET_FILE:Qt6::QGifPlugin> $<TARGET_FILE:Qt6::QICOPlugin>
         DESTINATION imageformats)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+install(FILES $<TARGET_FILE:Qt6::QSchannelBackendPlugin> DESTINATION tls)
 # libnova, linked dynamically so that it can be replaced, with its licence.
 install(FILES $<TARGET_FILE:Libnova::nova> DESTINATION .)
 install(FILES ${LIBNOVA_LICENSE} DESTINATION licenses RENAME libnova-COPYING.txt)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/year_window/table_window.h"
+#include "ui/year_window/terrain_fetch.h"
 
 #include "almanac/almanac_text.h"
 #include "almanac/year_pictures.h"
@@ -112,6 +113,7 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
         if (row != row_) return;
         horizon_line_ = answer.source;
         set_horizon(answer.horizon ? &*answer.horizon : nullptr);
+        offer_terrain_button();
     });
     connect(horizons_, &HorizonSource::files_refused, this, [this](const QStringList& messages) {
         // Told once the window has settled, not in the middle of a calculation.
@@ -162,6 +164,10 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     connect(csv, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("CSV"), &TableWindow::write_csv); });
     connect(pdf, &QPushButton::clicked, this, [this] { offer_save(QStringLiteral("PDF"), &TableWindow::write_pdf); });
     connect(print, &QPushButton::clicked, this, &TableWindow::print);
+    terrain_ = button("cmd_terreno", QString::fromUtf8("Scarica il &terreno…"),
+                      QString::fromUtf8("Scarica da Internet i dati del terreno che servono all'orizzonte del luogo"));
+    terrain_->hide();
+    connect(terrain_, &QPushButton::clicked, this, &TableWindow::offer_terrain);
 
     view_ = new YearTableView(this);
     view_->setObjectName(QStringLiteral("tab_anno"));
@@ -195,10 +201,11 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     tools->addWidget(basis_label_);
     tools->addWidget(basis_);
     tools->addStretch();
-    for (QPushButton* b : {csv, pdf, print, picture}) tools->addWidget(b);
+    for (QPushButton* b : {terrain_, csv, pdf, print, picture}) tools->addWidget(b);
     // Tab goes through the tools, then the tabs, then the page shown (the tab widget stands for
     // its tab bar, which takes its focus).
-    QWidget* order[] = {basis_, csv, pdf, print, picture, views_, view_, views_->sky_view(), views_->year_view()};
+    QWidget* order[] = {
+        basis_, terrain_, csv, pdf, print, picture, views_, view_, views_->sky_view(), views_->year_view()};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
@@ -207,13 +214,44 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
 
     // Ctrl+C copies the selection whichever control has the focus; the basis box would take it
     // for a search of its items, the table for a copy of one cell.
-    for (QWidget* w : std::initializer_list<QWidget*>{basis_, csv, pdf, print, picture, views_->tabBar(), view_,
-                                                      views_->sky_view(), views_->year_view()})
+    for (QWidget* w : std::initializer_list<QWidget*>{basis_, terrain_, csv, pdf, print, picture, views_->tabBar(),
+                                                      view_, views_->sky_view(), views_->year_view()})
         w->installEventFilter(this);
     auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_key, &QShortcut::activated, this, &QWidget::close);
     auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help_key, &QShortcut::activated, this, &TableWindow::help_requested);
+}
+
+void TableWindow::request_horizon()
+{
+    const std::optional<HorizonAnswer> answer = horizons_->request(row_, place_.lat, place_.long_);
+    horizon_line_ = answer ? answer->source : QString::fromUtf8("orizzonte in calcolo dai file dell'utente…");
+    horizon_ = answer ? answer->horizon : std::nullopt;
+    views_->set_horizon(horizon_ ? &*horizon_ : nullptr);
+    offer_terrain_button();
+}
+
+void TableWindow::offer_terrain_button()
+{
+    // Offered while the terrain could say more: no horizon from it, or one whose data end short.
+    const bool whole = horizon_ && horizon_->kind == HorizonKind::terrain;
+    terrain_->setVisible(!whole && !horizons_->folder().isEmpty() &&
+                         !missing_tiles(place_.lat, place_.long_, horizons_->folder()).empty());
+}
+
+void TableWindow::offer_terrain()
+{
+    const std::vector<TileCorner> tiles = missing_tiles(place_.lat, place_.long_, horizons_->folder());
+    if (tiles.empty()) return offer_terrain_button();
+    auto* dialog = new TerrainFetchDialog(commune_, tiles, horizons_->folder(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &TerrainFetchDialog::tiles_added, this, [this] {
+        request_horizon();
+        rebuild();
+    });
+    dialog->open();
 }
 
 void TableWindow::set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
@@ -224,10 +262,7 @@ void TableWindow::set_year(const QString& entry, const QString& full_name, const
     place_ = place;
     date_ = date;
     row_ = commune_row;
-    const std::optional<HorizonAnswer> answer = horizons_->request(commune_row, place.lat, place.long_);
-    horizon_line_ = answer ? answer->source : QString::fromUtf8("orizzonte in calcolo dai file dell'utente…");
-    horizon_ = answer ? answer->horizon : std::nullopt;
-    views_->set_horizon(horizon_ ? &*horizon_ : nullptr);
+    request_horizon();
     setWindowTitle(QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_));
     rebuild();
     const int row = model_->row_of(date);

@@ -94,6 +94,10 @@ private:
     void offer_save(const QString& kind, bool (TableWindow::*write)(const QString&));
     void refuse(const QString& path, const QString& why);
     void tell(const QString& prompt, MessageKind kind);
+    // The place's horizon asked for again (its tiles may have changed), and the offer to fetch them.
+    void request_horizon();
+    void offer_terrain_button();
+    void offer_terrain();
     QString heading_text() const;
 
     const Module1& module_;
@@ -107,7 +111,8 @@ private:
     int row_ = -1;
     HorizonSource* horizons_ = nullptr;
     std::optional<Horizon> horizon_;
-    QString horizon_line_;  // where it came from
+    QString horizon_line_;            // where it came from
+    QPushButton* terrain_ = nullptr;  // "Scarica il terreno…", while the terrain could say more
     CalendarDate date_;
     bool sized_ = false;              // given its first size
     bool remeasure_pending_ = false;  // the columns to be measured again
