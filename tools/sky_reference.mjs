@@ -10,11 +10,15 @@
 //   node tools/sky_reference.mjs sun > tests/data/sun_reference.csv
 //   node tools/sky_reference.mjs direct tests/data/borgomezzavalle_horizon.csv > tests/data/borgomezzavalle_sun.csv
 //   node tools/sky_reference.mjs day-table
+//   node tools/sky_reference.mjs moon > tests/data/moon_reference.csv
 //
 // times:     sunrise, true noon and sunset of a dozen comuni on two dates each
 // year:      every day of some years at one place, with the twilights
 // sun:       rising and setting azimuths, noon altitude, and positions at instants
 // direct:    the minutes of direct sun over a horizon given as a table of altitudes
+// moon:      the Moon's risings, transits and settings over a few days at a far-north, a
+//            far-south and three other comuni from 1900 to 2100; its quarters and its perigees
+//            and apogees in some of those years
 // day-table: the year 2007 the day texts were made for, the sun's declination at 12:00 UT and
 //            its transit over 15 E, the rows the loader test checks against
 //
@@ -246,10 +250,85 @@ function dayTable() {
   return `// astronomy-engine ${version}, 2007\n` + out.join(' ') + '\n';
 }
 
+// The package's quarters are found on the bodies' longitudes without aberration; an almanac's
+// on their apparent longitudes, which puts them some 40 s earlier. From the package's instant, a
+// few secant steps on the apparent longitudes.
+function apparentQuarter(q) {
+  const elongation = (t) => {
+    const moon = Astronomy.Ecliptic(Astronomy.GeoVector(Astronomy.Body.Moon, t, true)).elon;
+    const sun = Astronomy.Ecliptic(Astronomy.GeoVector(Astronomy.Body.Sun, t, true)).elon;
+    let d = (moon - sun - 90 * q.quarter) % 360;
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+  };
+  let a = q.time.AddDays(-0.01), b = q.time.AddDays(0.01);
+  let fa = elongation(a), fb = elongation(b);
+  for (let i = 0; i < 8 && Math.abs(b.ut - a.ut) > 1e-7; ++i) {
+    const c = b.AddDays(-fb * (b.ut - a.ut) / (fb - fa));
+    a = b; fa = fb; b = c; fb = elongation(c);
+  }
+  return b;
+}
+
+// The Moon: rising and setting as the package finds them (the top of the disc at the horizon,
+// refraction included, seen from the place), the upper transit (topocentric hour angle 0) with
+// the centre's airless altitude; times are UTC as ISO text.
+function moon() {
+  const places = [
+    ['PREDOI (BZ)', 47.04031, 12.10663], ['AOSTA (AO)', 45.73764, 7.31722], ['ROMA (RM)', 41.89193, 12.51133],
+    ['PALERMO (PA)', 38.1166, 13.3636], ['LAMPEDUSA E LINOSA (AG)', 35.50142, 12.60964],
+  ];
+  const starts = [];
+  for (const y of [1900, 1950, 2000, 2026, 2050, 2100])
+    for (const [m, d] of [[1, 3], [4, 17], [7, 9], [10, 25]]) starts.push(Date.UTC(y, m - 1, d));
+  const out = ['# astronomy-engine ' + version + ': kind;place;latitude;longitude;utc;value',
+               '# rise/set: value is the azimuth; transit: the airless altitude; window: the span searched'];
+  const iso = (t) => t.date.toISOString().replace('.000Z', 'Z');
+  for (const [name, lat, lon] of places) {
+    const observer = new Astronomy.Observer(lat, lon, 0);
+    for (const start of starts) {
+      const end = start + 4 * 86400e3;
+      out.push(['window', name, lat, lon, new Date(start).toISOString().replace('.000Z', 'Z'),
+                new Date(end).toISOString().replace('.000Z', 'Z')].join(';'));
+      for (const [kind, dir] of [['rise', +1], ['set', -1]]) {
+        let t = Astronomy.MakeTime(new Date(start));
+        for (;;) {
+          const e = Astronomy.SearchRiseSet(Astronomy.Body.Moon, observer, dir, t, 5);
+          if (!e || e.date.getTime() >= end) break;
+          const equ = Astronomy.Equator(Astronomy.Body.Moon, e, observer, true, true);
+          const hor = Astronomy.Horizon(e, observer, equ.ra, equ.dec, null);
+          out.push([kind, name, lat, lon, iso(e), hor.azimuth.toFixed(4)].join(';'));
+          t = e.AddDays(0.01);
+        }
+      }
+      let t = Astronomy.MakeTime(new Date(start));
+      for (;;) {
+        const e = Astronomy.SearchHourAngle(Astronomy.Body.Moon, observer, 0, t, +1);
+        if (e.time.date.getTime() >= end) break;
+        const equ = Astronomy.Equator(Astronomy.Body.Moon, e.time, observer, true, true);
+        const hor = Astronomy.Horizon(e.time, observer, equ.ra, equ.dec, null);
+        out.push(['transit', name, lat, lon, iso(e.time), hor.altitude.toFixed(4)].join(';'));
+        t = e.time.AddDays(0.5);
+      }
+    }
+  }
+  for (const y of [1900, 2000, 2026, 2100]) {
+    const end = Date.UTC(y + 1, 0, 1);
+    for (let q = Astronomy.SearchMoonQuarter(new Date(Date.UTC(y, 0, 1))); q.time.date.getTime() < end;
+         q = Astronomy.NextMoonQuarter(q))
+      out.push(['quarter', q.quarter, '', '', iso(apparentQuarter(q)), ''].join(';'));
+    for (let a = Astronomy.SearchLunarApsis(new Date(Date.UTC(y, 0, 1))); a.time.date.getTime() < end;
+         a = Astronomy.NextLunarApsis(a))
+      out.push([a.kind === 0 ? 'perigee' : 'apogee', '', '', '', iso(a.time), a.dist_km.toFixed(1)].join(';'));
+  }
+  return out.join('\n') + '\n';
+}
+
 const [mode, ...rest] = process.argv.slice(2);
-const modes = { times: () => times(rest[0]), year: () => year(rest), sun, direct: () => direct(rest[0]), 'day-table': dayTable };
+const modes = { times: () => times(rest[0]), year: () => year(rest), sun, direct: () => direct(rest[0]), 'day-table': dayTable, moon };
 if (!modes[mode]) {
-  process.stderr.write('usage: sky_reference.mjs times PAESI | year NAME LAT LON YEAR... | sun | direct HORIZON_CSV | day-table\n');
+  process.stderr.write('usage: sky_reference.mjs times PAESI | year NAME LAT LON YEAR... | sun | direct HORIZON_CSV | day-table | moon\n');
   process.exit(2);
 }
 process.stdout.write(modes[mode]());

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Moon against an independent ephemeris (astronomy-engine, tests/data/moon_reference.csv):
+// risings, transits and settings at five comuni from the far north to the far south between 1900
+// and 2100, the quarters and the perigees and apogees; and the year's days built from them.
+
+#include "sky/moon.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace solmira;
+
+constexpr double kUnixEpochJd = 2440587.5;
+
+// "1900-01-03T08:01:09.099Z" as a Julian day.
+double jd_of(const std::string& iso)
+{
+    const CalendarDate d{std::stoi(iso.substr(0, 4)), std::stoi(iso.substr(5, 2)), std::stoi(iso.substr(8, 2))};
+    const double seconds = std::stoi(iso.substr(11, 2)) * 3600.0 + std::stoi(iso.substr(14, 2)) * 60.0 +
+                           std::stod(iso.substr(17, iso.size() - 18));
+    return kUnixEpochJd + double(days_since_epoch(d)) + seconds / 86400.0;
+}
+
+struct Row {
+    std::string kind, place;
+    double latitude = 0, longitude = 0;
+    std::string utc, value;
+};
+
+const std::vector<Row>& reference()
+{
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> out;
+        std::ifstream in(SOLMIRA_TEST_DATA_DIR "/moon_reference.csv");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> f;
+            std::stringstream s(line);
+            for (std::string part; std::getline(s, part, ';');) f.push_back(part);
+            f.resize(6);
+            Row r{f[0], f[1], f[2].empty() ? 0 : std::stod(f[2]), f[3].empty() ? 0 : std::stod(f[3]), f[4], f[5]};
+            out.push_back(r);
+        }
+        return out;
+    }();
+    return rows;
+}
+
+const char* name_of(MoonEventKind k)
+{
+    return k == MoonEventKind::rise ? "rise" : k == MoonEventKind::set ? "set" : "transit";
+}
+
+TEST(Moon, RisingsTransitsAndSettingsWithinAMinute)
+{
+    ASSERT_GT(reference().size(), 1000u);
+    double worst_s = 0, worst_azimuth = 0, worst_altitude = 0;
+    int windows = 0;
+    const auto& rows = reference();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind != "window") continue;
+        ++windows;
+        const Row& w = rows[i];
+        const MoonSpan span(jd_of(w.utc), jd_of(w.value));
+        const std::vector<MoonEvent> ours = span.events({w.latitude, w.longitude});
+        std::map<std::string, int> theirs_count, ours_count;
+        for (const MoonEvent& e : ours) ++ours_count[name_of(e.kind)];
+        for (std::size_t j = i + 1;
+             j < rows.size() && (rows[j].kind == "rise" || rows[j].kind == "set" || rows[j].kind == "transit"); ++j) {
+            const Row& r = rows[j];
+            ++theirs_count[r.kind];
+            const double t = jd_of(r.utc);
+            const MoonEvent* nearest = nullptr;
+            for (const MoonEvent& e : ours)
+                if (name_of(e.kind) == r.kind && (!nearest || std::abs(e.jd_ut - t) < std::abs(nearest->jd_ut - t)))
+                    nearest = &e;
+            ASSERT_TRUE(nearest) << r.kind << " " << r.place << " " << r.utc;
+            const double off = std::abs(nearest->jd_ut - t) * 86400.0;
+            worst_s = std::max(worst_s, off);
+            EXPECT_LT(off, 60.0) << r.kind << " " << r.place << " " << r.utc;
+            if (r.kind == "transit") {
+                worst_altitude = std::max(worst_altitude, std::abs(nearest->position.altitude - std::stod(r.value)));
+            } else {
+                double d = std::abs(nearest->position.azimuth - std::stod(r.value));
+                worst_azimuth = std::max(worst_azimuth, std::min(d, 360 - d));
+            }
+        }
+        // The same events, none more: a day without a rising stays without one.
+        EXPECT_EQ(ours_count, theirs_count) << w.place << " " << w.utc;
+    }
+    EXPECT_EQ(windows, 5 * 24);
+    EXPECT_LT(worst_azimuth, 0.05);
+    EXPECT_LT(worst_altitude, 0.02);
+    std::printf("worst: %.1f s, azimuth %.4f deg, transit altitude %.4f deg\n", worst_s, worst_azimuth, worst_altitude);
+}
+
+TEST(Moon, QuartersWithinAMinuteApsidesWithinAnHour)
+{
+    std::map<int, std::vector<const Row*>> by_year;
+    for (const Row& r : reference())
+        if (r.kind == "quarter" || r.kind == "perigee" || r.kind == "apogee")
+            by_year[std::stoi(r.utc.substr(0, 4))].push_back(&r);
+    ASSERT_EQ(by_year.size(), 4u);
+    double worst_phase = 0, worst_apsis = 0, worst_km = 0;
+    for (const auto& [year, rows] : by_year) {
+        const MoonSpan span(jd_of(std::to_string(year) + "-01-01T00:00:00Z"),
+                            jd_of(std::to_string(year + 1) + "-01-01T00:00:00Z"));
+        const std::vector<MoonPhaseTime> phases = span.phases();
+        const std::vector<MoonApsis> apsides = span.apsides();
+        std::size_t quarters = 0, extremes = 0;
+        for (const Row* r : rows) {
+            const double t = jd_of(r->utc);
+            if (r->kind == "quarter") {
+                ++quarters;
+                double best = 1e9;
+                for (const MoonPhaseTime& p : phases)
+                    if (int(p.phase) == std::stoi(r->place)) best = std::min(best, std::abs(p.jd_ut - t) * 86400);
+                worst_phase = std::max(worst_phase, best);
+                EXPECT_LT(best, 60.0) << "quarter " << r->place << " " << r->utc;
+            } else {
+                ++extremes;
+                const MoonApsis* best = nullptr;
+                for (const MoonApsis& a : apsides)
+                    if (a.perigee == (r->kind == "perigee") &&
+                        (!best || std::abs(a.jd_ut - t) < std::abs(best->jd_ut - t)))
+                        best = &a;
+                ASSERT_TRUE(best);
+                worst_apsis = std::max(worst_apsis, std::abs(best->jd_ut - t) * 24);
+                worst_km = std::max(worst_km, std::abs(best->distance_km - std::stod(r->value)));
+                EXPECT_LT(std::abs(best->jd_ut - t) * 24, 1.0) << r->kind << " " << r->utc;
+                EXPECT_LT(std::abs(best->distance_km - std::stod(r->value)), 20.0) << r->kind << " " << r->utc;
+            }
+        }
+        EXPECT_EQ(phases.size(), quarters) << year;
+        EXPECT_EQ(apsides.size(), extremes) << year;
+    }
+    std::printf("worst: quarter %.1f s, apsis %.2f h and %.1f km\n", worst_phase, worst_apsis, worst_km);
+}
+
+TEST(Moon, EveryDayHoldsOnlyItsOwnEvents)
+{
+    // Rome, 2026, on Italy's clocks and on standard time.
+    const ClockBasis summer = [](std::int64_t t) {
+        // 29 March 01:00 UTC to 25 October 01:00 UTC 2026: UTC+2.
+        return t >= 1774746000 && t < 1792890000 ? 7200 : 3600;
+    };
+    for (const ClockBasis& basis : {standard_time_basis(), summer}) {
+        const std::vector<MoonDay> days = moon_year({41.89193, 12.51133}, 2026, basis);
+        ASSERT_EQ(days.size(), 365u);
+        int rises = 0, sets = 0, transits = 0, without_rise = 0, without_set = 0, phases = 0;
+        for (const MoonDay& d : days) {
+            for (const std::optional<double>& h : {d.rise, d.transit, d.set})
+                if (h) {
+                    // The day the clocks go back has 25 hours.
+                    EXPECT_TRUE(*h >= 0 && *h < 25) << d.date.month << "/" << d.date.day << " " << *h;
+                }
+            rises += d.rise.has_value();
+            sets += d.set.has_value();
+            transits += d.transit.has_value();
+            without_rise += !d.rise;
+            without_set += !d.set;
+            phases += d.phase.has_value();
+            EXPECT_GE(d.illuminated, 0.0);
+            EXPECT_LE(d.illuminated, 1.0);
+            EXPECT_GE(d.age_days, 0.0);
+            EXPECT_LT(d.age_days, 30.0);
+        }
+        // A lunar day is 24 h 50 min: some twelve days a year have no rising, as many no setting.
+        EXPECT_GE(rises, 350);
+        EXPECT_LE(rises, 355);
+        EXPECT_GE(without_rise, 10);
+        EXPECT_GE(without_set, 10);
+        EXPECT_GE(transits, 350);
+        EXPECT_EQ(phases, 50);  // as many as the reference finds in 2026
+    }
+}
+
+}  // namespace
