@@ -42,12 +42,13 @@ AboutBox::AboutBox(QWidget* parent, const QString& credits_name) : QDialog(paren
 
     auto* heading = new QLabel(QStringLiteral("<b>Solmira %1</b>").arg(program_version()), this);
     heading->setObjectName(QStringLiteral("lbl_versione"));
-    auto* summary = new QLabel(QString::fromUtf8("Orari del sole per i comuni d'Italia: alba, mezzogiorno vero e "
-                                                 "tramonto di ogni giorno e, con «Tabella», l'anno intero di "
-                                                 "una località giorno per giorno, in ora solare o dell'orologio, "
-                                                 "da salvare o stampare. Non usa Internet, se non per scaricare i dati del "
-                                                 "terreno quando lo si chiede con «Scarica il terreno…»."),
-                               this);
+    auto* summary =
+        new QLabel(QString::fromUtf8("Orari del sole per i comuni d'Italia: alba, mezzogiorno vero e "
+                                     "tramonto di ogni giorno e, con «Tabella», l'anno intero di "
+                                     "una località giorno per giorno, in ora solare o dell'orologio, "
+                                     "da salvare o stampare. Non usa Internet, se non per scaricare i dati del "
+                                     "terreno quando lo si chiede con «Scarica il terreno…»."),
+                   this);
     summary->setObjectName(QStringLiteral("lbl_descrizione"));
     summary->setWordWrap(true);
     auto* licence =
