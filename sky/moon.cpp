@@ -376,8 +376,13 @@ std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBa
         const auto it = std::upper_bound(starts.begin(), starts.end(), unix);
         return static_cast<int>(it - starts.begin()) - 1;
     };
+    // The clock's reading, hours after the day's midnight: on the day the clocks go back an hour
+    // comes twice, on the day they go forward one is skipped.
     const auto hours_in = [&](int day, double jd) {
-        return ((jd - kUnixEpochJd) * 86400.0 - starts[std::size_t(day)]) / 3600.0;
+        const double unix = (jd - kUnixEpochJd) * 86400.0, start = starts[std::size_t(day)];
+        const double shown = unix + basis(std::int64_t(std::floor(unix)));
+        const double shown_start = start + basis(std::int64_t(std::floor(start)));
+        return std::clamp((shown - shown_start) / 3600.0, 0.0, std::nextafter(24.0, 0.0));
     };
     for (const MoonEvent& e : span.events(observer)) {
         const int d = day_of(e.jd_ut);

@@ -107,8 +107,8 @@ MoonPlace moon_place(double jd_ut);
 // One day of the Moon, in the day's own clock.
 struct MoonDay {
     CalendarDate date;
-    std::optional<double> rise, transit, set;  // hours after the day's midnight on its clock
-    double transit_altitude = 0;               // degrees, apparent... airless centre
+    std::optional<double> rise, transit, set;  // the clock's reading, hours from 0 to 24
+    double transit_altitude = 0;               // the centre's, airless, degrees
     double rise_azimuth = 0, set_azimuth = 0;  // degrees
     double illuminated = 0;                    // at 21:00 of the day's clock, 0-1
     bool waxing = false;                       // at 21:00

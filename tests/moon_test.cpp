@@ -160,8 +160,7 @@ TEST(Moon, EveryDayHoldsOnlyItsOwnEvents)
         for (const MoonDay& d : days) {
             for (const std::optional<double>& h : {d.rise, d.transit, d.set})
                 if (h) {
-                    // The day the clocks go back has 25 hours.
-                    EXPECT_TRUE(*h >= 0 && *h < 25) << d.date.month << "/" << d.date.day << " " << *h;
+                    EXPECT_TRUE(*h >= 0 && *h < 24) << d.date.month << "/" << d.date.day << " " << *h;
                 }
             rises += d.rise.has_value();
             sets += d.set.has_value();
