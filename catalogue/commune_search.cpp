@@ -115,6 +115,18 @@ std::pair<std::string_view, std::string_view> split_entry(std::string_view entry
 
 std::size_t key_size(std::string_view text) { return without_blanks(spaced_key(text)).size(); }
 
+// A bit for each letter and digit a key holds, one for any other byte: a name can hold a key
+// only when it has all the key's bits, which most names of a longer key have not.
+std::uint64_t letters_of(std::string_view compact)
+{
+    std::uint64_t bits = 0;
+    for (const char c : compact) {
+        const int bit = c >= 'A' && c <= 'Z' ? c - 'A' : c >= '0' && c <= '9' ? 26 + (c - '0') : 63;
+        bits |= std::uint64_t{1} << bit;
+    }
+    return bits;
+}
+
 std::uint16_t narrow(std::size_t n)
 {
     return static_cast<std::uint16_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint16_t>::max()));
@@ -196,6 +208,7 @@ CommuneSearch::Name CommuneSearch::name_of(std::string_view utf8, bool entry)
     n.compact_size = narrow(letters);
     n.word_count = narrow(word_starts_.size() - n.words);
     n.stem_size = n.compact_size;
+    n.letters = letters_of(std::string_view(keys_).substr(n.compact, n.compact_size));
     if (entry) {
         // The province's letters end the key; the entry's name is what comes before them.
         n.stem_size = narrow(n.compact_size - key_size(split_entry(utf8).second));
@@ -348,6 +361,7 @@ QVector<CommuneSearch::Match> CommuneSearch::rank(std::string_view key, std::str
                                                   std::optional<std::string_view> province) const
 {
     if (key.empty()) return {};
+    const std::uint64_t needed = letters_of(key);
     QVector<Match> groups[4];
     const int rows = static_cast<int>(first_.size()) - 1;
     for (int row = 0; row < rows; ++row) {
@@ -356,6 +370,7 @@ QVector<CommuneSearch::Match> CommuneSearch::rank(std::string_view key, std::str
         int by = 0;
         const std::uint32_t first = first_[static_cast<std::size_t>(row)];
         for (std::uint32_t i = first; i < first_[static_cast<std::size_t>(row) + 1] && best > 0; ++i) {
+            if ((names_[i].letters & needed) != needed) continue;
             const int group = group_of(names_[i], key, spaced, province.has_value());
             if (group < best) {
                 best = group;
@@ -372,9 +387,12 @@ QVector<CommuneSearch::Match> CommuneSearch::rank(std::string_view key, std::str
 QVector<CommuneSearch::Match> CommuneSearch::rank_localities(std::string_view key, std::string_view spaced,
                                                              std::optional<std::string_view> province) const
 {
-    if (key.empty()) return {};
+    // One letter brings most of the comuni already: the localities wait for a second.
+    if (key.size() < 2) return {};
+    const std::uint64_t needed = letters_of(key);
     QVector<Match> groups[4];
     for (std::size_t i = 0; i < locality_names_.size(); ++i) {
+        if ((locality_names_[i].letters & needed) != needed) continue;
         const int row = localities_[i].record - 1;
         if (province && !province_of(row).starts_with(*province)) continue;
         // A locality's name has no province of its own to leave out.
@@ -420,7 +438,9 @@ QVector<CommuneSearch::Match> CommuneSearch::offers(const QString& text)
             if (named >= 0) return {{localities_[static_cast<std::size_t>(named)].record - 1, 0, named}};
         }
     }
-    return rank(typed.compact, typed.spaced, std::nullopt) + rank_localities(typed.compact, typed.spaced, std::nullopt);
+    QVector<Match> found = rank(typed.compact, typed.spaced, std::nullopt);
+    found += rank_localities(typed.compact, typed.spaced, std::nullopt);
+    return found;
 }
 
 QVector<int> CommuneSearch::matches(const QString& text)

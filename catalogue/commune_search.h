@@ -106,6 +106,7 @@ private:
         std::uint16_t stem_size = 0;  // compact without the province ("ROMA" of "ROMA (RM)")
         std::uint16_t word_count = 0;
         std::uint32_t text_size = 0;
+        std::uint64_t letters = 0;  // letters_of(compact)
     };
     struct Typed;
 

@@ -5,6 +5,7 @@
 #include "data/reading.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace solmira {
@@ -49,9 +50,16 @@ std::vector<Locality> read_localities(std::string_view text, int records)
         ++line;
         std::size_t end = text.find('\n', begin);
         if (end == std::string_view::npos) end = text.size();
-        const std::vector<std::string_view> f = cut_views(text.substr(begin, end - begin), '|');
+        // Six fields, cut in place: a vector of them a line would cost an allocation each.
+        std::string_view rest = text.substr(begin, end - begin);
         begin = end + 1;
-        if (f.size() != 6) bad_line(line, "non ha sei campi");
+        if (std::count(rest.begin(), rest.end(), '|') != 5) bad_line(line, "non ha sei campi");
+        std::array<std::string_view, 6> f;
+        for (std::string_view& field : f) {
+            const std::size_t bar = rest.find('|');
+            field = rest.substr(0, bar);
+            rest.remove_prefix(bar == std::string_view::npos ? rest.size() : bar + 1);
+        }
         Locality l;
         if (!all_digits(f[0]) || f[0].size() > 5) bad_line(line, "non comincia con il numero di un comune");
         l.record = static_cast<int>(lenient_number(f[0]));

@@ -262,6 +262,9 @@ TEST(CatalogueTest, LocalitiesComeAfterEveryComune)
     QVector<int> comuni;
     for (auto it = offers.begin(); it != first_locality; ++it) comuni.append(it->row);
     EXPECT_EQ(full().search.matches(q("san")), comuni);
+    // One letter brings most comuni already: the localities from the second.
+    const QVector<CommuneSearch::Match> one = full().search.offers(q("v"));
+    EXPECT_TRUE(std::none_of(one.begin(), one.end(), [](const CommuneSearch::Match& m) { return m.locality >= 0; }));
     // A name several localities share: each offered with its comune, in the list's order.
     QStringList fornaci;
     for (const CommuneSearch::Match& m : full().search.offers(q("fornaci")))
