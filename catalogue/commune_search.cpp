@@ -212,11 +212,19 @@ CommuneSearch::Name CommuneSearch::name_of(std::string_view utf8, bool entry)
     if (entry) {
         // The province's letters end the key; the entry's name is what comes before them.
         n.stem_size = narrow(n.compact_size - key_size(split_entry(utf8).second));
-    } else if (utf8.data() >= names_utf8_.constData() && utf8.data() < names_utf8_.constData() + names_utf8_.size()) {
+    }
+    return n;
+}
+
+void CommuneSearch::add_name(std::string_view utf8, bool entry)
+{
+    Name n = name_of(utf8, entry);
+    if (!entry) {
+        // A name of the names text, in which it lies.
         n.text = static_cast<std::uint32_t>(utf8.data() - names_utf8_.constData());
         n.text_size = static_cast<std::uint32_t>(utf8.size());
     }
-    return n;
+    names_.push_back(n);
 }
 
 void CommuneSearch::load_names()

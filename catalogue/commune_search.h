@@ -115,8 +115,9 @@ private:
     template <typename Visit>
     void for_each_name(int row, Visit visit) const;  // the names text's names, while visit says true
     void ensure_index();
+    // A name's keys, added to keys_ and word_starts_.
     Name name_of(std::string_view utf8, bool entry);
-    void add_name(std::string_view utf8, bool entry) { names_.push_back(name_of(utf8, entry)); }
+    void add_name(std::string_view utf8, bool entry);
     // The group (0 to 3) in which a name falls for a key, 4 for none.
     int group_of(const Name& n, std::string_view key, std::string_view spaced, bool in_province) const;
     std::string_view spaced_of(const Name& n) const { return std::string_view(keys_).substr(n.spaced, n.spaced_size); }

@@ -216,6 +216,8 @@ int run()
     CommuneSearch search(&communes);
     const CommuneSearch::Resolution named = search.resolve(wanted);
     const int row = named.row;
+    // A name not found may be a locality's that its damaged text kept back.
+    if (row < 0 && !search.localities_failure().empty()) return damaged(search.localities_failure());
     if (row < 0 && !named.locality_candidates.isEmpty()) {
         const QVector<int>& found = named.locality_candidates;
         std::string some;
