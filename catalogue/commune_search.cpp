@@ -292,7 +292,7 @@ void CommuneSearch::load_localities()
 
 const std::vector<Locality>& CommuneSearch::localities()
 {
-    ensure_index();
+    ensure_localities();
     return localities_;
 }
 
@@ -317,6 +317,12 @@ void CommuneSearch::for_each_name(int row, Visit visit) const
 
 void CommuneSearch::index_entries()
 {
+    index_communes();
+    index_localities();
+}
+
+void CommuneSearch::index_communes()
+{
     load_names();
     const int count = communes_->rowCount();
     names_.clear();
@@ -335,16 +341,31 @@ void CommuneSearch::index_entries()
         });
     }
     first_.push_back(static_cast<std::uint32_t>(names_.size()));
+    // Their keys went with keys_.
+    locality_names_.clear();
+    localities_indexed_ = false;
+}
+
+void CommuneSearch::index_localities()
+{
     load_localities();
     locality_names_.clear();
     locality_names_.reserve(localities_.size());
     for (const Locality& l : localities_) locality_names_.push_back(name_of(l.name, false));
+    localities_indexed_ = true;
 }
 
 void CommuneSearch::ensure_index()
 {
     // Indexed on the first search rather than at start-up, which it would slow down.
-    if (first_.size() != static_cast<std::size_t>(communes_->rowCount()) + 1) index_entries();
+    if (first_.size() != static_cast<std::size_t>(communes_->rowCount()) + 1) index_communes();
+}
+
+void CommuneSearch::ensure_localities()
+{
+    // Apart from the comuni: a text that names a comune never needs them.
+    ensure_index();
+    if (!localities_indexed_) index_localities();
 }
 
 std::string_view CommuneSearch::province_of(int row) const
@@ -415,7 +436,7 @@ QVector<CommuneSearch::Match> CommuneSearch::rank_localities(std::string_view ke
 int CommuneSearch::only_locality_named(std::string_view key, std::optional<std::string_view> province)
 {
     if (key.empty()) return -1;
-    ensure_index();
+    ensure_localities();
     int found = -1;
     for (std::size_t i = 0; i < locality_names_.size(); ++i) {
         if (compact_of(locality_names_[i]) != key) continue;
@@ -426,10 +447,12 @@ int CommuneSearch::only_locality_named(std::string_view key, std::optional<std::
     return found;
 }
 
-QVector<CommuneSearch::Match> CommuneSearch::offers(const QString& text)
+QVector<CommuneSearch::Match> CommuneSearch::offers(const QString& text) { return offers_of(Typed(text), true); }
+
+QVector<CommuneSearch::Match> CommuneSearch::offers_of(const Typed& typed, bool with_localities)
 {
     ensure_index();
-    const Typed typed(text);
+    if (with_localities) ensure_localities();
     if (typed.with_province && typed.closed) {
         // A comune named with its province is what the user means: offered alone.
         Match named;
@@ -438,24 +461,25 @@ QVector<CommuneSearch::Match> CommuneSearch::offers(const QString& text)
     }
     if (typed.with_province) {
         QVector<Match> in_province = rank(typed.name_compact, typed.name_spaced, typed.province);
-        if (!in_province.isEmpty())
-            return in_province + rank_localities(typed.name_compact, typed.name_spaced, typed.province);
-        if (typed.closed) {
+        if (!in_province.isEmpty()) {
+            if (with_localities) in_province += rank_localities(typed.name_compact, typed.name_spaced, typed.province);
+            return in_province;
+        }
+        if (typed.closed && with_localities) {
             // So is a locality named with its comune's province.
             const int named = only_locality_named(typed.name_compact, typed.province);
             if (named >= 0) return {{localities_[static_cast<std::size_t>(named)].record - 1, 0, named}};
         }
     }
     QVector<Match> found = rank(typed.compact, typed.spaced, std::nullopt);
-    found += rank_localities(typed.compact, typed.spaced, std::nullopt);
+    if (with_localities) found += rank_localities(typed.compact, typed.spaced, std::nullopt);
     return found;
 }
 
 QVector<int> CommuneSearch::matches(const QString& text)
 {
     QVector<int> rows;
-    for (const Match& m : offers(text))
-        if (m.locality < 0) rows.append(m.row);
+    for (const Match& m : offers_of(Typed(text), false)) rows.append(m.row);
     return rows;
 }
 
@@ -497,9 +521,7 @@ CommuneSearch::Resolution CommuneSearch::resolve(const QString& text)
         if (r.row >= 0) return r;
     }
     r.row = -1;
-    const QVector<Match> offered = offers(text);
-    for (const Match& m : offered)
-        if (m.locality < 0) r.candidates.append(m.row);
+    for (const Match& m : offers_of(typed, false)) r.candidates.append(m.row);
     if (r.candidates.size() == 1) {
         r.row = r.candidates[0];
         r.candidates.clear();
@@ -509,7 +531,7 @@ CommuneSearch::Resolution CommuneSearch::resolve(const QString& text)
     int named = only_locality_named(typed.compact, std::nullopt);
     if (named < 0 && typed.with_province) named = only_locality_named(typed.name_compact, typed.province);
     if (named < 0) {
-        for (const Match& m : offered)
+        for (const Match& m : offers_of(typed, true))
             if (m.locality >= 0) r.locality_candidates.append(m.locality);
         if (r.locality_candidates.size() == 1) named = r.locality_candidates[0];
     }

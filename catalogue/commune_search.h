@@ -82,7 +82,7 @@ public:
     // the entry without its province when the names text has none.
     QString full_name(int row);
 
-    // Builds the index (done by the first search).
+    // Builds the index, the localities' too (done by the first search).
     void index_entries();
 
     // The localities of the comuni, read on the first search: none when the text does not fit
@@ -114,7 +114,11 @@ private:
     void load_localities();
     template <typename Visit>
     void for_each_name(int row, Visit visit) const;  // the names text's names, while visit says true
-    void ensure_index();
+    void ensure_index();                             // the comuni's names
+    void ensure_localities();
+    void index_communes();
+    void index_localities();
+    QVector<Match> offers_of(const Typed& typed, bool with_localities);
     // A name's keys, added to keys_ and word_starts_.
     Name name_of(std::string_view utf8, bool entry);
     void add_name(std::string_view utf8, bool entry);
@@ -148,6 +152,7 @@ private:
 
     std::optional<QString> localities_text_;
     int localities_rows_ = -1;  // the row count the localities were read for
+    bool localities_indexed_ = false;
     std::vector<Locality> localities_;
     std::string localities_failure_;
     std::vector<Name> locality_names_;  // one a locality, its keys in keys_
