@@ -3,6 +3,8 @@
 
 #include "catalogue/commune_model.h"
 
+#include "core/failure.h"
+
 #include <QResource>
 
 #include <algorithm>
@@ -113,6 +115,18 @@ std::pair<std::string_view, std::string_view> split_entry(std::string_view entry
 
 std::size_t key_size(std::string_view text) { return without_blanks(spaced_key(text)).size(); }
 
+// A bit for each letter and digit a key holds, one for any other byte: a name can hold a key
+// only when it has all the key's bits, which most names of a longer key have not.
+std::uint64_t letters_of(std::string_view compact)
+{
+    std::uint64_t bits = 0;
+    for (const char c : compact) {
+        const int bit = c >= 'A' && c <= 'Z' ? c - 'A' : c >= '0' && c <= '9' ? 26 + (c - '0') : 63;
+        bits |= std::uint64_t{1} << bit;
+    }
+    return bits;
+}
+
 std::uint16_t narrow(std::size_t n)
 {
     return static_cast<std::uint16_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint16_t>::max()));
@@ -158,8 +172,9 @@ struct CommuneSearch::Typed {
     }
 };
 
-CommuneSearch::CommuneSearch(const CommuneModel* communes, std::optional<QString> names_text)
-    : communes_(communes), names_text_(std::move(names_text))
+CommuneSearch::CommuneSearch(const CommuneModel* communes, std::optional<QString> names_text,
+                             std::optional<QString> localities_text)
+    : communes_(communes), names_text_(std::move(names_text)), localities_text_(std::move(localities_text))
 {
 }
 
@@ -170,7 +185,7 @@ QString CommuneSearch::search_key(const QString& text)
         without_blanks(spaced_key(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))));
 }
 
-void CommuneSearch::add_name(std::string_view utf8, bool entry)
+CommuneSearch::Name CommuneSearch::name_of(std::string_view utf8, bool entry)
 {
     Name n;
     n.spaced = static_cast<std::uint32_t>(keys_.size());
@@ -193,10 +208,19 @@ void CommuneSearch::add_name(std::string_view utf8, bool entry)
     n.compact_size = narrow(letters);
     n.word_count = narrow(word_starts_.size() - n.words);
     n.stem_size = n.compact_size;
+    n.letters = letters_of(std::string_view(keys_).substr(n.compact, n.compact_size));
     if (entry) {
         // The province's letters end the key; the entry's name is what comes before them.
         n.stem_size = narrow(n.compact_size - key_size(split_entry(utf8).second));
-    } else {
+    }
+    return n;
+}
+
+void CommuneSearch::add_name(std::string_view utf8, bool entry)
+{
+    Name n = name_of(utf8, entry);
+    if (!entry) {
+        // A name of the names text, in which it lies.
         n.text = static_cast<std::uint32_t>(utf8.data() - names_utf8_.constData());
         n.text_size = static_cast<std::uint32_t>(utf8.size());
     }
@@ -234,6 +258,50 @@ void CommuneSearch::load_names()
     rows_seen_ = count;
 }
 
+void CommuneSearch::load_localities()
+{
+    const int count = communes_->rowCount();
+    if (localities_rows_ == count) return;
+    load_names();
+    localities_rows_ = count;
+    localities_.clear();
+    localities_failure_.clear();
+    QByteArray own;
+    std::string_view text;
+    if (localities_text_) {
+        own = localities_text_->toUtf8();
+    } else if (!names_text_ && !lines_.empty()) {
+        // The embedded localities belong to the embedded catalogue, which the names fit.
+        const QResource resource(QStringLiteral(":/texts/LOCALITA"));
+        if (!resource.isValid()) return;
+        if (resource.data() && resource.compressionAlgorithm() == QResource::NoCompression)
+            text = std::string_view(reinterpret_cast<const char*>(resource.data()),
+                                    static_cast<std::size_t>(resource.size()));
+        else
+            own = resource.uncompressedData();
+    }
+    if (!own.isEmpty()) text = std::string_view(own.constData(), static_cast<std::size_t>(own.size()));
+    try {
+        localities_ = read_localities(text, count);
+    } catch (const Failure& f) {
+        // The comuni are still found; the localities wait for a program whose data are whole.
+        localities_failure_ = f.description();
+        localities_.clear();
+    }
+}
+
+const std::vector<Locality>& CommuneSearch::localities()
+{
+    ensure_localities();
+    return localities_;
+}
+
+const Locality* CommuneSearch::locality(int index)
+{
+    const std::vector<Locality>& all = localities();
+    return index >= 0 && static_cast<std::size_t>(index) < all.size() ? &all[static_cast<std::size_t>(index)] : nullptr;
+}
+
 template <typename Visit>
 void CommuneSearch::for_each_name(int row, Visit visit) const
 {
@@ -248,6 +316,12 @@ void CommuneSearch::for_each_name(int row, Visit visit) const
 }
 
 void CommuneSearch::index_entries()
+{
+    index_communes();
+    index_localities();
+}
+
+void CommuneSearch::index_communes()
 {
     load_names();
     const int count = communes_->rowCount();
@@ -267,12 +341,31 @@ void CommuneSearch::index_entries()
         });
     }
     first_.push_back(static_cast<std::uint32_t>(names_.size()));
+    // Their keys went with keys_.
+    locality_names_.clear();
+    localities_indexed_ = false;
+}
+
+void CommuneSearch::index_localities()
+{
+    load_localities();
+    locality_names_.clear();
+    locality_names_.reserve(localities_.size());
+    for (const Locality& l : localities_) locality_names_.push_back(name_of(l.name, false));
+    localities_indexed_ = true;
 }
 
 void CommuneSearch::ensure_index()
 {
     // Indexed on the first search rather than at start-up, which it would slow down.
-    if (first_.size() != static_cast<std::size_t>(communes_->rowCount()) + 1) index_entries();
+    if (first_.size() != static_cast<std::size_t>(communes_->rowCount()) + 1) index_communes();
+}
+
+void CommuneSearch::ensure_localities()
+{
+    // Apart from the comuni: a text that names a comune never needs them.
+    ensure_index();
+    if (!localities_indexed_) index_localities();
 }
 
 std::string_view CommuneSearch::province_of(int row) const
@@ -281,10 +374,23 @@ std::string_view CommuneSearch::province_of(int row) const
     return compact_of(entry).substr(entry.stem_size);
 }
 
+int CommuneSearch::group_of(const Name& n, std::string_view key, std::string_view spaced, bool in_province) const
+{
+    // Only the entry's name, not its province, when the province is asked for apart.
+    const std::string_view compact = compact_of(n).substr(0, in_province ? n.stem_size : n.compact_size);
+    if (spaced_of(n).starts_with(spaced) && (!in_province || compact.size() >= key.size())) return 0;
+    if (compact.starts_with(key)) return 1;
+    if (std::any_of(word_starts_.begin() + n.words, word_starts_.begin() + n.words + n.word_count,
+                    [&](std::uint16_t w) { return w < compact.size() && compact.substr(w).starts_with(key); }))
+        return 2;
+    return compact.find(key) != std::string_view::npos ? 3 : 4;
+}
+
 QVector<CommuneSearch::Match> CommuneSearch::rank(std::string_view key, std::string_view spaced,
                                                   std::optional<std::string_view> province) const
 {
     if (key.empty()) return {};
+    const std::uint64_t needed = letters_of(key);
     QVector<Match> groups[4];
     const int rows = static_cast<int>(first_.size()) - 1;
     for (int row = 0; row < rows; ++row) {
@@ -293,20 +399,8 @@ QVector<CommuneSearch::Match> CommuneSearch::rank(std::string_view key, std::str
         int by = 0;
         const std::uint32_t first = first_[static_cast<std::size_t>(row)];
         for (std::uint32_t i = first; i < first_[static_cast<std::size_t>(row) + 1] && best > 0; ++i) {
-            const Name& n = names_[i];
-            // Only the entry's name, not its province, when the province is asked for apart.
-            const std::string_view compact = compact_of(n).substr(0, province ? n.stem_size : n.compact_size);
-            int group = 4;
-            if (spaced_of(n).starts_with(spaced) && (!province || compact.size() >= key.size()))
-                group = 0;
-            else if (compact.starts_with(key))
-                group = 1;
-            else if (std::any_of(
-                         word_starts_.begin() + n.words, word_starts_.begin() + n.words + n.word_count,
-                         [&](std::uint16_t w) { return w < compact.size() && compact.substr(w).starts_with(key); }))
-                group = 2;
-            else if (compact.find(key) != std::string_view::npos)
-                group = 3;
+            if ((names_[i].letters & needed) != needed) continue;
+            const int group = group_of(names_[i], key, spaced, province.has_value());
             if (group < best) {
                 best = group;
                 by = static_cast<int>(i - first);
@@ -319,10 +413,46 @@ QVector<CommuneSearch::Match> CommuneSearch::rank(std::string_view key, std::str
     return found;
 }
 
-QVector<CommuneSearch::Match> CommuneSearch::offers(const QString& text)
+QVector<CommuneSearch::Match> CommuneSearch::rank_localities(std::string_view key, std::string_view spaced,
+                                                             std::optional<std::string_view> province) const
+{
+    // One letter brings most of the comuni already: the localities wait for a second.
+    if (key.size() < 2) return {};
+    const std::uint64_t needed = letters_of(key);
+    QVector<Match> groups[4];
+    for (std::size_t i = 0; i < locality_names_.size(); ++i) {
+        if ((locality_names_[i].letters & needed) != needed) continue;
+        const int row = localities_[i].record - 1;
+        if (province && !province_of(row).starts_with(*province)) continue;
+        // A locality's name has no province of its own to leave out.
+        const int group = group_of(locality_names_[i], key, spaced, false);
+        if (group < 4) groups[group].append({row, 0, static_cast<int>(i)});
+    }
+    QVector<Match> found;
+    for (const QVector<Match>& g : groups) found += g;
+    return found;
+}
+
+int CommuneSearch::only_locality_named(std::string_view key, std::optional<std::string_view> province)
+{
+    if (key.empty()) return -1;
+    ensure_localities();
+    int found = -1;
+    for (std::size_t i = 0; i < locality_names_.size(); ++i) {
+        if (compact_of(locality_names_[i]) != key) continue;
+        if (province && province_of(localities_[i].record - 1) != *province) continue;
+        if (found >= 0) return kSeveral;
+        found = static_cast<int>(i);
+    }
+    return found;
+}
+
+QVector<CommuneSearch::Match> CommuneSearch::offers(const QString& text) { return offers_of(Typed(text), true); }
+
+QVector<CommuneSearch::Match> CommuneSearch::offers_of(const Typed& typed, bool with_localities)
 {
     ensure_index();
-    const Typed typed(text);
+    if (with_localities) ensure_localities();
     if (typed.with_province && typed.closed) {
         // A comune named with its province is what the user means: offered alone.
         Match named;
@@ -331,15 +461,25 @@ QVector<CommuneSearch::Match> CommuneSearch::offers(const QString& text)
     }
     if (typed.with_province) {
         QVector<Match> in_province = rank(typed.name_compact, typed.name_spaced, typed.province);
-        if (!in_province.isEmpty()) return in_province;
+        if (!in_province.isEmpty()) {
+            if (with_localities) in_province += rank_localities(typed.name_compact, typed.name_spaced, typed.province);
+            return in_province;
+        }
+        if (typed.closed && with_localities) {
+            // So is a locality named with its comune's province.
+            const int named = only_locality_named(typed.name_compact, typed.province);
+            if (named >= 0) return {{localities_[static_cast<std::size_t>(named)].record - 1, 0, named}};
+        }
     }
-    return rank(typed.compact, typed.spaced, std::nullopt);
+    QVector<Match> found = rank(typed.compact, typed.spaced, std::nullopt);
+    if (with_localities) found += rank_localities(typed.compact, typed.spaced, std::nullopt);
+    return found;
 }
 
 QVector<int> CommuneSearch::matches(const QString& text)
 {
     QVector<int> rows;
-    for (const Match& m : offers(text)) rows.append(m.row);
+    for (const Match& m : offers_of(Typed(text), false)) rows.append(m.row);
     return rows;
 }
 
@@ -381,10 +521,24 @@ CommuneSearch::Resolution CommuneSearch::resolve(const QString& text)
         if (r.row >= 0) return r;
     }
     r.row = -1;
-    r.candidates = matches(text);
+    for (const Match& m : offers_of(typed, false)) r.candidates.append(m.row);
     if (r.candidates.size() == 1) {
         r.row = r.candidates[0];
         r.candidates.clear();
+    }
+    if (!r.candidates.isEmpty() || r.row >= 0) return r;
+    // No comune at all: a locality.
+    int named = only_locality_named(typed.compact, std::nullopt);
+    if (named < 0 && typed.with_province) named = only_locality_named(typed.name_compact, typed.province);
+    if (named < 0) {
+        for (const Match& m : offers_of(typed, true))
+            if (m.locality >= 0) r.locality_candidates.append(m.locality);
+        if (r.locality_candidates.size() == 1) named = r.locality_candidates[0];
+    }
+    if (named >= 0) {
+        r.locality = named;
+        r.row = localities_[static_cast<std::size_t>(named)].record - 1;
+        r.locality_candidates.clear();
     }
     return r;
 }

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -54,7 +55,8 @@ constexpr const char* kUsage =
     "\n"
     "  COMUNE  il comune come lo mostra l'elenco (\"ROMA (RM)\"), il suo nome con la provincia\n"
     "          (\"castelletto sopra ticino (no)\"), oppure un testo che ne indica uno solo, come\n"
-    "          nella ricerca della finestra (\"forli\", \"bozen\")\n"
+    "          nella ricerca della finestra (\"forli\", \"bozen\"); anche una frazione o un ex\n"
+    "          comune (\"viganella\"), per il suo punto\n"
     "  ANNO    l'anno, con due cifre (00-29: 2000-2029, 30-99: 1930-1999) o da 100 a 9999\n"
     "  --orologio  l'ora degli orologi italiani, ora legale compresa; i giorni del cambio\n"
     "          dell'ora sono segnati. Prima del 12/12/1866 ogni comune ha il proprio tempo medio\n"
@@ -272,6 +274,20 @@ int run()
     CommuneSearch search(&communes);
     const CommuneSearch::Resolution named = search.resolve(wanted);
     const int row = named.row;
+    // A name not found may be a locality's that its damaged text kept back.
+    if (row < 0 && !search.localities_failure().empty()) return damaged(search.localities_failure());
+    if (row < 0 && !named.locality_candidates.isEmpty()) {
+        const QVector<int>& found = named.locality_candidates;
+        std::string some;
+        for (qsizetype i = 0; i < found.size() && i < 10; ++i) {
+            const Locality& l = *search.locality(found[i]);
+            some += (i ? ", " : "") + program_text(communes.entry(l.record - 1)) + " \u2013 " + l.name;
+        }
+        if (found.size() > 10) some += ", ...";
+        std::fprintf(stderr, "solmira-tabella: \"%s\" indica %lld localita': %s\n", program_text(wanted).c_str(),
+                     static_cast<long long>(found.size()), some.c_str());
+        return kNoSuchCommune;
+    }
     if (row < 0) {
         const QVector<int>& found = named.candidates;
         if (found.isEmpty()) {
@@ -287,7 +303,14 @@ int run()
         return kNoSuchCommune;
     }
 
-    const DatiPaese& place = module.tab_paesi[row + 1];
+    // A locality with a point of its own is answered for there; the other names of a comune's
+    // point are the comune's point.
+    const Locality* locality = search.locality(named.locality);
+    DatiPaese place = module.tab_paesi[row + 1];
+    if (locality && locality->has_point()) {
+        place.lat = static_cast<float>(locality->latitude);
+        place.long_ = static_cast<float>(std::fabs(locality->longitude));
+    }
     if (fetch) return fetch_terrain(place);
     std::optional<ClockOffsets> clock;
     if (clock_time) {
@@ -301,8 +324,9 @@ int run()
     std::optional<Horizon> horizon;
     if (with_horizon) {
         try {
+            // The comune's horizon is its point's: not that of a locality elsewhere.
             for (StoredHorizon& s : decode_horizons(QtResources().fetch("orizzonti", "stringa")))
-                if (s.record == row + 1) horizon = std::move(s.horizon);
+                if (s.record == row + 1 && !(locality && locality->has_point())) horizon = std::move(s.horizon);
         } catch (const Failure& f) {
             return damaged(f.description());
         }
@@ -310,6 +334,11 @@ int run()
     const std::vector<AlmanacDay> days =
         year_table(module, place, *year, clock ? &*clock : nullptr, horizon ? &*horizon : nullptr);
     AlmanacHeading heading = heading_of(communes, search, row);
+    if (locality) {
+        // "Viganella (Borgomezzavalle, VB)"
+        heading.commune = locality->name + " (" + heading.commune + ", " + heading.province + ")";
+        heading.province.clear();
+    }
     if (with_horizon) heading.horizon = horizon_source_text(horizon ? &*horizon : nullptr);
     // A spreadsheet is seldom read from its top: the source said where the user looks too.
     if (with_horizon && csv) std::fprintf(stderr, "solmira-tabella: %s\n", heading.horizon.c_str());

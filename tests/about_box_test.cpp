@@ -17,7 +17,7 @@ private slots:
     {
         QTest::addColumn<QString>("credits");
         QTest::addColumn<QStringList>("fragments");  // in the credits text, whatever the line breaks
-        QTest::newRow("embedded credits: the tz data with its attribution")
+        QTest::newRow("embedded credits: the tz data and the localities with their attribution")
             << QStringLiteral(":/texts/NOTICE")
             << QStringList{QStringLiteral("tz database"),
                            QStringLiteral("Europe/Rome"),
@@ -25,6 +25,8 @@ private slots:
                            QStringLiteral("https://www.iana.org/time-zones"),
                            QString::fromUtf8("pubblico dominio"),
                            QStringLiteral("GeoNames"),
+                           QStringLiteral("LOCALITA"),
+                           QStringLiteral("openpolis/geojson-italy"),
                            QStringLiteral("libnova")};
         QTest::newRow("credits that cannot be read")
             << QStringLiteral(":/texts/NOTICE-missing")

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +213,121 @@ TEST(CatalogueTest, SearchKey)
         {"  ", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(CommuneSearch::search_key(q(c.text)), q(c.key)) << c.text;
+}
+
+// The locality an offer or a resolution carries, by name.
+std::string locality_name(int index)
+{
+    const solmira::Locality* l = full().search.locality(index);
+    return l ? l->name : std::string();
+}
+
+TEST(CatalogueTest, LocalityIsOfferedWithItsComune)
+{
+    struct Case {
+        const char* typed;
+        const char* entry;     // the comune offered for it
+        const char* locality;  // the locality that brought it
+        const char* why;
+    } cases[] = {
+        {"viganella", "BORGOMEZZAVALLE (VB)", "Viganella", "a former comune, by its own name"},
+        {"cervinia", "VALTOURNENCHE (AO)", "Breuil-Cervinia", "a later word of its name"},
+        {"breuil cervinia", "VALTOURNENCHE (AO)", "Breuil-Cervinia", "a hyphen typed as a blank"},
+        {"seppiana", "BORGOMEZZAVALLE (VB)", "Seppiana", "another name of the comune's own point"},
+        {"mestre", "VENEZIA (VE)", "Mestre", "a frazione"},
+        {"Madonna di Campiglio", "PINZOLO (TN)", "Madonna di Campiglio", "a frazione of several words"},
+    };
+    for (const Case& c : cases) {
+        const QVector<CommuneSearch::Match> offers = full().search.offers(q(c.typed));
+        const auto it = std::find_if(offers.begin(), offers.end(), [&](const CommuneSearch::Match& m) {
+            return locality_name(m.locality) == c.locality;
+        });
+        ASSERT_NE(it, offers.end()) << c.typed << ": " << c.why;
+        EXPECT_EQ(full().communes.entry(it->row), q(c.entry)) << c.typed;
+    }
+}
+
+TEST(CatalogueTest, LocalitiesComeAfterEveryComune)
+{
+    // "san" brings hundreds of comuni and of localities: the comuni as before, the localities
+    // after them, each with its own comune.
+    const QVector<CommuneSearch::Match> offers = full().search.offers(q("san"));
+    const auto first_locality =
+        std::find_if(offers.begin(), offers.end(), [](const CommuneSearch::Match& m) { return m.locality >= 0; });
+    ASSERT_NE(first_locality, offers.end());
+    EXPECT_TRUE(std::all_of(first_locality, offers.end(), [](const CommuneSearch::Match& m) {
+        const solmira::Locality* l = full().search.locality(m.locality);
+        return l && l->record == m.row + 1;
+    }));
+    QVector<int> comuni;
+    for (auto it = offers.begin(); it != first_locality; ++it) comuni.append(it->row);
+    EXPECT_EQ(full().search.matches(q("san")), comuni);
+    // One letter brings most comuni already: the localities from the second.
+    const QVector<CommuneSearch::Match> one = full().search.offers(q("v"));
+    EXPECT_TRUE(std::none_of(one.begin(), one.end(), [](const CommuneSearch::Match& m) { return m.locality >= 0; }));
+    // A name several localities share: each offered with its comune, in the list's order.
+    QStringList fornaci;
+    for (const CommuneSearch::Match& m : full().search.offers(q("fornaci")))
+        if (locality_name(m.locality) == "Fornaci") fornaci.append(full().communes.entry(m.row));
+    EXPECT_EQ(fornaci, QStringList({q("BEINASCO (TO)"), q("BRIOSCO (MB)"), q("MONASTIER DI TREVISO (TV)"),
+                                    q("OLEGGIO (NO)"), q("TERRANOVA DEI PASSERI(LO)"), q("TORGIANO (PG)")}));
+}
+
+TEST(CatalogueTest, TextNamingNoComuneNamesALocality)
+{
+    struct Case {
+        const char* typed;
+        const char* entry;     // the comune chosen; "" none
+        const char* locality;  // the locality named; "" none
+        const char* why;
+    } cases[] = {
+        {"viganella", "BORGOMEZZAVALLE (VB)", "Viganella", "the only locality of that name"},
+        {"Viganella (vb)", "BORGOMEZZAVALLE (VB)", "Viganella", "with its comune's province"},
+        {"cervinia", "VALTOURNENCHE (AO)", "Breuil-Cervinia", "the only one offered"},
+        {"seppiana", "BORGOMEZZAVALLE (VB)", "Seppiana", "a name of the comune's own point"},
+        {"brennero", "BRENNERO (BZ)", "", "a comune first, though a locality has its name"},
+        {"fornaci", "", "", "shared by several localities"},
+        {"viganella (to)", "", "", "not in that province"},
+    };
+    for (const Case& c : cases) {
+        const CommuneSearch::Resolution r = full().search.resolve(q(c.typed));
+        EXPECT_EQ(r.row, *c.entry ? full().row(c.entry) : -1) << c.typed << ": " << c.why;
+        EXPECT_EQ(locality_name(r.locality), c.locality) << c.typed << ": " << c.why;
+        EXPECT_TRUE(r.candidates.isEmpty()) << c.typed;
+    }
+    const CommuneSearch::Resolution fornaci = full().search.resolve(q("fornaci"));
+    EXPECT_EQ(fornaci.locality_candidates.size(), 7);  // six named so and Fornaci di Barga
+    // The chosen locality carries its own point.
+    const solmira::Locality* viganella = full().search.locality(full().search.resolve(q("viganella")).locality);
+    ASSERT_TRUE(viganella);
+    EXPECT_EQ(viganella->latitude, 46.05173);
+    EXPECT_EQ(viganella->longitude, 8.19374);
+}
+
+TEST(CatalogueTest, LocalitiesOfAnotherListOrDamagedAreNotUsed)
+{
+    const QStringList entries{q("ALPHA (AA)"), q("BETA (BB)")};
+    const QString names = q("Alpha\nBeta\n");
+    CommuneModel communes;
+    for (const QString& e : entries) communes.append(e.toStdString());
+    communes.publish();
+    CommuneSearch fitting(&communes, names, q("2|Gamma|45|9||l\n1|Delta||||p\n"));
+    EXPECT_EQ(fitting.resolve(q("gamma")).row, 1);
+    EXPECT_EQ(fitting.resolve(q("delta")).row, 0);
+    EXPECT_TRUE(fitting.localities_failure().empty());
+    // A record the list does not have, or a damaged line: no localities at all, the comuni as
+    // ever, and the reason kept.
+    for (const char* text : {"2|Gamma|45|9||l\n3|Delta||||p\n", "2|Gamma|45|9||l\n1|Delta|||\n"}) {
+        CommuneSearch search(&communes, names, q(text));
+        EXPECT_EQ(search.resolve(q("gamma")).row, -1) << text;
+        EXPECT_EQ(search.resolve(q("beta")).row, 1) << text;
+        EXPECT_TRUE(search.localities().empty()) << text;
+        EXPECT_NE(search.localities_failure().find("riga 2"), std::string::npos) << text;
+    }
+    // Without a localities text, the embedded ones only for the catalogue their names fit.
+    CommuneSearch small(&communes, names);
+    EXPECT_TRUE(small.localities().empty());
+    EXPECT_TRUE(small.localities_failure().empty());
 }
 
 }  // namespace

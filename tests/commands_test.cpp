@@ -381,6 +381,9 @@ private slots:
             {"German name, a third", "innichen", "SAN CANDIDO (BZ)", "Innichen"},
             {"Slovenian name", "zgonik", "SGONICO (TS)", "Zgonik"},
             {"other name among Italian ones", "san", "CAMPO TURES (BZ)", "Sand in Taufers"},
+            {"a former comune", "viganella", "BORGOMEZZAVALLE (VB)", "Viganella"},
+            {"a later word of a frazione's name", "cervinia", "VALTOURNENCHE (AO)", "Breuil-Cervinia"},
+            {"another name of a comune's point", "seppiana", "BORGOMEZZAVALLE (VB)", "Seppiana"},
         };
         for (const auto& r : rows)
             QTest::newRow(r.why) << QString::fromUtf8(r.typed) << QString(r.offered) << QString(r.beside);
@@ -463,6 +466,41 @@ private slots:
         // A word that begins with the text comes before the text inside a word.
         QVERIFY(position(QStringLiteral("monte"), QStringLiteral("BUGLIO IN MONTE (SO)")) <
                 position(QStringLiteral("monte"), QStringLiteral("ALTOMONTE (CS)")));
+    }
+
+    void chosen_locality_is_kept_while_its_comune_is()
+    {
+        WindowHarness h;
+        h.start();
+        auto* finder = h.window->findChild<solmira::LocalityFinder*>();
+        QVERIFY(finder);
+        QComboBox* list = h.list();
+        const QStringList offered = finder->offer_texts(QStringLiteral("viganella"));
+        QCOMPARE(offered, QStringList{QString::fromUtf8("BORGOMEZZAVALLE (VB) \u2013 Viganella")});
+        finder->choose_offer(0);
+        QCOMPARE(list->currentText(), QStringLiteral("BORGOMEZZAVALLE (VB)"));
+        QVERIFY(finder->chosen_locality());
+        QCOMPARE(finder->chosen_locality()->name, std::string("Viganella"));
+        QCOMPARE(finder->chosen_locality()->latitude, 46.05173);
+        QCOMPARE(finder->chosen_locality()->longitude, 8.19374);
+        // The main window's times stay the comune's.
+        h.set_date(QStringLiteral("21"), QStringLiteral("12"), QStringLiteral("2025"));
+        h.calculate();
+        QVERIFY(h.messages.empty());
+        const QString sunrise = h.label("lbl_sorge")->text();
+        h.calculate_for(QStringLiteral("BORGOMEZZAVALLE (VB)"), QStringLiteral("21"), QStringLiteral("12"),
+                        QStringLiteral("2025"));
+        QCOMPARE(h.label("lbl_sorge")->text(), sunrise);
+        QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("BORGOMEZZAVALLE (VB)"));
+        // The comune's own offer, or another comune, leaves the locality.
+        finder->offer_texts(QStringLiteral("borgomezzavalle"));
+        finder->choose_offer(0);
+        QVERIFY(!finder->chosen_locality());
+        finder->offer_texts(QStringLiteral("viganella"));
+        finder->choose_offer(0);
+        QVERIFY(finder->chosen_locality());
+        h.choose(QStringLiteral("ROMA (RM)"));
+        QVERIFY(!finder->chosen_locality());
     }
 
     void offers_never_cover_the_buttons()

@@ -114,6 +114,22 @@ set(ARGS --csv --orizzonte roma 2025)
 expect_lines(0 "solmira-tabella: orizzonte piatto: nessun dato del terreno per questo comune"
   ".*<sc>Altezza a mezzogiorno \\(gradi\\)" "2025-06-21<sc>.*<sc>56,8<sc>303,2<sc>71,5")
 
+# A locality, found by its name where no comune has it, is answered for at its own point and
+# named with its comune. Lido di Ostia lies 0.235° west of Rome's point: its true noon comes
+# 56 s later (astronomy-engine on 21 March 2026: 12:18:02 there, 12:17:06 in Rome).
+expect(0 "Viganella (Borgomezzavalle, VB), anno 2026" viganella 2026)
+expect(0 "<BOM>\"Viganella (Borgomezzavalle, VB), latitudine 46,0517 N, longitudine 8,1937 E\"" --csv viganella 2026)
+expect(0 "Breuil-Cervinia (Valtournenche, AO), anno 2026" cervinia 2026)
+expect(1 "solmira-tabella: \"fornaci\" indica 7 localita': BARGA (LU) – Fornaci di Barga, BEINASCO (TO) – Fornaci, BRIOSCO (MB) – Fornaci, MONASTIER DI TREVISO (TV) – Fornaci, OLEGGIO (NO) – Fornaci, TERRANOVA DEI PASSERI(LO) – Fornaci, TORGIANO (PG) – Fornaci" fornaci 2026)
+set(ARGS "lido di ostia" 2026)
+expect_lines(0 "Lido di Ostia \\(Roma, RM\\), anno 2026" "latitudine 41.7321 N, longitudine 12.2765 E"
+  "sab 21/03  [0-9:]+   [0-9:]+  12:18  .*")
+set(ARGS roma 2026)
+expect_lines(0 "sab 21/03  [0-9:]+   [0-9:]+  12:17  .*")
+# Another name of a comune's own point: the comune's point, under the name asked for.
+set(ARGS seppiana 2026)
+expect_lines(0 "Seppiana \\(Borgomezzavalle, VB\\), anno 2026" "latitudine 46.0583 N, longitudine 8.2166 E")
+
 # A full disk: the table and the help alike.
 if(NOT EMULATOR AND EXISTS /dev/full)
   set(OUTPUT_TO /dev/full)

@@ -50,6 +50,18 @@ BENCHMARK_CAPTURE(BM_MatchesPerKeyStroke, one_letter, "a")->Unit(benchmark::kMic
 BENCHMARK_CAPTURE(BM_MatchesPerKeyStroke, san, "san")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MatchesPerKeyStroke, forli_accented, "Forlì")->Unit(benchmark::kMicrosecond);
 
+// What the list offers for one key stroke: the comuni, then the localities.
+void BM_OffersPerKeyStroke(benchmark::State& state, const char* typed)
+{
+    static FullList& full = *new FullList;  // never destroyed: its widgets must not outlive the application
+    full.finder->offer_texts(QStringLiteral("x"));
+    const QString text = QString::fromUtf8(typed);
+    for (auto _ : state) benchmark::DoNotOptimize(full.finder->offer_texts(text));
+}
+BENCHMARK_CAPTURE(BM_OffersPerKeyStroke, one_letter, "a")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OffersPerKeyStroke, san, "san")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OffersPerKeyStroke, vig, "vig")->Unit(benchmark::kMicrosecond);
+
 void BM_FirstSearchBuildsTheIndex(benchmark::State& state)
 {
     static FullList& full = *new FullList;  // never destroyed: its widgets must not outlive the application

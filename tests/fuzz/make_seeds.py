@@ -57,6 +57,13 @@ hgt_seeds = {
 for name, (tile_name, body) in hgt_seeds.items():
     write("fuzz_hgt", name, tile_name + SEP + body)
 
+localities = read("LOCALITA")
+write("fuzz_localities", "embedded", localities)
+write("fuzz_localities", "cut", localities[:600])
+for i, line in enumerate([b"818|Viganella|46.05173|8.19374|582|s\n", b"818|Seppiana||||p\n", b"1|A|-90|180|-4|l",
+                          b"1|A|45.|9||l\n", b"7897|A|45|9||l\n", b"1|A|45|9|||l\n"]):
+    write("fuzz_localities", f"line{i}", line)
+
 horizons = read("ORIZZONTI")
 write("fuzz_horizon_store", "embedded", horizons)
 write("fuzz_horizon_store", "cut", horizons[:700])

@@ -25,6 +25,10 @@ LocalityFinder::LocalityFinder(QComboBox* list, const CommuneModel* communes, Co
     list_->setCompleter(nullptr);
     connect(list_->lineEdit(), &QLineEdit::textEdited, this, &LocalityFinder::offer);
     list_->lineEdit()->installEventFilter(this);
+    // Another comune chosen, by the list or by typing, is no longer the locality's.
+    connect(list_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int row) {
+        if (row != locality_row_) chosen_locality_.reset();
+    });
 }
 
 QCompleter* LocalityFinder::completer()
@@ -40,9 +44,8 @@ QCompleter* LocalityFinder::completer()
     completer_->popup()->setFont(list_->font());
     completer_->popup()->setObjectName(QStringLiteral("cmb_paesi_completions"));
     // By position: an offer's text may carry another name beside the entry.
-    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-        if (index.row() >= 0 && index.row() < offered_rows_.size()) choose(offered_rows_[index.row()]);
-    });
+    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) { choose_offer(index.row()); });
     return completer_;
 }
 
@@ -66,16 +69,27 @@ QStringList LocalityFinder::offer_texts(const QString& text)
     const QVector<CommuneSearch::Match> found = search_->offers(text);
     offered_rows_.clear();
     offered_rows_.reserve(found.size());
+    offered_localities_.clear();
+    offered_localities_.reserve(found.size());
     QStringList texts;
     texts.reserve(found.size());
     for (const CommuneSearch::Match& m : found) {
         offered_rows_.append(m.row);
-        // Found by its other official name only: that name beside the entry says why it is here.
-        texts.append(m.name >= 2
-                         ? communes_->entry(m.row) + QStringLiteral(" \u2013 ") + search_->name_text(m.row, m.name)
-                         : communes_->entry(m.row));
+        offered_localities_.append(m.locality);
+        // Found by another name only: that name beside the entry says why it is here.
+        if (const Locality* l = search_->locality(m.locality))
+            texts.append(communes_->entry(m.row) + QStringLiteral(" \u2013 ") + QString::fromStdString(l->name));
+        else if (m.name >= 2)
+            texts.append(communes_->entry(m.row) + QStringLiteral(" \u2013 ") + search_->name_text(m.row, m.name));
+        else
+            texts.append(communes_->entry(m.row));
     }
     return texts;
+}
+
+void LocalityFinder::choose_offer(int index)
+{
+    if (index >= 0 && index < offered_rows_.size()) choose(offered_rows_[index], offered_localities_[index]);
 }
 
 void LocalityFinder::offer(const QString& typed)
@@ -128,9 +142,14 @@ void LocalityFinder::place_offers()
     popup->setGeometry(where);
 }
 
-void LocalityFinder::choose(int row)
+void LocalityFinder::choose(int row, int locality)
 {
-    if (row >= 0 && row < communes_->rowCount()) list_->setCurrentIndex(row);
+    if (row < 0 || row >= communes_->rowCount()) return;
+    const Locality* l = search_->locality(locality);
+    chosen_locality_.reset();
+    locality_row_ = l ? row : -1;
+    list_->setCurrentIndex(row);
+    if (l) chosen_locality_ = *l;
 }
 
 }  // namespace solmira

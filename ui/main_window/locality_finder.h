@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding a commune by typing: matching entries offered in a popup as the user types into the
-// list's edit area; case, accents, apostrophes and blanks do not matter.
+// list's edit area, then the localities that lie in the comuni; case, accents, apostrophes and
+// blanks do not matter.
+
+#include "data/localities.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 class QComboBox;
 class QCompleter;
@@ -28,8 +33,15 @@ public:
     // The rows offered for text, in the order offered.
     QVector<int> matches(const QString& text);
     // The offers' texts for text: each entry, and beside it the other official name that
-    // alone brought it ("CAMPO TURES (BZ) – Sand in Taufers"). Remembers their rows.
+    // alone brought it ("CAMPO TURES (BZ) – Sand in Taufers") or the locality's name
+    // ("BORGOMEZZAVALLE (VB) – Viganella"). Remembers their rows and localities.
     QStringList offer_texts(const QString& text);
+    // Chooses the offer at index of the last offer_texts, as a click on it does.
+    void choose_offer(int index);
+
+    // The locality whose offer was chosen last, while the list still shows its comune: the
+    // list's times stay the comune's, the locality names the exact place asked for.
+    const std::optional<Locality>& chosen_locality() const { return chosen_locality_; }
 
     // Controls the offers must never cover (a click meant for them would choose an offer).
     void keep_clear(QList<QWidget*> widgets) { keep_clear_ = std::move(widgets); }
@@ -43,7 +55,7 @@ protected:
 
 private:
     void offer(const QString& typed);
-    void choose(int row);
+    void choose(int row, int locality);
     QCompleter* completer();
     void place_offers();
 
@@ -52,7 +64,10 @@ private:
     CommuneSearch* search_;
     QCompleter* completer_ = nullptr;  // made on the first key stroke, not at start-up
     QStringListModel* offered_ = nullptr;
-    QVector<int> offered_rows_;  // the row of each offer
+    QVector<int> offered_rows_;        // the row of each offer
+    QVector<int> offered_localities_;  // the locality of each offer, -1 for the comune itself
+    std::optional<Locality> chosen_locality_;
+    int locality_row_ = -1;  // the row chosen with chosen_locality_
     QString prompt_;
     QList<QWidget*> keep_clear_;
 };
