@@ -428,38 +428,85 @@ std::vector<std::string> almanac_fields(const AlmanacDay& d, bool clock_changes,
     return fields;
 }
 
-std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading)
+std::vector<std::string> almanac_csv_heading(const AlmanacHeading& heading)
 {
-    std::string out = "\xEF\xBB\xBF";
-    auto line = [&out](const std::vector<std::string>& fields) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i) out += ';';
-            out += csv_field(fields[i]);
-        }
-        out += "\r\n";
-    };
     const std::string basis = almanac_basis(heading.clock_time);
-    // Quoted whole: one text cell each, whatever a spreadsheet makes of its numbers. Always the
-    // same lines, one left empty when it has nothing to say, so that the header is always the
-    // fifth line.
-    auto text_line = [&out](const std::string& text) { out += quoted(text) + "\r\n"; };
-    text_line(commune_text(heading) + ", " + coordinates_text(heading));
     std::string times = "Anno " + std::to_string(heading.year) + ", orari in " + basis;
     const std::string note = clock_time_note(heading.year, heading.clock_time);
     if (!note.empty()) times.append(". ").append(note);
-    text_line(times);
-    text_line(sentences({year_accuracy_notice(heading.year), calendar_notice(heading.year)}));
-    text_line(heading.horizon);
+    return {commune_text(heading) + ", " + coordinates_text(heading), times,
+            sentences({year_accuracy_notice(heading.year), calendar_notice(heading.year)}), heading.horizon};
+}
+
+std::string csv_record(const std::vector<std::string>& fields)
+{
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ';';
+        out += csv_field(fields[i]);
+    }
+    return out + "\r\n";
+}
+
+std::string csv_heading_text(const AlmanacHeading& heading)
+{
+    // Quoted whole: one text cell each, whatever a spreadsheet makes of its numbers. Always the
+    // same lines, one left empty when it has nothing to say, so that the header is always the
+    // fifth line.
+    std::string out = "\xEF\xBB\xBF";
+    for (const std::string& text : almanac_csv_heading(heading)) out += quoted(text) + "\r\n";
+    return out;
+}
+
+std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading)
+{
+    std::string out = csv_heading_text(heading);
+    const std::string basis = almanac_basis(heading.clock_time);
     const auto columns = almanac_columns_of(AlmanacOutput::file, heading.clock_time, almanac_has_direct_sun(days),
                                             almanac_has_julian_dates(days));
     std::vector<std::string> fields;
     for (const AlmanacColumn* c : columns) fields.push_back(almanac_header(*c, basis));
-    line(fields);
+    out += csv_record(fields);
     for (const AlmanacDay& d : days) {
         fields.clear();
         for (const AlmanacColumn* c : columns) fields.push_back(c->file(d));
-        line(fields);
+        out += csv_record(fields);
     }
+    return out;
+}
+
+std::string plain_heading_text(const AlmanacHeading& heading)
+{
+    std::string out =
+        commune_text(heading) + ", anno " + std::to_string(heading.year) + "\n" + coordinates_text(heading) + "\n";
+    for (const std::string& notice :
+         {year_accuracy_notice(heading.year), calendar_notice(heading.year), heading.horizon})
+        if (!notice.empty()) out += notice + "\n";
+    return out;
+}
+
+std::string aligned_columns(const std::vector<std::string>& top, const std::vector<std::string>& bottom,
+                            const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<std::size_t> widths(top.size());
+    for (std::size_t c = 0; c < top.size(); ++c) {
+        widths[c] = std::max(width(top[c]), width(bottom[c]));
+        for (const auto& r : rows) widths[c] = std::max(widths[c], width(r[c]));
+    }
+    std::string out;
+    auto line = [&](const std::vector<std::string>& fields) {
+        std::string l;
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            if (c) l += "  ";
+            l += fields[c];
+            l.append(widths[c] - width(fields[c]), ' ');
+        }
+        l.erase(l.find_last_not_of(' ') + 1);
+        out += l + "\n";
+    };
+    line(top);
+    line(bottom);
+    for (const auto& r : rows) line(r);
     return out;
 }
 
@@ -485,36 +532,14 @@ std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHead
             next_days = next_days || r.back().find(kNextDayMark) != std::string::npos;
         }
     }
-    std::vector<std::size_t> widths(columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        widths[c] = std::max(width(top[c]), width(bottom[c]));
-        for (const auto& r : rows) widths[c] = std::max(widths[c], width(r[c]));
-    }
-    std::string out =
-        commune_text(heading) + ", anno " + std::to_string(heading.year) + "\n" + coordinates_text(heading) + "\n";
-    for (const std::string& notice :
-         {year_accuracy_notice(heading.year), calendar_notice(heading.year), heading.horizon})
-        if (!notice.empty()) out += notice + "\n";
+    std::string out = plain_heading_text(heading);
     out += "Orari in " + almanac_basis(heading.clock_time) +
            "; crepuscoli civile, nautico e astronomico: inizio e fine" +
            (next_days ? std::string("; ") + next_day_legend() : std::string()) + ".\n";
     const std::string note = clock_time_note(heading.year, heading.clock_time);
     if (!note.empty()) out += note + "\n";
     out += "\n";
-    auto line = [&](const std::vector<std::string>& fields) {
-        std::string l;
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            if (c) l += "  ";
-            l += fields[c];
-            l.append(widths[c] - width(fields[c]), ' ');
-        }
-        l.erase(l.find_last_not_of(' ') + 1);
-        out += l + "\n";
-    };
-    line(top);
-    line(bottom);
-    for (const auto& r : rows) line(r);
-    return out;
+    return out + aligned_columns(top, bottom, rows);
 }
 
 }  // namespace solmira

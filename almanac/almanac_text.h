@@ -130,4 +130,14 @@ std::string almanac_csv(const std::vector<AlmanacDay>& days, const AlmanacHeadin
 // The heading's lines, the notice, the horizon's source, then aligned columns with short headings.
 std::string almanac_plain(const std::vector<AlmanacDay>& days, const AlmanacHeading& heading);
 
+// The parts every year's text shares, the Moon's too: the CSV's four heading lines as texts; the
+// byte-order mark and those lines quoted; one record of fields; the aligned text's lines before
+// its basis; columns aligned under two heading lines.
+std::vector<std::string> almanac_csv_heading(const AlmanacHeading& heading);
+std::string csv_heading_text(const AlmanacHeading& heading);
+std::string csv_record(const std::vector<std::string>& fields);
+std::string plain_heading_text(const AlmanacHeading& heading);
+std::string aligned_columns(const std::vector<std::string>& top, const std::vector<std::string>& bottom,
+                            const std::vector<std::vector<std::string>>& rows);
+
 }  // namespace solmira

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// solmira-tabella [--orologio] [--orizzonte] [--csv] COMUNE ANNO: a year's almanac for one comune
+// solmira-tabella [--luna] [--orologio] [--orizzonte] [--csv] COMUNE ANNO: a year's almanac of the
+// Sun (or the Moon) for one comune
 // on standard output; solmira-tabella --scarica-terreno COMUNE fetches the elevation tiles of its
 // horizon into the user's tile folder.
 // Exit status: 0 done, 1 no such comune or several, 2 bad usage, 3 standard output not written,
 // 4 an internal failure (the program's own data damaged), 5 a tile not fetched.
 
 #include "almanac/almanac_text.h"
+#include "almanac/moon_text.h"
 #include "almanac/year_table.h"
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
@@ -44,7 +46,7 @@ using namespace solmira;
 enum Status { kDone = 0, kNoSuchCommune = 1, kBadUsage = 2, kNotWritten = 3, kDamaged = 4, kNotFetched = 5 };
 
 constexpr const char* kUsage =
-    "Uso: solmira-tabella [--orologio] [--orizzonte] [--csv] COMUNE ANNO\n"
+    "Uso: solmira-tabella [--luna] [--orologio] [--orizzonte] [--csv] COMUNE ANNO\n"
     "     solmira-tabella --scarica-terreno COMUNE\n"
     "\n"
     "Scrive la tabella dell'anno ANNO per il comune COMUNE: per ogni giorno inizio del\n"
@@ -62,6 +64,8 @@ constexpr const char* kUsage =
     "          dell'ora sono segnati. Prima del 12/12/1866 ogni comune ha il proprio tempo medio\n"
     "          locale; i luoghi divenuti italiani solo nel 1918-1924 (Bolzano, Trento, Trieste,\n"
     "          Gorizia, ...) seguono le regole italiane anche per gli anni precedenti\n"
+    "  --luna  la luna invece del sole: sorge, culmina e tramonta, parte illuminata, fasi\n"
+    "          principali con l'ora, ascendente o discendente\n"
     "  --orizzonte  anche il sole diretto sopra i monti intorno: primo e ultimo momento e ore\n"
     "          di sole diretto di ogni giorno, dall'orizzonte del comune calcolato sul modello\n"
     "          del terreno (SRTM) quando il programma lo ha; l'intestazione dice da dove viene\n"
@@ -220,6 +224,7 @@ int run()
     bool csv = false;
     bool clock_time = false;
     bool with_horizon = false;
+    bool moon = false;
     bool fetch = false;
     bool options_end = false;
     QStringList operands;
@@ -237,12 +242,15 @@ int run()
             clock_time = true;
         } else if (a == QLatin1String("--orizzonte")) {
             with_horizon = true;
+        } else if (a == QLatin1String("--luna")) {
+            moon = true;
         } else if (a == QLatin1String("--scarica-terreno")) {
             fetch = true;
         } else {
             return usage_error("opzione sconosciuta " + program_text(a));
         }
     }
+    if (moon && with_horizon) return usage_error("--orizzonte non vale per la luna");
     if (fetch && operands.size() != 1)
         return usage_error(operands.isEmpty() ? "manca il comune" : "con --scarica-terreno si indica il solo comune");
     if (operands.isEmpty()) return usage_error("mancano il comune e l'anno");
@@ -331,8 +339,6 @@ int run()
             return damaged(f.description());
         }
     }
-    const std::vector<AlmanacDay> days =
-        year_table(module, place, *year, clock ? &*clock : nullptr, horizon ? &*horizon : nullptr);
     AlmanacHeading heading = heading_of(communes, search, row);
     if (locality) {
         // "Viganella (Borgomezzavalle, VB)"
@@ -346,6 +352,12 @@ int run()
     heading.longitude = place.long_;
     heading.year = *year;
     heading.clock_time = clock_time;
+    if (moon) {
+        const std::vector<MoonDay> nights = moon_table(place, *year, clock ? &*clock : nullptr);
+        return write_out(csv ? moon_csv(nights, heading) : moon_plain(nights, heading));
+    }
+    const std::vector<AlmanacDay> days =
+        year_table(module, place, *year, clock ? &*clock : nullptr, horizon ? &*horizon : nullptr);
     return write_out(csv ? almanac_csv(days, heading) : almanac_plain(days, heading));
 }
 

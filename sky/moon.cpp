@@ -413,7 +413,10 @@ std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBa
     const std::vector<MoonPhaseTime> phases = span.phases();
     for (const MoonPhaseTime& p : phases) {
         const int d = day_of(p.jd_ut);
-        if (d >= 0 && d < count) days[std::size_t(d)].phase = p;
+        if (d >= 0 && d < count) {
+            days[std::size_t(d)].phase = p;
+            days[std::size_t(d)].phase_hours = hours_in(d, p.jd_ut);
+        }
     }
     // The new moon before the span, for the age of its first days: back from its start by the
     // elongation at the Moon's mean rate, then a few secant steps on the sums themselves.

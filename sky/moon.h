@@ -116,6 +116,7 @@ struct MoonDay {
     double distance_km = 0;                    // at 21:00, geocentric
     bool ascending = false;                    // the declination rising over the day
     std::optional<MoonPhaseTime> phase;        // a principal phase during the day
+    double phase_hours = 0;                    // its time, the clock's reading
 };
 
 // The days of year at the observer, each from 0:00 to 24:00 of the clock basis.

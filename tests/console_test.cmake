@@ -57,7 +57,7 @@ expect(2 "solmira-tabella: troppi argomenti (3): un nome con spazi va tra virgol
 expect(2 "solmira-tabella: il comune e' vuoto (solmira-tabella --help per l'uso)" " " 2025)
 expect(2 "solmira-tabella: opzione sconosciuta --orologi (solmira-tabella --help per l'uso)" --orologi roma 2025)
 expect(2 "solmira-tabella: opzione sconosciuta -x (solmira-tabella --help per l'uso)" -x roma 2025)
-expect(0 "Uso: solmira-tabella [--orologio] [--orizzonte] [--csv] COMUNE ANNO" --help)
+expect(0 "Uso: solmira-tabella [--luna] [--orologio] [--orizzonte] [--csv] COMUNE ANNO" --help)
 expect(0 "Roma (RM), anno 2025" --orologio roma 2025)
 expect(0 "<BOM>\"Roma (RM), latitudine 41,8919 N, longitudine 12,5113 E\"" --csv --orologio roma 2025)
 
@@ -117,6 +117,16 @@ expect_lines(0 "solmira-tabella: orizzonte piatto: nessun dato del terreno per q
 # A locality, found by its name where no comune has it, is answered for at its own point and
 # named with its comune. Lido di Ostia lies 0.235° west of Rome's point: its true noon comes
 # 56 s later (astronomy-engine on 21 March 2026: 12:18:02 there, 12:17:06 in Rome).
+# The Moon: the Sun's heading lines, then its own header; Rome, 3 January 2026, whose rising
+# (16:45:52), setting (07:57:36) and full moon (11:03:26) astronomy-engine gives in UTC+1, with no
+# transit that day (the next is at 00:51 on the 4th).
+expect(0 "<BOM>\"Roma (RM), latitudine 41,8919 N, longitudine 12,5113 E\"" --luna --csv roma 2026)
+set(ARGS --luna --csv roma 2026)
+expect_lines(0 "Data<sc>Giorno della settimana<sc>Sorge la luna \\(ora solare UTC\\+1\\)<sc>Culmina la luna \\(ora solare UTC\\+1\\)<sc>Tramonta la luna \\(ora solare UTC\\+1\\)<sc>Luna illuminata \\(%\\)<sc>Fase lunare \\(ora solare UTC\\+1\\)<sc>Ascendente/discendente<sc>.*"
+  "2026-01-03<sc>sabato<sc>16:46<sc><sc>07:58<sc>100<sc>Luna piena 11:03<sc>discendente<sc>.*")
+set(ARGS --luna roma 2026)
+expect_lines(0 "sab 03/01  16:46  –        07:58     100 calante    Luna piena 11:03 .*")
+expect(2 "solmira-tabella: --orizzonte non vale per la luna (solmira-tabella --help per l'uso)" --luna --orizzonte roma 2026)
 expect(0 "Viganella (Borgomezzavalle, VB), anno 2026" viganella 2026)
 expect(0 "<BOM>\"Viganella (Borgomezzavalle, VB), latitudine 46,0517 N, longitudine 8,1937 E\"" --csv viganella 2026)
 expect(0 "Breuil-Cervinia (Valtournenche, AO), anno 2026" cervinia 2026)

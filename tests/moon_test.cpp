@@ -4,6 +4,7 @@
 // and 2100, the quarters and the perigees and apogees; and the year's days built from them.
 
 #include "sky/moon.h"
+#include "almanac/moon_text.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,18 @@ TEST(Moon, EveryDayHoldsOnlyItsOwnEvents)
         EXPECT_GE(transits, 350);
         EXPECT_EQ(phases, 50);  // as many as the reference finds in 2026
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MoonText, TimesToTheMinuteWithinTheirDay)
+{
+    using solmira::moon_time_text;
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "00:00"}, {7.7, "07:42"}, {12.0 + 29.5 / 60, "12:30"}, {23.99, "23:59"}, {23.9999, "23:59"}};
+    for (const auto& [hours, text] : cases) EXPECT_EQ(moon_time_text(hours), text) << hours;
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "almanac/moon_text.h"
+#include "almanac/year_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace solmira {
+namespace {
+
+const char* const kWeekdays[] = {"lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato", "domenica"};
+const char* const kDash = "\xE2\x80\x93";  // "–": the event does not happen that day
+
+std::string iso(const CalendarDate& d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+std::string short_date(const CalendarDate& d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d", d.day, d.month);
+    return text;
+}
+
+std::string optional_time(const std::optional<double>& hours, const char* none)
+{
+    return hours ? moon_time_text(*hours) : std::string(none);
+}
+
+std::string phase_text(const MoonDay& d)
+{
+    if (!d.phase) return {};
+    return std::string(moon_phase_name(d.phase->phase)) + " " + moon_time_text(d.phase_hours);
+}
+
+std::string percent(double fraction) { return std::to_string(static_cast<int>(std::lround(fraction * 100.0))); }
+
+std::string decimal(double value, int digits)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    std::string s = text;
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s == "-0,0" ? "0,0" : s;
+}
+
+const char* ascending_text(const MoonDay& d) { return d.ascending ? "ascendente" : "discendente"; }
+
+}  // namespace
+
+std::vector<MoonDay> moon_table(const DatiPaese& place, int year, const ClockOffsets* clock)
+{
+    const ClockBasis basis = clock ? place_clock_basis(*clock, place) : standard_time_basis();
+    return moon_year({place.lat, place.long_}, year, basis);
+}
+
+const char* moon_phase_name(MoonPhase phase)
+{
+    switch (phase) {
+        case MoonPhase::new_moon:
+            return "Luna nuova";
+        case MoonPhase::first_quarter:
+            return "Primo quarto";
+        case MoonPhase::full_moon:
+            return "Luna piena";
+        case MoonPhase::last_quarter:
+            return "Ultimo quarto";
+    }
+    return "";
+}
+
+std::string moon_time_text(double hours)
+{
+    // To the nearest minute, the day's last minute kept within the day.
+    const int minutes = std::clamp(static_cast<int>(std::lround(hours * 60.0)), 0, 24 * 60 - 1);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string moon_csv(const std::vector<MoonDay>& days, const AlmanacHeading& heading)
+{
+    std::string out = csv_heading_text(heading);
+    const std::string basis = " (" + almanac_basis(heading.clock_time) + ")";
+    out += csv_record({"Data", "Giorno della settimana", "Sorge la luna" + basis, "Culmina la luna" + basis,
+                       "Tramonta la luna" + basis, "Luna illuminata (%)", "Fase lunare" + basis,
+                       "Ascendente/discendente", "Altezza alla culminazione (gradi)", "Azimut al sorgere (gradi)",
+                       "Azimut al tramonto (gradi)", "Età della luna (giorni)", "Distanza dalla Terra (km)"});
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const MoonDay& d = days[i];
+        out += csv_record({iso(d.date), kWeekdays[weekday(d.date)], optional_time(d.rise, ""),
+                           optional_time(d.transit, ""), optional_time(d.set, ""), percent(d.illuminated),
+                           phase_text(d), ascending_text(d), d.transit ? decimal(d.transit_altitude, 1) : "",
+                           d.rise ? decimal(d.rise_azimuth, 1) : "", d.set ? decimal(d.set_azimuth, 1) : "",
+                           decimal(d.age_days, 1), std::to_string(static_cast<long>(std::lround(d.distance_km)))});
+    }
+    return out;
+}
+
+std::string moon_plain(const std::vector<MoonDay>& days, const AlmanacHeading& heading)
+{
+    std::string out = plain_heading_text(heading);
+    out += "La luna in " + almanac_basis(heading.clock_time) +
+           ": sorge e tramonta il bordo superiore, culmina il centro; illuminata e fase alle 21:00; \"" + kDash +
+           "\": non accade quel giorno.\n";
+    const std::string note = clock_time_note(heading.year, heading.clock_time);
+    if (!note.empty()) out += note + "\n";
+    out += "\n";
+    const std::vector<std::string> top = {"Data", "Sorge", "Culmina", "Tramonta", "Illuminata", "Fase", "Ascendente/"};
+    const std::vector<std::string> bottom = {"", "", "", "", "(%)", "", "discendente"};
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const MoonDay& d = days[i];
+        rows.push_back({std::string(kWeekdays[weekday(d.date)]).substr(0, 3) + " " + short_date(d.date),
+                        optional_time(d.rise, kDash), optional_time(d.transit, kDash), optional_time(d.set, kDash),
+                        percent(d.illuminated) + (d.waxing ? " crescente" : " calante"), phase_text(d),
+                        ascending_text(d)});
+    }
+    return out + aligned_columns(top, bottom, rows);
+}
+
+}  // namespace solmira

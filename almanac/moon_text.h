@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The Moon's year at a place as text, beside the Sun's: the same heading lines, aligned columns
+// for reading or CSV for spreadsheets, an absent event an empty cell ("–" in the aligned text).
+
+#include "almanac/almanac_text.h"
+#include "sky/moon.h"
+
+#include <string>
+#include <vector>
+
+namespace solmira {
+
+// The Moon's days of year at place, in standard time or, with clock, in the time the clocks
+// showed (each place's mean time before Italy had one).
+std::vector<MoonDay> moon_table(const DatiPaese& place, int year, const ClockOffsets* clock = nullptr);
+
+// "Luna nuova", "Primo quarto", "Luna piena", "Ultimo quarto"
+const char* moon_phase_name(MoonPhase phase);
+// A time of the day on its clock, "07:42", to the minute (never "24:00").
+std::string moon_time_text(double hours);
+
+// The four heading lines of the Sun's CSV, then "Data", "Giorno della settimana", "Sorge la luna",
+// "Culmina la luna", "Tramonta la luna" (each with the basis), "Luna illuminata (%)", "Fase lunare"
+// (a principal phase and its time on its day), "Ascendente/discendente", then the transit's
+// altitude, the rising's and setting's azimuths, the age and the distance.
+std::string moon_csv(const std::vector<MoonDay>& days, const AlmanacHeading& heading);
+std::string moon_plain(const std::vector<MoonDay>& days, const AlmanacHeading& heading);
+
+}  // namespace solmira
