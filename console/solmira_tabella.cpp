@@ -7,6 +7,7 @@
 // 4 an internal failure (the program's own data damaged), 5 a tile not fetched.
 
 #include "almanac/almanac_text.h"
+#include "almanac/calendar_file.h"
 #include "almanac/moon_text.h"
 #include "almanac/year_table.h"
 #include "catalogue/commune_model.h"
@@ -47,6 +48,7 @@ enum Status { kDone = 0, kNoSuchCommune = 1, kBadUsage = 2, kNotWritten = 3, kDa
 
 constexpr const char* kUsage =
     "Uso: solmira-tabella [--luna] [--orologio] [--orizzonte] [--csv] COMUNE ANNO\n"
+    "     solmira-tabella --ics [--sole] COMUNE ANNO\n"
     "     solmira-tabella --scarica-terreno COMUNE\n"
     "\n"
     "Scrive la tabella dell'anno ANNO per il comune COMUNE: per ogni giorno inizio del\n"
@@ -64,6 +66,9 @@ constexpr const char* kUsage =
     "          dell'ora sono segnati. Prima del 12/12/1866 ogni comune ha il proprio tempo medio\n"
     "          locale; i luoghi divenuti italiani solo nel 1918-1924 (Bolzano, Trento, Trieste,\n"
     "          Gorizia, ...) seguono le regole italiane anche per gli anni precedenti\n"
+    "  --ics   un calendario iCalendar (RFC 5545, orari UTC) delle fasi principali della luna\n"
+    "          dell'anno, da importare nel telefono o nel calendario; con --sole anche l'alba e il\n"
+    "          tramonto di ogni giorno nel comune\n"
     "  --luna  la luna invece del sole: sorge, culmina e tramonta, parte illuminata, fasi\n"
     "          principali con l'ora, ascendente o discendente\n"
     "  --orizzonte  anche il sole diretto sopra i monti intorno: primo e ultimo momento e ore\n"
@@ -225,6 +230,8 @@ int run()
     bool clock_time = false;
     bool with_horizon = false;
     bool moon = false;
+    bool ics = false;
+    bool with_sun = false;
     bool fetch = false;
     bool options_end = false;
     QStringList operands;
@@ -244,6 +251,10 @@ int run()
             with_horizon = true;
         } else if (a == QLatin1String("--luna")) {
             moon = true;
+        } else if (a == QLatin1String("--ics")) {
+            ics = true;
+        } else if (a == QLatin1String("--sole")) {
+            with_sun = true;
         } else if (a == QLatin1String("--scarica-terreno")) {
             fetch = true;
         } else {
@@ -251,6 +262,9 @@ int run()
         }
     }
     if (moon && with_horizon) return usage_error("--orizzonte non vale per la luna");
+    if (with_sun && !ics) return usage_error("--sole vale solo con --ics");
+    if (ics && (csv || moon || with_horizon || clock_time))
+        return usage_error("--ics scrive un calendario a se': non si unisce a --csv, --luna, --orizzonte, --orologio");
     if (fetch && operands.size() != 1)
         return usage_error(operands.isEmpty() ? "manca il comune" : "con --scarica-terreno si indica il solo comune");
     if (operands.isEmpty()) return usage_error("mancano il comune e l'anno");
@@ -352,6 +366,14 @@ int run()
     heading.longitude = place.long_;
     heading.year = *year;
     heading.clock_time = clock_time;
+    if (ics) {
+        const std::vector<MoonDay> nights = moon_table(place, *year);
+        std::vector<AlmanacDay> sun;
+        if (with_sun) sun = year_table(module, place, *year);
+        const std::string name =
+            heading.province.empty() ? heading.commune : heading.commune + " (" + heading.province + ")";
+        return write_out(calendar_file(nights, {name, *year, with_sun ? &sun : nullptr}));
+    }
     if (moon) {
         const std::vector<MoonDay> nights = moon_table(place, *year, clock ? &*clock : nullptr);
         return write_out(csv ? moon_csv(nights, heading) : moon_plain(nights, heading));

@@ -118,8 +118,8 @@ expect_lines(0 "solmira-tabella: orizzonte piatto: nessun dato del terreno per q
 # named with its comune. Lido di Ostia lies 0.235° west of Rome's point: its true noon comes
 # 56 s later (astronomy-engine on 21 March 2026: 12:18:02 there, 12:17:06 in Rome).
 # The Moon: the Sun's heading lines, then its own header; Rome, 3 January 2026, whose rising
-# (16:45:52), setting (07:57:36) and full moon (11:03:26) astronomy-engine gives in UTC+1, with no
-# transit that day (the next is at 00:51 on the 4th).
+# (16:45:52), setting (07:57:36) and full moon (11:02:50, on the apparent longitudes) astronomy-engine
+# gives in UTC+1, with no transit that day (the next is at 00:51 on the 4th).
 expect(0 "<BOM>\"Roma (RM), latitudine 41,8919 N, longitudine 12,5113 E\"" --luna --csv roma 2026)
 set(ARGS --luna --csv roma 2026)
 expect_lines(0 "Data<sc>Giorno della settimana<sc>Sorge la luna \\(ora solare UTC\\+1\\)<sc>Culmina la luna \\(ora solare UTC\\+1\\)<sc>Tramonta la luna \\(ora solare UTC\\+1\\)<sc>Luna illuminata \\(%\\)<sc>Fase lunare \\(ora solare UTC\\+1\\)<sc>Ascendente/discendente<sc>.*"
