@@ -351,14 +351,14 @@ std::string direction_text(double degrees)
     return text.append("\xC2\xB0");
 }
 
-// "verso 135°–228° (6,2–39,7 km)" for each run of directions the data do not reach to the full
-// distance, one across north counted once; "in ogni direzione (…)" when none reaches it.
-std::string short_directions(const Horizon& h)
+// "verso 135°–228° (6,2–39,7 km)" for each run of directions the data reach less than wanted_m,
+// one across north counted once; "in ogni direzione (…)" when none reaches it.
+std::string short_directions(const Horizon& h, double wanted_m)
 {
     const char* const dash = "\xE2\x80\x93";
     const int n = h.directions();
     const auto reach = [&](int i) { return h.reach_m[static_cast<std::size_t>(i % n)]; };
-    const auto short_at = [&](int i) { return !h.complete(i % n); };
+    const auto short_at = [&](int i) { return reach(i) < wanted_m; };
     const auto span = [&](float least, float most) {
         std::string text = kilometres_text(least);
         if (kilometres_text(most) != text) text.append(dash).append(kilometres_text(most));
@@ -390,6 +390,13 @@ std::string short_directions(const Horizon& h)
     return text;
 }
 
+// A distance the program sets, in whole km when it is whole ("40"), else to a tenth.
+std::string set_distance_text(double metres)
+{
+    const double km = metres / 1000.0, whole = std::round(km);
+    return std::fabs(km - whole) < 1e-9 ? std::to_string(static_cast<long long>(whole)) : degrees_text(km);
+}
+
 }  // namespace
 
 std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
@@ -401,14 +408,27 @@ std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
     if (from_user_files) text.append(" dai file dell'utente");
     // Without the reach of each direction there is nothing to say of it.
     if (horizon->kind != HorizonKind::partial || horizon->reach_m.size() != horizon->altitude_deg.size()) return text;
-    const double full_km = horizon->max_distance_m / 1000.0;
-    const double whole_km = std::round(full_km);
     text.append(" \xE2\x80\x93 orizzonte parziale: i dati arrivano a meno di ")
-        .append(std::fabs(full_km - whole_km) < 1e-9 ? std::to_string(static_cast<long long>(whole_km))
-                                                     : degrees_text(full_km))
+        .append(set_distance_text(horizon->max_distance_m))
         .append(" km ")
-        .append(short_directions(*horizon))
+        .append(short_directions(*horizon, horizon->max_distance_m))
         .append("; l\xC3\xAC l'orizzonte vero pu\xC3\xB2 essere pi\xC3\xB9 alto");
+    return text;
+}
+
+std::string horizon_too_short_text(const Horizon& horizon, double least_m, bool from_user_files)
+{
+    if (horizon.reach_m.empty() || horizon.reach_m.size() != horizon.altitude_deg.size())
+        return horizon_source_text(nullptr);
+    std::string text = "orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: ";
+    text.append(from_user_files ? "i file dell'utente arrivano" : "i dati arrivano")
+        .append(" a meno di ")
+        .append(set_distance_text(least_m))
+        .append(" km ")
+        .append(short_directions(horizon, least_m))
+        .append(", e per un orizzonte servono almeno ")
+        .append(set_distance_text(least_m))
+        .append(" km in ogni direzione");
     return text;
 }
 

@@ -111,6 +111,10 @@ std::string kilometres_text(double metres);
 // full distance and how far they reach; none or nullptr "orizzonte piatto: nessun dato del
 // terreno per questo comune".
 std::string horizon_source_text(const Horizon* horizon, bool from_user_files = false);
+// What a heading says when the data cover the commune but reach less than least_m in some
+// directions, too little for a horizon: a flat one, which directions fall short and how far
+// they reach.
+std::string horizon_too_short_text(const Horizon& horizon, double least_m, bool from_user_files = false);
 
 // The name of the time shown: standard time or what the clocks showed.
 std::string almanac_basis(bool clock_time);

@@ -19,7 +19,6 @@
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
 #include "terrain/download/tile_download.h"
-#include "terrain/horizon_store.h"
 #include "terrain/source/horizon_source.h"
 
 #include <QCoreApplication>
@@ -30,6 +29,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -38,6 +39,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -73,8 +75,9 @@ constexpr const char* kUsage =
     "          principali con l'ora, ascendente o discendente\n"
     "  --orizzonte  anche il sole diretto sopra i monti intorno: primo e ultimo momento e ore\n"
     "          di sole diretto di ogni giorno, dall'orizzonte del comune calcolato sul modello\n"
-    "          del terreno (SRTM) quando il programma lo ha; l'intestazione dice da dove viene\n"
-    "          (con --csv anche lo standard error), o che l'orizzonte e' piatto\n"
+    "          del terreno (SRTM) quando il programma lo ha, o come la finestra dalle tessere\n"
+    "          SRTM della cartella Terreno dei dati di Solmira; l'intestazione dice da dove viene\n"
+    "          (con --csv anche lo standard error), o che l'orizzonte è piatto\n"
     "  --csv   testo CSV (UTF-8, separatore \";\", virgola decimale, righe CR LF) invece delle\n"
     "          colonne allineate\n"
     "  --scarica-terreno  scarica da Internet i tile di elevazione (SRTM, 30 m) che servono\n"
@@ -86,15 +89,79 @@ constexpr const char* kUsage =
     "dell'uscita non riuscita (disco pieno, uscita chiusa, ...), 4 errore interno (dati del\n"
     "programma danneggiati, orizzonti compresi), 5 un tile non scaricato.\n";
 
+// Writes all of text to the stream, or returns false with errno set. A Windows console is given
+// the text as UTF-16, which it shows whatever its code page; a file or a pipe gets the UTF-8
+// bytes, the same as on Linux.
+bool write_all(std::FILE* stream, std::string_view text)
+{
+#ifdef _WIN32
+    const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+        std::fflush(stream);
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a file's mark, not for the eye
+        std::wstring wide;
+        if (!text.empty()) {
+            const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+            wide.resize(static_cast<std::size_t>(std::max(size, 0)));
+            MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+        }
+        // In pieces, as old consoles take no more than some kilobytes a call; a pair of
+        // surrogates is not split.
+        constexpr std::size_t kPiece = 8192;
+        for (std::size_t at = 0; at < wide.size();) {
+            std::size_t count = std::min(kPiece, wide.size() - at);
+            if (at + count < wide.size() && IS_HIGH_SURROGATE(wide[at + count - 1])) --count;
+            DWORD written = 0;
+            if (!WriteConsoleW(handle, wide.data() + at, static_cast<DWORD>(count), &written, nullptr) ||
+                written == 0) {
+                errno = EIO;
+                return false;
+            }
+            at += written;
+        }
+        return true;
+    }
+    SetLastError(ERROR_SUCCESS);
+#endif
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0) return true;
+#ifdef _WIN32
+    // The C library calls a pipe whose reader has gone an invalid argument; the system knows better.
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED) errno = EPIPE;
+#endif
+    return false;
+}
+
+// A line on standard error, formatted as by printf.
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+void print_error(const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    std::va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    text.pop_back();
+    write_all(stderr, text);
+}
+
 int usage_error(const std::string& what)
 {
-    std::fprintf(stderr, "solmira-tabella: %s (solmira-tabella --help per l'uso)\n", what.c_str());
+    print_error("solmira-tabella: %s (solmira-tabella --help per l'uso)\n", what.c_str());
     return kBadUsage;
 }
 
 int damaged(const std::string& what)
 {
-    std::fprintf(stderr, "solmira-tabella: dati interni danneggiati: %s\n", what.c_str());
+    print_error("solmira-tabella: dati interni danneggiati: %s\n", what.c_str());
     return kDamaged;
 }
 
@@ -104,7 +171,7 @@ const char* write_failure_reason(int error)
         case ENOSPC:
             return "spazio esaurito sul dispositivo";
         case EBADF:
-            return "l'uscita e' chiusa";
+            return "l'uscita è chiusa";
         case EIO:
             return "errore di lettura o scrittura del dispositivo";
         case EFBIG:
@@ -113,8 +180,6 @@ const char* write_failure_reason(int error)
         case EDQUOT:
             return "quota del disco esaurita";
 #endif
-        case EPIPE:
-            return "chi leggeva l'uscita l'ha chiusa";
         case EINVAL:
             return "l'uscita non accetta testo";
         case 0:
@@ -125,12 +190,13 @@ const char* write_failure_reason(int error)
 }
 
 // All of text on standard output, flushed, so that a full disk is found here and not lost at
-// exit.
+// exit. A reader that has gone (head, a closed pager) is no fault to tell anyone of.
 int write_out(std::string_view text)
 {
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return kDone;
-    std::fprintf(stderr, "solmira-tabella: impossibile scrivere l'uscita: %s\n", write_failure_reason(errno));
+    if (write_all(stdout, text)) return kDone;
+    const int error = errno;
+    if (error != EPIPE)
+        print_error("solmira-tabella: impossibile scrivere l'uscita: %s\n", write_failure_reason(error));
     return kNotWritten;
 }
 
@@ -138,7 +204,7 @@ int write_out(std::string_view text)
 std::optional<int> read_year(const std::string& text, std::string& why)
 {
     if (text.empty()) {
-        why = "l'anno e' vuoto";
+        why = "l'anno è vuoto";
     } else if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         why = "sono ammesse solo cifre";
     } else if (text.size() == 1) {
@@ -167,6 +233,32 @@ AlmanacHeading heading_of(const CommuneModel& communes, CommuneSearch& search, i
     heading.commune = program_text(search.full_name(row));
     heading.province = open == std::string::npos ? std::string() : entry.substr(open + 1, entry.size() - open - 2);
     return heading;
+}
+
+// The comune's horizon as the year's window has it: the embedded one, else one computed from
+// the user's tiles in the folder the window reads them from (each file left out named on
+// standard error), else none. failure is set when the embedded horizons are damaged.
+HorizonAnswer horizon_of(ResourceSource& resources, int row, const DatiPaese& place, std::string& failure)
+{
+    HorizonSource source(resources);
+    std::optional<HorizonAnswer> answer;
+    QEventLoop loop;
+    QObject::connect(&source, &HorizonSource::files_refused, &source, [&source](const QStringList& messages) {
+        for (const QString& m : messages) print_error("solmira-tabella: %s\n", program_text(m).c_str());
+        print_error(
+            "solmira-tabella: i file della cartella \"%s\" che non sono tessere valide restano da parte; gli "
+            "altri si usano\n",
+            program_text(QDir::toNativeSeparators(source.folder())).c_str());
+    });
+    QObject::connect(&source, &HorizonSource::horizon_ready, &loop, [&](int ready, const HorizonAnswer& a) {
+        if (ready != row) return;
+        answer = a;
+        loop.quit();
+    });
+    answer = source.request(row, place.lat, place.long_);
+    failure = source.embedded_failure();
+    if (!answer && failure.empty()) loop.exec();
+    return answer ? *answer : HorizonAnswer{};
 }
 
 // The list's entries as the window has them.
@@ -275,7 +367,7 @@ int run()
     if (operands.size() > 2)
         return usage_error("troppi argomenti (" + std::to_string(operands.size()) +
                            "): un nome con spazi va tra virgolette, come \"castelletto sopra ticino\"");
-    if (operands[0].trimmed().isEmpty()) return usage_error("il comune e' vuoto");
+    if (operands[0].trimmed().isEmpty()) return usage_error("il comune è vuoto");
 
     std::string why;
     const std::optional<int> year = fetch ? std::optional<int>(0) : read_year(program_text(operands[1]), why);
@@ -313,15 +405,15 @@ int run()
     if (row < 0) {
         const QVector<int>& found = named.candidates;
         if (found.isEmpty()) {
-            std::fprintf(stderr, "solmira-tabella: nessun comune corrisponde a \"%s\"\n", program_text(wanted).c_str());
+            print_error("solmira-tabella: nessun comune corrisponde a \"%s\"\n", program_text(wanted).c_str());
             return kNoSuchCommune;
         }
         std::string some;
         for (qsizetype i = 0; i < found.size() && i < 10; ++i)
             some += (i ? ", " : "") + program_text(communes.entry(found[i]));
         if (found.size() > 10) some += ", ...";
-        std::fprintf(stderr, "solmira-tabella: \"%s\" indica %lld comuni: %s\n", program_text(wanted).c_str(),
-                     static_cast<long long>(found.size()), some.c_str());
+        print_error("solmira-tabella: \"%s\" indica %lld comuni: %s\n", program_text(wanted).c_str(),
+                    static_cast<long long>(found.size()), some.c_str());
         return kNoSuchCommune;
     }
 
@@ -342,15 +434,19 @@ int run()
             return damaged(f.description());
         }
     }
-    // The comune's horizon among those the program carries (its record is its catalogue number).
     std::optional<Horizon> horizon;
+    QString horizon_line;
     if (with_horizon) {
-        try {
-            // The comune's horizon is its point's: not that of a locality elsewhere.
-            for (StoredHorizon& s : decode_horizons(QtResources().fetch("orizzonti", "stringa")))
-                if (s.record == row + 1 && !(locality && locality->has_point())) horizon = std::move(s.horizon);
-        } catch (const Failure& f) {
-            return damaged(f.description());
+        if (locality && locality->has_point()) {
+            // A locality's own point: the comune's horizon is that of another point.
+            horizon_line = horizon_source_text(HorizonOrigin::flat);
+        } else {
+            QtResources horizons;
+            std::string failure;
+            HorizonAnswer answer = horizon_of(horizons, row, place, failure);
+            if (!failure.empty()) return damaged(failure);
+            horizon = std::move(answer.horizon);
+            horizon_line = answer.source;
         }
     }
     AlmanacHeading heading = heading_of(communes, search, row);
@@ -359,9 +455,9 @@ int run()
         heading.commune = locality->name + " (" + heading.commune + ", " + heading.province + ")";
         heading.province.clear();
     }
-    if (with_horizon) heading.horizon = horizon_source_text(horizon ? &*horizon : nullptr);
+    if (with_horizon) heading.horizon = program_text(horizon_line);
     // A spreadsheet is seldom read from its top: the source said where the user looks too.
-    if (with_horizon && csv) std::fprintf(stderr, "solmira-tabella: %s\n", heading.horizon.c_str());
+    if (with_horizon && csv) print_error("solmira-tabella: %s\n", heading.horizon.c_str());
     heading.latitude = place.lat;
     heading.longitude = place.long_;
     heading.year = *year;
@@ -390,15 +486,18 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     // The output is made with its own line ends; text mode would turn each LF into CR LF again.
     _setmode(_fileno(stdout), _O_BINARY);
+#else
+    // A reader that closes the pipe early is a write error like any other, not the end.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
     QCoreApplication app(argc, argv);
-    // The window's name: the same data folder, its tiles among them.
+    // The window's name: its data folder, where the user's terrain tiles are, is the same.
     QCoreApplication::setApplicationName(QStringLiteral("solmira"));
     try {
         return run();
     } catch (const std::exception& e) {
         // Nothing a user types gets here: the tables and the arithmetic failed.
-        std::fprintf(stderr, "solmira-tabella: errore interno: %s\n", e.what());
+        print_error("solmira-tabella: errore interno: %s\n", e.what());
         return kDamaged;
     }
 }

@@ -1,7 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # solmira-tabella: invocations, their exit status and the first line they print.
-#   cmake -DTOOL=solmira-tabella [-DEMULATOR=wine] -P console_test.cmake
+#   cmake -DTOOL=solmira-tabella -DWORK=<scratch folder> [-DEMULATOR=wine] [-DPYTHON=python3] -P console_test.cmake
 set(problems "")
+# The user's data folder, where the window and the tool look for terrain tiles, is one of the
+# test's own (on Linux; under Wine it is the test prefix's).
+file(REMOVE_RECURSE "${WORK}")
+set(ENV{XDG_DATA_HOME} "${WORK}/data")
+set(terrain "${WORK}/data/solmira/Terreno")
 # With OUTPUT_TO set, standard output goes to that file and the line is standard error's.
 function(expect status first_line)
   if(OUTPUT_TO)
@@ -54,7 +59,7 @@ expect(2 "solmira-tabella: manca l'anno dopo il comune (solmira-tabella --help p
 expect(2 "solmira-tabella: manca il comune prima dell'anno (solmira-tabella --help per l'uso)" 2025)
 expect(2 "solmira-tabella: mancano il comune e l'anno (solmira-tabella --help per l'uso)")
 expect(2 "solmira-tabella: troppi argomenti (3): un nome con spazi va tra virgolette, come \"castelletto sopra ticino\" (solmira-tabella --help per l'uso)" castelletto sopra 2026)
-expect(2 "solmira-tabella: il comune e' vuoto (solmira-tabella --help per l'uso)" " " 2025)
+expect(2 "solmira-tabella: il comune è vuoto (solmira-tabella --help per l'uso)" " " 2025)
 expect(2 "solmira-tabella: opzione sconosciuta --orologi (solmira-tabella --help per l'uso)" --orologi roma 2025)
 expect(2 "solmira-tabella: opzione sconosciuta -x (solmira-tabella --help per l'uso)" -x roma 2025)
 expect(0 "Uso: solmira-tabella [--luna] [--orologio] [--orizzonte] [--csv] COMUNE ANNO" --help)
@@ -132,13 +137,59 @@ expect(0 "<BOM>\"Viganella (Borgomezzavalle, VB), latitudine 46,0517 N, longitud
 expect(0 "Breuil-Cervinia (Valtournenche, AO), anno 2026" cervinia 2026)
 expect(1 "solmira-tabella: \"fornaci\" indica 7 localita': BARGA (LU) – Fornaci di Barga, BEINASCO (TO) – Fornaci, BRIOSCO (MB) – Fornaci, MONASTIER DI TREVISO (TV) – Fornaci, OLEGGIO (NO) – Fornaci, TERRANOVA DEI PASSERI(LO) – Fornaci, TORGIANO (PG) – Fornaci" fornaci 2026)
 set(ARGS "lido di ostia" 2026)
-expect_lines(0 "Lido di Ostia \\(Roma, RM\\), anno 2026" "latitudine 41.7321 N, longitudine 12.2765 E"
+expect_lines(0 "Lido di Ostia \\(Roma, RM\\), anno 2026" "latitudine 41,7321 N, longitudine 12,2765 E"
   "sab 21/03  [0-9:]+   [0-9:]+  12:18  .*")
 set(ARGS roma 2026)
 expect_lines(0 "sab 21/03  [0-9:]+   [0-9:]+  12:17  .*")
 # Another name of a comune's own point: the comune's point, under the name asked for.
 set(ARGS seppiana 2026)
-expect_lines(0 "Seppiana \\(Borgomezzavalle, VB\\), anno 2026" "latitudine 46.0583 N, longitudine 8.2166 E")
+expect_lines(0 "Seppiana \\(Borgomezzavalle, VB\\), anno 2026" "latitudine 46,0583 N, longitudine 8,2166 E")
+
+# The user's own tiles, as the window reads them (Linux only: under Wine the tool's data folder
+# is not the test's). A tile of 1201 x 1201 posts at 257 m (bytes 01 01), with a ridge at 1285 m
+# (05 05) on rows 184 to 190, 5.0 km south of Roma: at the winter solstice the sun's apparent
+# centre clears it from 08:30 to 15:46 (astronomy-engine, the ridge's altitude worked by hand).
+if(NOT EMULATOR)
+  string(ASCII 1 low)
+  string(ASCII 5 high)
+  string(REPEAT "${low}" 2402 low_row)
+  string(REPEAT "${high}" 2402 high_row)
+  string(REPEAT "${low_row}" 184 north)
+  string(REPEAT "${high_row}" 7 ridge)
+  string(REPEAT "${low_row}" 1010 south)
+  file(MAKE_DIRECTORY "${terrain}")
+  file(WRITE "${terrain}/N41E012.hgt" "${north}${ridge}${south}")
+  set(ARGS --orizzonte roma 2025)
+  expect_lines(0 "orizzonte dal modello del terreno \\(SRTM\\) dai file dell'utente – orizzonte parziale: i dati arrivano a meno di 40 km verso .*"
+    "dom 21/12  .*  24,7°        08:30       15:46        07:16")
+  # Data that stop 0.8 km north of Triora, too close for a horizon: flat, and why. The reach
+  # 0.77 km / cos(azimuth) is under 5 km within 81.1° of north.
+  file(RENAME "${terrain}/N41E012.hgt" "${terrain}/N43E007.hgt")
+  set(ARGS --orizzonte triora 2026)
+  expect_lines(0 "orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: i file dell'utente arrivano a meno di 5 km verso 279°–81° \\(0,7–4,7 km\\), e per un orizzonte servono almeno 5 km in ogni direzione")
+  # A folder named like a tile is named, once, on standard error.
+  file(MAKE_DIRECTORY "${terrain}/N41E012.hgt")
+  set(ARGS --orizzonte roma 2025)
+  expect_lines(0 "orizzonte piatto: nessun dato del terreno per questo comune"
+    "solmira-tabella: La cartella \"N41E012.hgt\" non è una tessera del terreno SRTM: una tessera è un file"
+    "solmira-tabella: i file della cartella \"${terrain}\" che non sono tessere valide restano da parte<sc> gli altri si usano")
+endif()
+
+# A reader that has closed the pipe before a byte is written: status 3, and not a word.
+if(PYTHON)
+  foreach(args "roma;2025" "--help")
+    execute_process(COMMAND ${PYTHON} -c [[
+import os, subprocess, sys
+read, write = os.pipe()
+os.close(read)
+done = subprocess.run(sys.argv[1:], stdout=write, stderr=subprocess.PIPE)
+sys.stdout.write("%d|%s" % (done.returncode, done.stderr.decode()))
+]] ${EMULATOR} ${TOOL} ${args} OUTPUT_VARIABLE got)
+    if(NOT got STREQUAL "3|")
+      string(APPEND problems "  ${args} into a closed pipe: status and standard error \"${got}\" (want \"3|\")\n")
+    endif()
+  endforeach()
+endif()
 
 # A full disk: the table and the help alike.
 if(NOT EMULATOR AND EXISTS /dev/full)

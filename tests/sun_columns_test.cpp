@@ -412,6 +412,22 @@ TEST(AlmanacText, HorizonSources)
          partial + "verso 42\u00B0 (39,9 km)" + higher},
     };
     for (const Case& c : cases) EXPECT_EQ(horizon_source_text(c.horizon, c.user), c.text) << c.why;
+
+    // Data too short for a horizon: flat, the directions under the least reach and how far they go.
+    Horizon near_edge = short_of(full, 80, 100, 1000);
+    near_edge.kind = HorizonKind::none;
+    Horizon everywhere = short_of(full, 0, 359, 2000);
+    everywhere.kind = HorizonKind::none;
+    const std::string too_few = "orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: ";
+    const std::string least = ", e per un orizzonte servono almeno 5 km in ogni direzione";
+    const Case too_short[] = {
+        {"one run", &near_edge, false,
+         too_few + "i dati arrivano a meno di 5 km verso 80\u00B0\u2013100\u00B0 (1,0\u20131,6 km)" + least},
+        {"every direction, from the user's files", &everywhere, true,
+         too_few + "i file dell'utente arrivano a meno di 5 km in ogni direzione (2,0\u20132,6 km)" + least},
+        {"no reach known", &none, false, "orizzonte piatto: nessun dato del terreno per questo comune"},
+    };
+    for (const Case& c : too_short) EXPECT_EQ(horizon_too_short_text(*c.horizon, 5000, c.user), c.text) << c.why;
 }
 
 }  // namespace

@@ -40,6 +40,23 @@ QString not_a_tile(const QString& name, const QString& why)
     return QString::fromUtf8("Il file \"%1\" non è una tessera del terreno SRTM: %2").arg(name, why);
 }
 
+// Why an entry named like a tile is not a file that can be read as one.
+QString not_a_file(const QFileInfo& entry)
+{
+    if (entry.isSymLink() && !entry.exists())
+        return QString::fromUtf8(
+                   "Il collegamento \"%1\" non è una tessera del terreno SRTM: porta a \"%2\", che non "
+                   "esiste")
+            .arg(entry.fileName(), QDir::toNativeSeparators(entry.symLinkTarget()));
+    if (entry.isDir())
+        return QString::fromUtf8("La cartella \"%1\" non è una tessera del terreno SRTM: una tessera è un file")
+            .arg(entry.fileName());
+    return QString::fromUtf8(
+               "\"%1\" non è una tessera del terreno SRTM: non è un file ordinario ma una pipe, un "
+               "socket o un dispositivo")
+        .arg(entry.fileName());
+}
+
 // Around the area a commune's horizon needs, the part of a tile read takes this much more, so
 // that the communes nearby find it read already.
 constexpr double kHeldMarginDeg = 0.15;
@@ -122,9 +139,10 @@ const std::map<int, Horizon>& HorizonSource::embedded_horizons()
             // Read in place and decoded once, on the first commune asked for.
             for (StoredHorizon& s : decode_horizons(resources_.fetch("orizzonti", "stringa")))
                 embedded_->emplace(s.record, std::move(s.horizon));
-        } catch (const Failure&) {
+        } catch (const Failure& f) {
             // A program built without the horizons computes them all from the user's tiles.
             embedded_->clear();
+            embedded_failure_ = f.description();
         }
     }
     return *embedded_;
@@ -145,8 +163,10 @@ std::vector<HorizonSource::UserTile> HorizonSource::scan_folder(QStringList& ref
     }
     std::vector<UserTile> tiles;
     if (folder_.isEmpty()) return tiles;
-    // Hidden files (a desktop's own) are not the user's.
-    const QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files, QDir::Name);
+    // Hidden files (a desktop's own) are not the user's. Folders, links to nothing and special
+    // files are listed too: one named like a tile is meant as one, and is told why it is not.
+    const QFileInfoList files =
+        QDir(folder_).entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& file : files) {
         const QString stamp = stamp_of(file);
         if (unusable_.contains(stamp)) continue;
@@ -155,7 +175,12 @@ std::vector<HorizonSource::UserTile> HorizonSource::scan_folder(QStringList& ref
         try {
             corner = hgt_tile_corner(program_text(file.fileName()));
         } catch (const Failure& f) {
-            refuse(stamp, qt_text(f.description()), refused);
+            if (file.isFile()) refuse(stamp, qt_text(f.description()), refused);
+            continue;
+        }
+        if (!file.isFile()) {
+            // Never opened: a FIFO would hold the reading up for good.
+            refuse(stamp, not_a_file(file), refused);
             continue;
         }
         if (file.size() != kSmallTileBytes && file.size() != kLargeTileBytes) {
@@ -298,9 +323,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                 answer.horizon = std::move(h);
             } else if (h.directions() > 0) {
                 // The point is covered, the land around it not far enough.
-                answer.source +=
-                    QString::fromUtf8(" (i file dell'utente non arrivano a %1 km dal comune in ogni direzione)")
-                        .arg(QString::fromStdString(kilometres_text(settings.min_covered_m)));
+                answer.source = QString::fromStdString(horizon_too_short_text(h, settings.min_covered_m, true));
             }
         } catch (...) {
             // Whatever went wrong, the commune keeps a flat horizon and the program goes on.

@@ -65,6 +65,8 @@ public:
     std::optional<HorizonAnswer> request(int row, double latitude, double longitude);
 
     const QString& folder() const { return folder_; }
+    // Why the embedded horizons would not read, once a request has looked for them; "" when they did.
+    const std::string& embedded_failure() const { return embedded_failure_; }
 
 signals:
     void horizon_ready(int row, const solmira::HorizonAnswer& answer);
@@ -89,8 +91,9 @@ private:
     HorizonSourceOptions options_;
     QString folder_;
     std::optional<std::map<int, Horizon>> embedded_;  // by catalogue record
-    std::map<int, HorizonAnswer> known_;              // by row, for the folder as signature_ says
-    QString signature_;                               // of the usable tiles, when known_ was filled
+    std::string embedded_failure_;
+    std::map<int, HorizonAnswer> known_;  // by row, for the folder as signature_ says
+    QString signature_;                   // of the usable tiles, when known_ was filled
     QSet<int> pending_;
     QSet<QString> refused_;   // stamps of the files already named
     QSet<QString> unusable_;  // stamps of the files that would not read as tiles

@@ -24,6 +24,9 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 Q_DECLARE_METATYPE(solmira::HorizonAnswer)
 
@@ -332,6 +335,61 @@ private slots:
         QCOMPARE(ready.at(2).at(1).value<HorizonAnswer>().horizon->ground_m, 300.0);
     }
 
+    // Entries named like tiles that are no files to read: each named once with why, never opened,
+    // the good tile beside them used; a folder of another name is the user's business.
+    void entries_that_are_not_files()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), ridge_tile());
+        const QDir folder(dir.path());
+        const struct {
+            QString name;
+            QString message;
+        } named[] = {
+            {QStringLiteral("N41E013.hgt"),
+             QString::fromUtf8(
+                 "La cartella \"N41E013.hgt\" non è una tessera del terreno SRTM: una tessera è un file")},
+#ifdef Q_OS_UNIX
+            {QStringLiteral("N42E012.hgt"),
+             QString::fromUtf8("Il collegamento \"N42E012.hgt\" non è una tessera del terreno SRTM: porta a \"%1\", "
+                               "che non esiste")
+                 .arg(folder.filePath(QStringLiteral("scaricato/N42E012.hgt")))},
+            {QStringLiteral("N41E011.hgt"),
+             QString::fromUtf8("\"N41E011.hgt\" non è una tessera del terreno SRTM: non è un file ordinario ma una "
+                               "pipe, un socket o un dispositivo")},
+#endif
+        };
+        QVERIFY(folder.mkdir(QStringLiteral("N41E013.hgt")));
+        QVERIFY(folder.mkdir(QStringLiteral("vecchi")));
+#ifdef Q_OS_UNIX
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("scaricato/N42E012.hgt")),
+                            folder.filePath(QStringLiteral("N42E012.hgt"))));
+        // Opened, it would hold the worker up until a writer came.
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("N41E011.hgt"))).constData(), 0600), 0);
+#endif
+        QtResources resources;
+        HorizonSourceOptions options;
+        options.folder = dir.path();
+        HorizonSource source(resources, options);
+        QSignalSpy refused(&source, &HorizonSource::files_refused);
+        QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+        const int roma = catalogue().row(QStringLiteral("ROMA (RM)"));
+        const DatiPaese place = catalogue().place(roma);
+        for (int time = 0; time < 2; ++time) {
+            if (!source.request(roma, place.lat, place.long_)) QVERIFY(ready.wait(10000));
+        }
+        QStringList messages;
+        for (const QList<QVariant>& s : refused) messages += s.at(0).toStringList();
+        QStringList wanted;
+        for (const auto& n : named) wanted.append(n.message);
+        messages.sort();
+        wanted.sort();
+        QCOMPARE(messages, wanted);
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(ready.at(0).at(1).value<HorizonAnswer>().origin, HorizonOrigin::user_tiles);
+    }
+
     // A commune on the user's tile but too near its edge, with nothing beyond: flat, and why.
     void too_little_around_is_flat()
     {
@@ -343,14 +401,18 @@ private slots:
         options.folder = dir.path();
         HorizonSource source(resources, options);
         QSignalSpy ready(&source, &HorizonSource::horizon_ready);
-        // 2.2 km south of the tile's north edge: the northern rays reach less than 5 km.
+        // 2.2 km south of the tile's north edge: a ray reaches 2.2 km / cos(azimuth), less than 5 km
+        // within 63.6° of north; a sector counts its ray nearest north (3/8° off its centre).
         QVERIFY(!source.request(100000, 41.98, 12.5));
         QVERIFY(ready.wait(10000));
         const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
         QCOMPARE(answer.origin, HorizonOrigin::flat);
         QVERIFY(!answer.horizon);
-        QCOMPARE(answer.source, QString::fromUtf8("orizzonte piatto: nessun dato del terreno per questo comune (i file "
-                                                  "dell'utente non arrivano a 5,0 km dal comune in ogni direzione)"));
+        QCOMPARE(
+            answer.source,
+            QString::fromUtf8("orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: i file "
+                              "dell'utente arrivano a meno di 5 km verso 297°–63° (2,2–4,8 km), e per un orizzonte "
+                              "servono almeno 5 km in ogni direzione"));
     }
 
     // The computation runs in another thread: while it is held up, the caller's events go on.
