@@ -10,7 +10,6 @@
 #include "engine/calendar.h"
 
 #include <array>
-#include <span>
 
 namespace solmira {
 
@@ -77,9 +76,6 @@ public:
     // The sun hours after the day's midnight (-12 to 36).
     SunPosition at(const Observer& observer, double hours) const;
     SunPosition at(const ObserverSite& site, double hours) const;
-    // out[i] is the sun at first_hours + i * step_hours.
-    void track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const;
-    void track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const;
 
     // The day after this one.
     SunDay following() const;

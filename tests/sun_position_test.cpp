@@ -168,22 +168,18 @@ TEST(SunDay, InterpolationFollowsTheEphemeris)
         SunDay day(c.first, 1.0);
         for (int i = 0; i < c.days; ++i, day = day.following()) {
             for (const Observer& o : observers) {
-                // A path at one-minute steps from 12 hours before the day to 12 hours after it.
-                std::vector<SunPosition> path(48 * 60 + 1);
-                day.track(o, -12.0, 1.0 / 60.0, path);
-                for (std::size_t k = 0; k < path.size(); k += 103) {
-                    const double hours = -12.0 + static_cast<double>(k) / 60.0;
+                // From 12 hours before the day to 12 hours after it, every 103 minutes.
+                for (int minutes = 0; minutes <= 48 * 60; minutes += 103) {
+                    const double hours = -12.0 + minutes / 60.0;
                     const SunPosition direct = sun_position(o, day.julian_day_ut(hours));
-                    const SunPosition single = day.at(o, hours);
+                    const SunPosition p = day.at(o, hours);
                     ErrorSummary& summary = hours >= 0.0 && hours <= 24.0 ? within : around;
-                    for (const SunPosition& p : {path[k], single}) {
-                        // The azimuth as the angle it spans on the sky, which near the zenith is
-                        // far less than the difference of the azimuths.
-                        summary.add(angle_difference(p.azimuth, direct.azimuth) *
-                                    std::cos(direct.altitude * std::numbers::pi / 180.0));
-                        summary.add(p.altitude - direct.altitude);
-                        summary.add(p.apparent_altitude - direct.apparent_altitude);
-                    }
+                    // The azimuth as the angle it spans on the sky, which near the zenith is far
+                    // less than the difference of the azimuths.
+                    summary.add(angle_difference(p.azimuth, direct.azimuth) *
+                                std::cos(direct.altitude * std::numbers::pi / 180.0));
+                    summary.add(p.altitude - direct.altitude);
+                    summary.add(p.apparent_altitude - direct.apparent_altitude);
                 }
             }
         }
