@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sky/sun_position.h"
 
+#include "sky/precession.h"
+
 #include <libnova/dynamical_time.h>
 #include <libnova/julian_day.h>
 #include <libnova/nutation.h>
-#include <libnova/precession.h>
 #include <libnova/refraction.h>
 #include <libnova/sidereal_time.h>
 #include <libnova/solar.h>
@@ -26,6 +27,9 @@ constexpr double kParallaxArcsec = 8.794;      // the sun's horizontal parallax 
 constexpr double kPressureMbar = 1010.0;
 constexpr double kTemperatureC = 10.0;
 constexpr double kNodeSpacingHours = 12.0;
+
+// The Julian epoch (TT) of a Julian ephemeris day.
+double julian_epoch(double jde) { return 2000.0 + (jde - 2451545.0) / 365.25; }
 
 double wrap_degrees(double degrees)
 {
@@ -55,8 +59,8 @@ Ephemeris read_ephemeris(double jd_ut)
     e.distance = sun.R;
     e.nutation_longitude = nutation.longitude;
     e.nutation_obliquity = nutation.obliquity;
-    // libnova gives the mean obliquity of the date with the two nutations.
-    e.mean_obliquity = nutation.ecliptic;
+    // Not libnova's: its cubic drifts away from the real obliquity a few thousand years out.
+    e.mean_obliquity = mean_obliquity(julian_epoch(e.jde));
     return e;
 }
 
@@ -83,24 +87,23 @@ Ephemeris carried(const Ephemeris& middle, double jd_ut)
 
 // libnova's solar coordinates are VSOP87 referred to the ecliptic and equinox of J2000, and its
 // own apparent place adds the nutation of the date to those and turns them with the obliquity
-// of the date. Here the J2000 place is precessed to the date first and the nutation applied
-// after, as a rotation, so that none of the frames is mixed.
+// of the date. Here the J2000 place is precessed to the date first, by the long-term precession
+// rather than libnova's polynomials (6 degrees out in 9999), and the nutation applied after, as
+// a rotation, so that none of the frames is mixed.
 SunPlace place_of(double jd_ut, const Ephemeris& e)
 {
     ln_helio_posn sun{e.longitude - kAberrationArcsec / 3600.0 / e.distance, e.latitude, e.distance};
     ln_rect_posn r{};
     ln_get_rect_from_helio(&sun, &r);  // the J2000 equator
-    ln_equ_posn j2000{std::atan2(r.Y, r.X) / kDegree, std::atan2(r.Z, std::hypot(r.X, r.Y)) / kDegree};
-    ln_equ_posn mean{};
-    ln_get_equ_prec2(&j2000, JD2000, e.jde, &mean);
+    const std::array<Vector3, 3> precession = precession_matrix(julian_epoch(e.jde));
+    const auto row = [&r](const Vector3& m) { return m[0] * r.X + m[1] * r.Y + m[2] * r.Z; };
 
     const double mean_obliquity = e.mean_obliquity * kDegree;
     const double true_obliquity = (e.mean_obliquity + e.nutation_obliquity) * kDegree;
     const double dpsi = e.nutation_longitude * kDegree;
 
     // Mean equator of date -> mean ecliptic -> longitude advanced by the nutation -> true equator.
-    const double ra = mean.ra * kDegree, dec = mean.dec * kDegree;
-    const double x = std::cos(dec) * std::cos(ra), y = std::cos(dec) * std::sin(ra), z = std::sin(dec);
+    const double x = row(precession[0]), y = row(precession[1]), z = row(precession[2]);
     const double ye = y * std::cos(mean_obliquity) + z * std::sin(mean_obliquity);
     const double ze = -y * std::sin(mean_obliquity) + z * std::cos(mean_obliquity);
     const double xn = x * std::cos(dpsi) - ye * std::sin(dpsi);
