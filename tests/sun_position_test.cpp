@@ -112,8 +112,9 @@ TEST(SunPosition, DailyEventsAgreeWithAnIndependentEphemeris)
 // nobody can foretell, and the two programs guess it apart. The other ephemeris is not exact out
 // there either: its shortened series put the sun's latitude on the ecliptic of J2000 0.013 degree
 // from the long-term ecliptic in the year 1, 0.07 degree in 7000 and 0.33 degree in 9999 (where
-// libnova's series stay within 0.002 degree of it), and its equator of 9999 is 0.07 degree from
-// the long-term one; the limits follow, the azimuths', which the declination moves more, wider.
+// libnova's series stay within 0.002 degree of it), so that its June sun climbs above its own
+// obliquity, by 0.11 degree in 7000 and 0.38 degree in 9999. The limits follow; the azimuths',
+// which the declination moves more, are wider.
 TEST(SunPosition, FarYearsAgreeWithAnIndependentEphemeris)
 {
     const auto rows = reference_rows("day", "sun_far_years.csv");
