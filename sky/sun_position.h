@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the sun stands: its azimuth and the altitude of its centre seen from a place at any
-// instant of the actual date, from the libnova ephemeris. Unlike the day table, which holds one
-// common year, this follows the real calendar (leap years included) to a few thousandths of a
-// degree.
+// instant of the actual date, from the libnova ephemeris and the long-term precession
+// (sky/precession.h). Unlike the day table, which holds one common year, this follows the real
+// calendar (leap years included) to a few thousandths of a degree.
 //
 // libnova keeps caches in static variables: call these from one thread only.
 
