@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sky/sun_position.h"
 
+#include "sky/precession.h"
+
 #include <libnova/dynamical_time.h>
 #include <libnova/julian_day.h>
 #include <libnova/nutation.h>
-#include <libnova/precession.h>
 #include <libnova/refraction.h>
 #include <libnova/sidereal_time.h>
 #include <libnova/solar.h>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -27,6 +27,9 @@ constexpr double kParallaxArcsec = 8.794;      // the sun's horizontal parallax 
 constexpr double kPressureMbar = 1010.0;
 constexpr double kTemperatureC = 10.0;
 constexpr double kNodeSpacingHours = 12.0;
+
+// The Julian epoch (TT) of a Julian ephemeris day.
+double julian_epoch(double jde) { return 2000.0 + (jde - 2451545.0) / 365.25; }
 
 double wrap_degrees(double degrees)
 {
@@ -56,8 +59,8 @@ Ephemeris read_ephemeris(double jd_ut)
     e.distance = sun.R;
     e.nutation_longitude = nutation.longitude;
     e.nutation_obliquity = nutation.obliquity;
-    // libnova gives the mean obliquity of the date with the two nutations.
-    e.mean_obliquity = nutation.ecliptic;
+    // Not libnova's: its cubic drifts away from the real obliquity a few thousand years out.
+    e.mean_obliquity = mean_obliquity(julian_epoch(e.jde));
     return e;
 }
 
@@ -84,24 +87,23 @@ Ephemeris carried(const Ephemeris& middle, double jd_ut)
 
 // libnova's solar coordinates are VSOP87 referred to the ecliptic and equinox of J2000, and its
 // own apparent place adds the nutation of the date to those and turns them with the obliquity
-// of the date. Here the J2000 place is precessed to the date first and the nutation applied
-// after, as a rotation, so that none of the frames is mixed.
+// of the date. Here the J2000 place is precessed to the date first, by the long-term precession
+// rather than libnova's polynomials (6 degrees out in 9999), and the nutation applied after, as
+// a rotation, so that none of the frames is mixed.
 SunPlace place_of(double jd_ut, const Ephemeris& e)
 {
     ln_helio_posn sun{e.longitude - kAberrationArcsec / 3600.0 / e.distance, e.latitude, e.distance};
     ln_rect_posn r{};
     ln_get_rect_from_helio(&sun, &r);  // the J2000 equator
-    ln_equ_posn j2000{std::atan2(r.Y, r.X) / kDegree, std::atan2(r.Z, std::hypot(r.X, r.Y)) / kDegree};
-    ln_equ_posn mean{};
-    ln_get_equ_prec2(&j2000, JD2000, e.jde, &mean);
+    const std::array<Vector3, 3> precession = precession_matrix(julian_epoch(e.jde));
+    const auto row = [&r](const Vector3& m) { return m[0] * r.X + m[1] * r.Y + m[2] * r.Z; };
 
     const double mean_obliquity = e.mean_obliquity * kDegree;
     const double true_obliquity = (e.mean_obliquity + e.nutation_obliquity) * kDegree;
     const double dpsi = e.nutation_longitude * kDegree;
 
     // Mean equator of date -> mean ecliptic -> longitude advanced by the nutation -> true equator.
-    const double ra = mean.ra * kDegree, dec = mean.dec * kDegree;
-    const double x = std::cos(dec) * std::cos(ra), y = std::cos(dec) * std::sin(ra), z = std::sin(dec);
+    const double x = row(precession[0]), y = row(precession[1]), z = row(precession[2]);
     const double ye = y * std::cos(mean_obliquity) + z * std::sin(mean_obliquity);
     const double ze = -y * std::sin(mean_obliquity) + z * std::cos(mean_obliquity);
     const double xn = x * std::cos(dpsi) - ye * std::sin(dpsi);
@@ -119,48 +121,6 @@ SunPlace place_of(double jd_ut, const Ephemeris& e)
 SunPlace evaluate(double jd_ut) { return place_of(jd_ut, read_ephemeris(jd_ut)); }
 
 using Site = ObserverSite;
-
-// Two atan2 at once in the lanes of a vector (GCC's extension), for the many points of a path: a
-// point's altitude and azimuth, at under half the library's cost. In each lane the smaller of the
-// two over the larger is brought within 1/64 of the nearest 32nd, whose arc tangent is known, and
-// the rest goes by the series, whose first term left out is under 1e-17. Within 5e-16 of the
-// library's; what the reduction cannot take (zeros, infinities, NaN) goes to the library.
-using Pair = double __attribute__((vector_size(16)));
-using PairMask = std::int64_t __attribute__((vector_size(16)));
-
-std::array<double, 2> arc_tangents(double y0, double x0, double y1, double x1)
-{
-    // atan(k / 32), k = 0 to 32.
-    // clang-format off
-    static constexpr std::array<double, 33> kOf32nds = {
-        0.0, 0.031239833430268277, 0.06241880999595735, 0.09347678115858947, 0.12435499454676144,
-        0.15499674192394097, 0.18534794999569476, 0.21535769969773805, 0.24497866312686414, 0.2741674511196588,
-        0.3028848683749714, 0.3310960767041321, 0.35877067027057225, 0.38588266939807375, 0.4124104415973873,
-        0.43833655985795783, 0.4636476090008061, 0.48833395105640554, 0.5123894603107377, 0.5358112379604637,
-        0.5585993153435624, 0.5807563535676704, 0.6022873461349642, 0.6231993299340659, 0.6435011087932844,
-        0.6632029927060933, 0.6823165548747481, 0.7008544078844502, 0.7188299996216245, 0.7362574289814281,
-        0.7531512809621944, 0.7695264804056583, 0.7853981633974483};
-    // clang-format on
-    constexpr PairMask kMagnitude = {INT64_MAX, INT64_MAX}, kSign = {INT64_MIN, INT64_MIN};
-    const Pair y = {y0, y1}, x = {x0, x1};
-    const Pair ax = (Pair)((PairMask)x & kMagnitude), ay = (Pair)((PairMask)y & kMagnitude);
-    const PairMask steep = ay > ax;
-    const Pair big = steep ? ay : ax, small = steep ? ax : ay;
-    const Pair r = small / big;
-    if (!(r[0] <= 1.0 && r[1] <= 1.0)) [[unlikely]]
-        return {std::atan2(y0, x0), std::atan2(y1, x1)};
-    const int k0 = static_cast<int>(r[0] * 32.0 + 0.5), k1 = static_cast<int>(r[1] * 32.0 + 0.5);
-    const Pair c = Pair{static_cast<double>(k0), static_cast<double>(k1)} * (1.0 / 32.0);
-    // atan(r) - atan(c), its tangent taken from small and big so that r's rounding stays out.
-    const Pair t = (small - c * big) / (big + c * small), t2 = t * t;
-    constexpr double kThird = 1.0 / 3.0, kFifth = 1.0 / 5.0, kSeventh = 1.0 / 7.0;
-    const Pair known = {kOf32nds[static_cast<std::size_t>(k0)], kOf32nds[static_cast<std::size_t>(k1)]};
-    Pair a = known + t * ((1.0 - t2 * kThird) + t2 * t2 * (kFifth - t2 * kSeventh));
-    a = steep ? std::numbers::pi / 2.0 - a : a;
-    a = x < 0.0 ? std::numbers::pi - a : a;
-    a = (Pair)((PairMask)a | ((PairMask)y & kSign));
-    return {a[0], a[1]};
-}
 
 // libnova's refraction (Bennett's) takes the apparent altitude; the apparent altitude a of an
 // airless altitude h solves a = h + R(a), found by secant steps.
@@ -216,11 +176,11 @@ double with_refraction(const double* refraction, double altitude)
 }
 
 // The sun in the direction up, towards the south, towards the west (a vector of about unit length)
-// with the horizontal parallax in radians, by arc_tangents; the apparent altitude left out.
-[[gnu::always_inline]] inline SunPosition seen_airless(double up, double south, double west, double parallax)
+// with the horizontal parallax in radians; the apparent altitude left out.
+SunPosition seen_airless(double up, double south, double west, double parallax)
 {
     const double level = std::sqrt(south * south + west * west);
-    const auto [elevation, bearing] = arc_tangents(up, level, west, south);
+    const double elevation = std::atan2(up, level), bearing = std::atan2(west, south);
     // Seen from the surface rather than the earth's centre, the sun stands lower by the
     // parallax times the cosine of its altitude.
     const double altitude = (elevation - parallax * level) * kRadian;
@@ -248,25 +208,6 @@ std::array<double, 3> quadratic(double before, double middle, double after)
 }
 
 double value(const std::array<double, 3>& c, double u) { return c[0] + u * (c[1] + u * c[2]); }
-
-// A quadratic's values at u, u + du, u + 2 du, ... by its first and second differences.
-class Steps {
-public:
-    Steps(const std::array<double, 3>& c, double u, double du)
-        : value_(value(c, u)), first_(du * (c[1] + c[2] * (2.0 * u + du))), second_(2.0 * c[2] * du * du)
-    {
-    }
-    double next()
-    {
-        const double v = value_;
-        value_ += first_;
-        first_ += second_;
-        return v;
-    }
-
-private:
-    double value_, first_, second_;
-};
 
 }  // namespace
 
@@ -386,67 +327,6 @@ SunPosition SunDay::at(const ObserverSite& site, double hours) const
     const double cos_rest = cos_drift * site.cos_lon - sin_drift * site.sin_lon;
     return locate(site, sin_dec, cos_dec, sin_turn * cos_rest + cos_turn * sin_rest,
                   cos_turn * cos_rest - sin_turn * sin_rest, value(parallax_, u));
-}
-
-void SunDay::track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const
-{
-    track(Site(observer), first_hours, step_hours, out);
-}
-
-void SunDay::track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const
-{
-    // The hour angle is the earth's turning, 15 degrees an hour, plus the drift and the
-    // longitude. Over the path the turning advances by the same step each time, so its sine and
-    // cosine go by a rotation, and the slow quadratics by their differences; both start afresh
-    // at each block so that no rounding builds up. The arc tangents then go over the whole block,
-    // so that the processor has many points' divisions under way at once.
-    constexpr std::size_t kBlock = 64;
-    const double step = 15.0 * step_hours * kDegree, sin_step = std::sin(step), cos_step = std::cos(step);
-    const double du = step_hours / kNodeSpacingHours;
-    const double* refraction = refraction_table();
-    // What the direction in the horizon's frame is made of, as quadratics: the declination's
-    // sine and cosine with the latitude's, and the drift turned by the longitude.
-    const auto scaled = [](const std::array<double, 3>& c, double by) {
-        return std::array<double, 3>{c[0] * by, c[1] * by, c[2] * by};
-    };
-    const auto sum = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
-        return std::array<double, 3>{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-    };
-    const std::array<double, 3> up_still = scaled(sin_declination_, site.sin_lat);
-    const std::array<double, 3> up_turning = scaled(cos_declination_, site.cos_lat);
-    const std::array<double, 3> south_turning = scaled(cos_declination_, site.sin_lat);
-    const std::array<double, 3> south_still = scaled(sin_declination_, site.cos_lat);
-    const std::array<double, 3> sin_rest = sum(scaled(sin_drift_, site.cos_lon), scaled(cos_drift_, site.sin_lon));
-    const std::array<double, 3> cos_rest = sum(scaled(cos_drift_, site.cos_lon), scaled(sin_drift_, -site.sin_lon));
-    const std::array<double, 3> lowering_of = scaled(parallax_, kDegree);
-    std::array<double, kBlock> up, south, west, lowering;
-    for (std::size_t first = 0; first < out.size(); first += kBlock) {
-        const std::size_t count = std::min(kBlock, out.size() - first);
-        const double hours = first_hours + static_cast<double>(first) * step_hours;
-        const double turn = std::remainder(15.0 * hours, 360.0) * kDegree;
-        double sin_turn = std::sin(turn), cos_turn = std::cos(turn);
-        const double u = hours / kNodeSpacingHours - 1.0;
-        Steps up_still_at(up_still, u, du), up_turning_at(up_turning, u, du);
-        Steps south_turning_at(south_turning, u, du), south_still_at(south_still, u, du);
-        Steps cos_dec_at(cos_declination_, u, du), sin_rest_at(sin_rest, u, du), cos_rest_at(cos_rest, u, du);
-        Steps lowering_at(lowering_of, u, du);
-        for (std::size_t j = 0; j < count; ++j) {
-            const double sin_r = sin_rest_at.next(), cos_r = cos_rest_at.next();
-            const double sin_h = sin_turn * cos_r + cos_turn * sin_r;
-            const double cos_h = cos_turn * cos_r - sin_turn * sin_r;
-            // The direction in the horizon's frame: up, towards the south, towards the west.
-            up[j] = up_still_at.next() + up_turning_at.next() * cos_h;
-            south[j] = south_turning_at.next() * cos_h - south_still_at.next();
-            west[j] = cos_dec_at.next() * sin_h;
-            lowering[j] = lowering_at.next();
-            const double s = sin_turn * cos_step + cos_turn * sin_step;
-            cos_turn = cos_turn * cos_step - sin_turn * sin_step;
-            sin_turn = s;
-        }
-        for (std::size_t j = 0; j < count; ++j) out[first + j] = seen_airless(up[j], south[j], west[j], lowering[j]);
-        for (std::size_t j = 0; j < count; ++j)
-            out[first + j].apparent_altitude = with_refraction(refraction, out[first + j].altitude);
-    }
 }
 
 namespace {

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the sun stands: its azimuth and the altitude of its centre seen from a place at any
-// instant of the actual date, from the libnova ephemeris. Unlike the day table, which holds one
-// common year, this follows the real calendar (leap years included) to a few thousandths of a
-// degree.
+// instant of the actual date, from the libnova ephemeris and the long-term precession
+// (sky/precession.h). Unlike the day table, which holds one common year, this follows the real
+// calendar (leap years included) to a few thousandths of a degree.
 //
 // libnova keeps caches in static variables: call these from one thread only.
 
 #include "engine/calendar.h"
 
 #include <array>
-#include <span>
 
 namespace solmira {
 
@@ -77,9 +76,6 @@ public:
     // The sun hours after the day's midnight (-12 to 36).
     SunPosition at(const Observer& observer, double hours) const;
     SunPosition at(const ObserverSite& site, double hours) const;
-    // out[i] is the sun at first_hours + i * step_hours.
-    void track(const Observer& observer, double first_hours, double step_hours, std::span<SunPosition> out) const;
-    void track(const ObserverSite& site, double first_hours, double step_hours, std::span<SunPosition> out) const;
 
     // The day after this one.
     SunDay following() const;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sky/sun_position.h"
 
+#include "sky/precession.h"
+
 #include "data/loader.h"
 #include "engine/calendar.h"
 #include "engine/solar.h"
@@ -61,11 +63,12 @@ CalendarDate date_of_day(std::int64_t days_since_1970)
     return date;
 }
 
-// The rows of the file written by tools/sky_reference.mjs sun from an independent ephemeris.
-std::vector<std::vector<std::string>> reference_rows(const std::string& kind)
+// The rows of a file written by tools/sky_reference.mjs from an independent ephemeris.
+std::vector<std::vector<std::string>> reference_rows(const std::string& kind,
+                                                     const std::string& file = "sun_reference.csv")
 {
-    std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/sun_reference.csv");
-    if (!in) throw std::runtime_error("cannot read sun_reference.csv");
+    std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/" + file);
+    if (!in) throw std::runtime_error("cannot read " + file);
     std::vector<std::vector<std::string>> rows;
     std::string line;
     while (std::getline(in, line)) {
@@ -100,6 +103,69 @@ TEST(SunPosition, DailyEventsAgreeWithAnIndependentEphemeris)
         EXPECT_NEAR(e.rise_hours, std::stod(r[5]), 5.0 / 3600.0) << where;
         EXPECT_NEAR(e.transit_hours, std::stod(r[7]), 5.0 / 3600.0) << where;
         EXPECT_NEAR(e.set_hours, std::stod(r[9]), 5.0 / 3600.0) << where;
+    }
+}
+
+// Far from 2000 the precession's and the obliquity's short polynomials fail (the declination
+// of a summer solstice in 9999 came out 28.8 degrees); the long-term ones must keep the sun where
+// the other ephemeris has it. The times are left out: they hang on the earth's slowing, which
+// nobody can foretell, and the two programs guess it apart. The other ephemeris is not exact out
+// there either: its shortened series put the sun's latitude on the ecliptic of J2000 0.013 degree
+// from the long-term ecliptic in the year 1, 0.07 degree in 7000 and 0.33 degree in 9999 (where
+// libnova's series stay within 0.002 degree of it), so that its June sun climbs above its own
+// obliquity, by 0.11 degree in 7000 and 0.38 degree in 9999. The limits follow; the azimuths',
+// which the declination moves more, are wider.
+TEST(SunPosition, FarYearsAgreeWithAnIndependentEphemeris)
+{
+    const auto rows = reference_rows("day", "sun_far_years.csv");
+    ASSERT_EQ(rows.size(), 6u * 6u * 4u);
+    struct Year {
+        int year;
+        double altitude, azimuth;  // degrees
+    };
+    const Year years[] = {{1, 0.04, 0.06},     {1000, 0.01, 0.015}, {3000, 0.01, 0.015},
+                          {5000, 0.05, 0.075}, {7000, 0.12, 0.2},   {9999, 0.45, 0.65}};
+    for (const Year& y : years) {
+        const std::string year = std::to_string(y.year);
+        ErrorSummary noon_alt("noon altitude in " + year + " (deg)"),
+            rise_set("rise and set azimuths in " + year + " (deg)");
+        for (const auto& r : rows) {
+            const CalendarDate date = read_iso_date(r[4]);
+            if (date.year != y.year) continue;
+            const SunEvents e = sun_events(SunDay(date, 1.0), {std::stod(r[2]), std::stod(r[3])});
+            const std::string where = r[1] + " " + r[4];
+            ASSERT_TRUE(e.rises && e.sets) << where;
+            noon_alt.add(e.transit.altitude - std::stod(r[8]));
+            rise_set.add(angle_difference(e.rise.azimuth, std::stod(r[6])));
+            rise_set.add(angle_difference(e.set.azimuth, std::stod(r[10])));
+            EXPECT_NEAR(e.transit.altitude, std::stod(r[8]), y.altitude) << where;
+            EXPECT_NEAR(angle_difference(e.rise.azimuth, std::stod(r[6])), 0.0, y.azimuth) << where;
+            EXPECT_NEAR(angle_difference(e.set.azimuth, std::stod(r[10])), 0.0, y.azimuth) << where;
+        }
+    }
+}
+
+// Apart from any other ephemeris: the sun keeps to the ecliptic of the date, so at the solstices
+// its declination reaches the obliquity of the date, give or take the nutation (under 0.003
+// degree) and the series' latitude, which strays by 0.002 degree in 9999. A frame of the ecliptic or the equator off in a far year shows as a solstice too high
+// or too low.
+TEST(SunPosition, SolsticesReachTheObliquityInEveryYear)
+{
+    for (const int year : {1, 100, 1000, 2000, 3000, 5000, 7000, 9999}) {
+        double highest = -90.0, lowest = 90.0;
+        for (const int month : {6, 12})
+            for (int d = 1; d <= 31; ++d) {
+                const CalendarDate date{year, month, d};
+                if (d > days_in_month(year, month)) continue;
+                const SunDay day(date, 0.0);
+                for (double hours = 0.0; hours < 24.0; hours += 3.0) {
+                    highest = std::max(highest, day.declination(hours));
+                    lowest = std::min(lowest, day.declination(hours));
+                }
+            }
+        const double obliquity = mean_obliquity(year);
+        EXPECT_NEAR(highest, obliquity, 0.005) << year;
+        EXPECT_NEAR(lowest, -obliquity, 0.005) << year;
     }
 }
 
@@ -168,22 +234,18 @@ TEST(SunDay, InterpolationFollowsTheEphemeris)
         SunDay day(c.first, 1.0);
         for (int i = 0; i < c.days; ++i, day = day.following()) {
             for (const Observer& o : observers) {
-                // A path at one-minute steps from 12 hours before the day to 12 hours after it.
-                std::vector<SunPosition> path(48 * 60 + 1);
-                day.track(o, -12.0, 1.0 / 60.0, path);
-                for (std::size_t k = 0; k < path.size(); k += 103) {
-                    const double hours = -12.0 + static_cast<double>(k) / 60.0;
+                // From 12 hours before the day to 12 hours after it, every 103 minutes.
+                for (int minutes = 0; minutes <= 48 * 60; minutes += 103) {
+                    const double hours = -12.0 + minutes / 60.0;
                     const SunPosition direct = sun_position(o, day.julian_day_ut(hours));
-                    const SunPosition single = day.at(o, hours);
+                    const SunPosition p = day.at(o, hours);
                     ErrorSummary& summary = hours >= 0.0 && hours <= 24.0 ? within : around;
-                    for (const SunPosition& p : {path[k], single}) {
-                        // The azimuth as the angle it spans on the sky, which near the zenith is
-                        // far less than the difference of the azimuths.
-                        summary.add(angle_difference(p.azimuth, direct.azimuth) *
-                                    std::cos(direct.altitude * std::numbers::pi / 180.0));
-                        summary.add(p.altitude - direct.altitude);
-                        summary.add(p.apparent_altitude - direct.apparent_altitude);
-                    }
+                    // The azimuth as the angle it spans on the sky, which near the zenith is far
+                    // less than the difference of the azimuths.
+                    summary.add(angle_difference(p.azimuth, direct.azimuth) *
+                                std::cos(direct.altitude * std::numbers::pi / 180.0));
+                    summary.add(p.altitude - direct.altitude);
+                    summary.add(p.apparent_altitude - direct.apparent_altitude);
                 }
             }
         }

@@ -8,6 +8,7 @@
 //   node tools/sky_reference.mjs times resources/PAESI > tests/data/sky_times.csv
 //   node tools/sky_reference.mjs year BOLZANO 46.490669 11.339820 2024 2025 2026 > tests/data/sky_bolzano.txt
 //   node tools/sky_reference.mjs sun > tests/data/sun_reference.csv
+//   node tools/sky_reference.mjs far > tests/data/sun_far_years.csv
 //   node tools/sky_reference.mjs direct tests/data/borgomezzavalle_horizon.csv > tests/data/borgomezzavalle_sun.csv
 //   node tools/sky_reference.mjs day-table
 //   node tools/sky_reference.mjs moon > tests/data/moon_reference.csv
@@ -15,6 +16,7 @@
 // times:     sunrise, true noon and sunset of a dozen comuni on two dates each
 // year:      every day of some years at one place, with the twilights
 // sun:       rising and setting azimuths, noon altitude, and positions at instants
+// far:       the same days' rows in the years 1 to 9999
 // direct:    the minutes of direct sun over a horizon given as a table of altitudes
 // moon:      the Moon's risings, transits and settings over a few days at a far-north, a
 //            far-south and three other comuni from 1900 to 2100; its quarters and its perigees
@@ -127,6 +129,22 @@ function year(args) {
   return out.join('\n') + '\n';
 }
 
+// A "day" row of the sun mode: rising, transit and setting of the date (YYYY-MM-DD) at a place.
+function dayRow(name, lat, lon, day) {
+  const f = (x, digits) => x.toFixed(digits);
+  const observer = new Astronomy.Observer(lat, lon, 0);
+  const [y, m, d] = day.split('-').map(Number);
+  const startMs = dayStart(y, m, d);
+  const start = new Date(startMs);
+  const rise = Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, +1, start, 1, DEPRESSION_DEG);
+  const set = Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, -1, start, 1, DEPRESSION_DEG);
+  const transit = Astronomy.SearchHourAngle(Astronomy.Body.Sun, observer, 0, start).time;
+  return ['day', name, lat, lon, day,
+    f(hoursAfter(startMs, rise), 6), f(horizontal(rise, observer).azimuth, 5),
+    f(hoursAfter(startMs, transit), 6), f(horizontal(transit, observer).altitude, 5),
+    f(hoursAfter(startMs, set), 6), f(horizontal(set, observer).azimuth, 5)].join(';');
+}
+
 // Rows (semicolons, '#' lines are comments):
 //   day;COMMUNE;LAT;LON;YYYY-MM-DD;RISE_H;RISE_AZ;TRANSIT_H;TRANSIT_ALT;SET_H;SET_AZ
 //     the centre crossing 50' below the horizon, airless, seen from the surface; azimuth from
@@ -158,21 +176,7 @@ function sun() {
   const out = [];
   out.push(`# The sun from astronomy-engine ${version} (npm), written by tools/sky_reference.mjs sun.`);
   out.push('# Observers at sea level; positions topocentric, of date, with aberration; see the generator.');
-  for (const [name, lat, lon] of communes) {
-    const observer = new Astronomy.Observer(lat, lon, 0);
-    for (const day of days) {
-      const [y, m, d] = day.split('-').map(Number);
-      const startMs = Date.UTC(y, m - 1, d) - ZONE_HOURS * 3600e3;
-      const start = new Date(startMs);
-      const rise = Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, +1, start, 1, DEPRESSION_DEG);
-      const set = Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, -1, start, 1, DEPRESSION_DEG);
-      const transit = Astronomy.SearchHourAngle(Astronomy.Body.Sun, observer, 0, start).time;
-      out.push(['day', name, lat, lon, day,
-        f(hoursAfter(startMs, rise), 6), f(horizontal(rise, observer).azimuth, 5),
-        f(hoursAfter(startMs, transit), 6), f(horizontal(transit, observer).altitude, 5),
-        f(hoursAfter(startMs, set), 6), f(horizontal(set, observer).azimuth, 5)].join(';'));
-    }
-  }
+  for (const [name, lat, lon] of communes) for (const day of days) out.push(dayRow(name, lat, lon, day));
   // Instants spread over 1950-2080 and over the hours, by a fixed sequence so that the file is
   // made again the same.
   let seed = 20240229;
@@ -189,6 +193,25 @@ function sun() {
         f(apparent.altitude, 5)].join(';'));
     }
   }
+  return out.join('\n') + '\n';
+}
+
+// The "day" rows of the sun mode for years far from ours, where the precession's short
+// polynomials fail: the solstices, the equinoxes and two days between, at four comuni.
+function far() {
+  const communes = [
+    ['PREDOI', 47.04031, 12.10663],
+    ['LAMPEDUSA E LINOSA', 35.50142, 12.60964],
+    ['BARDONECCHIA', 45.07462, 6.69888],
+    ['ROMA', 41.89193, 12.51133],
+  ];
+  const out = [
+    `# The sun from astronomy-engine ${version} (npm), written by tools/sky_reference.mjs far.`,
+    '# Rows as in sun_reference.csv; proleptic Gregorian dates.',
+  ];
+  for (const y of [1, 1000, 3000, 5000, 7000, 9999])
+    for (const md of ['02-05', '03-20', '06-21', '08-10', '09-23', '12-21'])
+      for (const [name, lat, lon] of communes) out.push(dayRow(name, lat, lon, `${String(y).padStart(4, '0')}-${md}`));
   return out.join('\n') + '\n';
 }
 
@@ -326,9 +349,9 @@ function moon() {
 }
 
 const [mode, ...rest] = process.argv.slice(2);
-const modes = { times: () => times(rest[0]), year: () => year(rest), sun, direct: () => direct(rest[0]), 'day-table': dayTable, moon };
+const modes = { times: () => times(rest[0]), year: () => year(rest), sun, far, direct: () => direct(rest[0]), 'day-table': dayTable, moon };
 if (!modes[mode]) {
-  process.stderr.write('usage: sky_reference.mjs times PAESI | year NAME LAT LON YEAR... | sun | direct HORIZON_CSV | day-table | moon\n');
+  process.stderr.write('usage: sky_reference.mjs times PAESI | year NAME LAT LON YEAR... | sun | far | direct HORIZON_CSV | day-table | moon\n');
   process.exit(2);
 }
 process.stdout.write(modes[mode]());

@@ -15,6 +15,12 @@ namespace {
 const solmira::Observer kRome{41.89193, 12.51133};
 constexpr int kMinutes = 24 * 60;
 
+// The day's path at one-minute steps, as a picture takes it.
+void trace(const solmira::SunDay& day, const solmira::ObserverSite& site, std::vector<solmira::SunPosition>& path)
+{
+    for (int i = 0; i < kMinutes; ++i) path[static_cast<std::size_t>(i)] = day.at(site, i / 60.0);
+}
+
 void BM_SunPositionOneInstant(benchmark::State& state)
 {
     double jd = 2460676.5;
@@ -65,9 +71,10 @@ BENCHMARK(BM_SkySceneOfAnotherDay)->Unit(benchmark::kMillisecond);
 void BM_DayPathOfMadeDay(benchmark::State& state)
 {
     const solmira::SunDay day({2024, 6, 21}, 1.0);
+    const solmira::ObserverSite site(kRome);
     std::vector<solmira::SunPosition> path(kMinutes);
     for (auto _ : state) {
-        day.track(kRome, 0.0, 1.0 / 60.0, path);
+        trace(day, site, path);
         benchmark::DoNotOptimize(path.data());
     }
 }
@@ -77,11 +84,12 @@ BENCHMARK(BM_DayPathOfMadeDay)->Unit(benchmark::kMicrosecond);
 // middle, and the path.
 void BM_DayPathOfALoneDay(benchmark::State& state)
 {
+    const solmira::ObserverSite site(kRome);
     std::vector<solmira::SunPosition> path(kMinutes);
     int year = 2000;
     for (auto _ : state) {
         const solmira::SunDay day({year, 3, 14}, 1.0);
-        day.track(kRome, 0.0, 1.0 / 60.0, path);
+        trace(day, site, path);
         benchmark::DoNotOptimize(path.data());
         year = year < 2040 ? year + 1 : 2000;
     }
@@ -91,11 +99,12 @@ BENCHMARK(BM_DayPathOfALoneDay)->Unit(benchmark::kMicrosecond);
 // Day after day, as a year is gone through: the same work for each day.
 void BM_DayPathOfFollowingDay(benchmark::State& state)
 {
+    const solmira::ObserverSite site(kRome);
     std::vector<solmira::SunPosition> path(kMinutes);
     solmira::SunDay day({2024, 1, 1}, 1.0);
     for (auto _ : state) {
         day = day.following();
-        day.track(kRome, 0.0, 1.0 / 60.0, path);
+        trace(day, site, path);
         benchmark::DoNotOptimize(path.data());
     }
 }
