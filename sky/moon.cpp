@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sky/moon.h"
 #include "sky/delta_t.h"
+#include "sky/precession.h"
 
 #include <libnova/lunar.h>
 #include <libnova/nutation.h>
-#include <libnova/precession.h>
 #include <libnova/sidereal_time.h>
 #include <libnova/solar.h>
 #include <libnova/utility.h>
@@ -79,27 +79,15 @@ Sums sums(double jd_ut)
     s.moon_longitude = wrap360(std::atan2(moon.Y, moon.X) / kDegree);
     s.moon_latitude = std::atan2(moon.Z, std::hypot(moon.X, moon.Y)) / kDegree;
 
-    // J2000 ecliptic -> J2000 equator -> precessed to the mean equator of date -> nutation, the
-    // same frames as the sun's own place.
+    // J2000 ecliptic -> J2000 equator -> the true equator of date, as the sun's own place.
     const double ye = moon.Y * std::cos(kJ2000Obliquity) - moon.Z * std::sin(kJ2000Obliquity);
     const double ze = moon.Y * std::sin(kJ2000Obliquity) + moon.Z * std::cos(kJ2000Obliquity);
-    ln_equ_posn j2000{wrap360(std::atan2(ye, moon.X) / kDegree), std::atan2(ze, std::hypot(moon.X, ye)) / kDegree};
-    ln_equ_posn mean{};
-    ln_get_equ_prec2(&j2000, kJ2000, jde, &mean);
     ln_nutation nutation{};
     ln_get_nutation(jd_ut, &nutation);
-    const double mean_obliquity = nutation.ecliptic * kDegree;
+    const Vector3 t = true_equator_of_date({moon.X / distance, ye / distance, ze / distance}, jde,
+                                           {nutation.longitude, nutation.obliquity, nutation.ecliptic});
+    s.moon_equator_of_date = {t[0] * distance, t[1] * distance, t[2] * distance};
     const double true_obliquity = (nutation.ecliptic + nutation.obliquity) * kDegree;
-    const double dpsi = nutation.longitude * kDegree;
-    const double ra = mean.ra * kDegree, dec = mean.dec * kDegree;
-    const double x = std::cos(dec) * std::cos(ra), y = std::cos(dec) * std::sin(ra), z = std::sin(dec);
-    const double y1 = y * std::cos(mean_obliquity) + z * std::sin(mean_obliquity);
-    const double z1 = -y * std::sin(mean_obliquity) + z * std::cos(mean_obliquity);
-    const double xn = x * std::cos(dpsi) - y1 * std::sin(dpsi);
-    const double yn = x * std::sin(dpsi) + y1 * std::cos(dpsi);
-    const double yt = yn * std::cos(true_obliquity) - z1 * std::sin(true_obliquity);
-    const double zt = yn * std::sin(true_obliquity) + z1 * std::cos(true_obliquity);
-    s.moon_equator_of_date = {xn * distance, yt * distance, zt * distance};
     s.equation_of_equinoxes = nutation.longitude * std::cos(true_obliquity);
     return s;
 }

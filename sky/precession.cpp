@@ -117,4 +117,22 @@ double mean_obliquity(double julian_epoch)
     return std::atan2(std::sqrt(dot(across, across)), dot(equator, ecliptic)) * 180.0 / std::numbers::pi;
 }
 
+Vector3 true_equator_of_date(const Vector3& j2000, double jde, const Nutation& nutation)
+{
+    constexpr double kDegree = std::numbers::pi / 180.0;
+    const std::array<Vector3, 3> precession = precession_matrix(2000.0 + (jde - 2451545.0) / 365.25);
+    const auto row = [&j2000](const Vector3& m) { return m[0] * j2000[0] + m[1] * j2000[1] + m[2] * j2000[2]; };
+    const double mean_obliquity = nutation.mean_obliquity * kDegree;
+    const double true_obliquity = (nutation.mean_obliquity + nutation.obliquity) * kDegree;
+    const double dpsi = nutation.longitude * kDegree;
+    const double x = row(precession[0]), y = row(precession[1]), z = row(precession[2]);
+    const double ye = y * std::cos(mean_obliquity) + z * std::sin(mean_obliquity);
+    const double ze = -y * std::sin(mean_obliquity) + z * std::cos(mean_obliquity);
+    const double xn = x * std::cos(dpsi) - ye * std::sin(dpsi);
+    const double yn = x * std::sin(dpsi) + ye * std::cos(dpsi);
+    const double yt = yn * std::cos(true_obliquity) - ze * std::sin(true_obliquity);
+    const double zt = yn * std::sin(true_obliquity) + ze * std::cos(true_obliquity);
+    return {xn, yt, zt};
+}
+
 }  // namespace solmira

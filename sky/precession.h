@@ -26,4 +26,15 @@ std::array<Vector3, 3> precession_matrix(double julian_epoch);
 // The mean obliquity of the date (degrees): the angle between the two poles.
 double mean_obliquity(double julian_epoch);
 
+// The nutation of the date, degrees: in longitude, in obliquity, and the mean obliquity it is
+// applied to.
+struct Nutation {
+    double longitude = 0, obliquity = 0, mean_obliquity = 0;
+};
+
+// A vector of the J2000 equator in the true equator and equinox of the date: precessed to the
+// mean equator of date, then turned by the nutation (mean equator -> mean ecliptic -> longitude
+// advanced -> true equator), each frame a rotation of its own. jde: the date, Julian ephemeris day.
+Vector3 true_equator_of_date(const Vector3& j2000, double jde, const Nutation& nutation);
+
 }  // namespace solmira

@@ -95,21 +95,10 @@ SunPlace place_of(double jd_ut, const Ephemeris& e)
     ln_helio_posn sun{e.longitude - kAberrationArcsec / 3600.0 / e.distance, e.latitude, e.distance};
     ln_rect_posn r{};
     ln_get_rect_from_helio(&sun, &r);  // the J2000 equator
-    const std::array<Vector3, 3> precession = precession_matrix(julian_epoch(e.jde));
-    const auto row = [&r](const Vector3& m) { return m[0] * r.X + m[1] * r.Y + m[2] * r.Z; };
-
-    const double mean_obliquity = e.mean_obliquity * kDegree;
+    const Vector3 t =
+        true_equator_of_date({r.X, r.Y, r.Z}, e.jde, {e.nutation_longitude, e.nutation_obliquity, e.mean_obliquity});
+    const double xn = t[0], yt = t[1], zt = t[2];
     const double true_obliquity = (e.mean_obliquity + e.nutation_obliquity) * kDegree;
-    const double dpsi = e.nutation_longitude * kDegree;
-
-    // Mean equator of date -> mean ecliptic -> longitude advanced by the nutation -> true equator.
-    const double x = row(precession[0]), y = row(precession[1]), z = row(precession[2]);
-    const double ye = y * std::cos(mean_obliquity) + z * std::sin(mean_obliquity);
-    const double ze = -y * std::sin(mean_obliquity) + z * std::cos(mean_obliquity);
-    const double xn = x * std::cos(dpsi) - ye * std::sin(dpsi);
-    const double yn = x * std::sin(dpsi) + ye * std::cos(dpsi);
-    const double yt = yn * std::cos(true_obliquity) - ze * std::sin(true_obliquity);
-    const double zt = yn * std::sin(true_obliquity) + ze * std::cos(true_obliquity);
     const double true_ra = std::atan2(yt, xn) / kDegree;
     const double true_dec = std::atan2(zt, std::hypot(xn, yt)) / kDegree;
 
