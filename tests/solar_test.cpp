@@ -104,8 +104,8 @@ TEST(CivilTwilight, WorkedExamplesBitForBit)
     for (const auto& ex : examples) {
         SCOPED_TRACE(std::string(ex.record) + ", day " + std::to_string(ex.day));
         const Module1 m = module_for(ex.record, ex.day, ex.decl, ex.tm12);
-        EXPECT_SINGLE(civil_twilight_cosine(m.tab_paesi[1].lat, m.tab_giorni[ex.day].decl), ex.x);
-        const Twilight t = civil_twilight(m.tab_paesi[1], m.tab_giorni[ex.day], 15.0f);
+        EXPECT_SINGLE(twilight_cosine(m.tab_paesi[1].lat, m.tab_giorni[ex.day].decl, kCivilDepression), ex.x);
+        const Twilight t = twilight(m.tab_paesi[1], m.tab_giorni[ex.day], 15.0f, kCivilDepression);
         ASSERT_TRUE(t.ends);
         EXPECT_SINGLE(t.start, ex.start);
         EXPECT_SINGLE(t.end, ex.end);
@@ -118,8 +118,8 @@ TEST(CivilTwilight, WhereTheSunStaysHighItNeitherStartsNorEnds)
 {
     // 70 degrees north at the solstice: beyond the engine's threshold, and no message.
     const Module1 m = module_for("NORD (XX), 12, 70", 172, "23.44", "12.027");
-    EXPECT_SINGLE(civil_twilight_cosine(70.0f, 23.44f), "-1.5243269");
-    EXPECT_FALSE(civil_twilight(m.tab_paesi[1], m.tab_giorni[172], 15.0f).ends);
+    EXPECT_SINGLE(twilight_cosine(70.0f, 23.44f, kCivilDepression), "-1.5243269");
+    EXPECT_FALSE(twilight(m.tab_paesi[1], m.tab_giorni[172], 15.0f, kCivilDepression).ends);
 }
 
 TEST(OrariSole, LongitudeIsReducedToSevenDigits)
