@@ -51,6 +51,20 @@ int days_in_month(int y, int m)
     return m == 2 && is_leap_year(y) ? 29 : kDays[m - 1];
 }
 
+CalendarDate next_day(CalendarDate d)
+{
+    if (d.day < days_in_month(d.year, d.month)) {
+        ++d.day;
+    } else {
+        d.day = 1;
+        if (++d.month > 12) {
+            d.month = 1;
+            ++d.year;
+        }
+    }
+    return d;
+}
+
 int weekday(const CalendarDate& date)
 {
     // Serial day 0 (1 March of year 0) was a Wednesday.

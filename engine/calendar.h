@@ -32,6 +32,8 @@ double Julian(const CalendarDate& InDate);
 
 bool is_leap_year(int year);
 int days_in_month(int year, int month);
+// The calendar day after date.
+CalendarDate next_day(CalendarDate date);
 // 0 for Monday to 6 for Sunday (proleptic Gregorian calendar).
 int weekday(const CalendarDate& date);
 // Days from 1 January 1970 to date, negative before it.
