@@ -94,7 +94,7 @@ TEST(RealTerrain, TheHorizonFromThePartsOfTilesItNeeds)
 // The rows of a reference file, its comment lines skipped, each cut at its commas.
 std::vector<std::vector<std::string>> reference_rows(const std::string& name)
 {
-    std::ifstream in(std::string(SOLMIRA_SOURCE_ROOT_TESTS) + "/data/" + name);
+    std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/" + name);
     std::vector<std::vector<std::string>> rows;
     std::string line;
     bool header = true;
