@@ -2,6 +2,7 @@
 #include "sky/sun_position.h"
 
 #include "data/loader.h"
+#include "data_files.h"
 #include "engine/calendar.h"
 #include "engine/solar.h"
 #include "fake_resources.h"
@@ -11,10 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,19 +61,11 @@ CalendarDate date_of_day(std::int64_t days_since_1970)
 }
 
 // The rows of the file written by tools/sky_reference.mjs sun from an independent ephemeris.
-std::vector<std::vector<std::string>> reference_rows(const std::string& kind)
+std::vector<testing::DataRow> reference_rows(const std::string& kind)
 {
-    std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/sun_reference.csv");
-    if (!in) throw std::runtime_error("cannot read sun_reference.csv");
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream s(line);
-        for (std::string field; std::getline(s, field, ';');) fields.push_back(field);
-        if (fields[0] == kind) rows.push_back(fields);
-    }
+    std::vector<testing::DataRow> rows;
+    for (testing::DataRow& fields : testing::data_rows("sun_reference.csv", ';'))
+        if (fields[0] == kind) rows.push_back(std::move(fields));
     return rows;
 }
 
