@@ -160,7 +160,8 @@ private:
     CommuneModel& model_;
 };
 
-int run()
+// resources: the embedded texts, from the caller so that a test can hand it damaged ones.
+int run(ResourceSource& resources)
 {
     bool csv = false;
     bool clock_time = false;
@@ -203,7 +204,6 @@ int run()
     CommuneModel communes;
     try {
         ModelFiller list(communes);
-        QtResources resources;
         carica_dati(module, list, resources);
         communes.publish();
     } catch (const Failure& f) {
@@ -233,7 +233,7 @@ int run()
     std::optional<ClockOffsets> clock;
     if (clock_time) {
         try {
-            clock.emplace(QtResources().fetch("ore", "stringa"));
+            clock.emplace(resources.fetch("ore", "stringa"));
         } catch (const Failure& f) {
             return damaged(f.description());
         }
@@ -242,7 +242,7 @@ int run()
     std::optional<Horizon> horizon;
     if (with_horizon) {
         try {
-            for (StoredHorizon& s : decode_horizons(QtResources().fetch("orizzonti", "stringa")))
+            for (StoredHorizon& s : decode_horizons(resources.fetch("orizzonti", "stringa")))
                 if (s.record == row + 1) horizon = std::move(s.horizon);
         } catch (const Failure& f) {
             return damaged(f.description());
@@ -263,6 +263,8 @@ int run()
 
 }  // namespace
 
+// A test compiles this file without main, to call run() itself.
+#ifndef SOLMIRA_TABELLA_NO_MAIN
 int main(int argc, char** argv)
 {
 #ifdef _WIN32
@@ -271,10 +273,12 @@ int main(int argc, char** argv)
 #endif
     QCoreApplication app(argc, argv);
     try {
-        return run();
+        QtResources resources;
+        return run(resources);
     } catch (const std::exception& e) {
         // Nothing a user types gets here: the tables and the arithmetic failed.
         std::fprintf(stderr, "solmira-tabella: errore interno: %s\n", e.what());
         return kDamaged;
     }
 }
+#endif
