@@ -316,7 +316,8 @@ int fetch_terrain(const DatiPaese& place)
     return download.succeeded() ? kDone : kNotFetched;
 }
 
-int run()
+// resources: the embedded texts, from the caller so that a test can hand it damaged ones.
+int run(ResourceSource& resources)
 {
     bool csv = false;
     bool clock_time = false;
@@ -377,7 +378,6 @@ int run()
     CommuneModel communes;
     try {
         ModelFiller list(communes);
-        QtResources resources;
         carica_dati(module, list, resources);
         communes.publish();
     } catch (const Failure& f) {
@@ -429,7 +429,7 @@ int run()
     std::optional<ClockOffsets> clock;
     if (clock_time) {
         try {
-            clock.emplace(QtResources().fetch("ore", "stringa"));
+            clock.emplace(resources.fetch("ore", "stringa"));
         } catch (const Failure& f) {
             return damaged(f.description());
         }
@@ -441,9 +441,8 @@ int run()
             // A locality's own point: the comune's horizon is that of another point.
             horizon_line = horizon_source_text(HorizonOrigin::flat);
         } else {
-            QtResources horizons;
             std::string failure;
-            HorizonAnswer answer = horizon_of(horizons, row, place, failure);
+            HorizonAnswer answer = horizon_of(resources, row, place, failure);
             if (!failure.empty()) return damaged(failure);
             horizon = std::move(answer.horizon);
             horizon_line = answer.source;
@@ -481,6 +480,8 @@ int run()
 
 }  // namespace
 
+// A test compiles this file without main, to call run() itself.
+#ifndef SOLMIRA_TABELLA_NO_MAIN
 int main(int argc, char** argv)
 {
 #ifdef _WIN32
@@ -494,10 +495,12 @@ int main(int argc, char** argv)
     // The window's name: its data folder, where the user's terrain tiles are, is the same.
     QCoreApplication::setApplicationName(QStringLiteral("solmira"));
     try {
-        return run();
+        QtResources resources;
+        return run(resources);
     } catch (const std::exception& e) {
         // Nothing a user types gets here: the tables and the arithmetic failed.
         print_error("solmira-tabella: errore interno: %s\n", e.what());
         return kDamaged;
     }
 }
+#endif

@@ -22,6 +22,10 @@ enum FailureNumber : std::int32_t {
     kFailureInvalidOperation = 5,
     kFailureMissingResource = 1813,
     kFailureInternal = 51,
+    // The elevation tiles: a file that is not one (wrong name or size, no measured height at
+    // all), and a file that cannot be opened or read.
+    kFailureBadFileFormat = 321,
+    kFailureFileAccess = 75,
 };
 
 class Failure : public std::runtime_error {

@@ -51,6 +51,20 @@ int days_in_month(int y, int m)
     return m == 2 && is_leap_year(y) ? 29 : kDays[m - 1];
 }
 
+CalendarDate next_day(CalendarDate d)
+{
+    if (d.day < days_in_month(d.year, d.month)) {
+        ++d.day;
+    } else {
+        d.day = 1;
+        if (++d.month > 12) {
+            d.month = 1;
+            ++d.year;
+        }
+    }
+    return d;
+}
+
 int weekday(const CalendarDate& date)
 {
     // Serial day 0 (1 March of year 0) was a Wednesday.
@@ -136,13 +150,6 @@ CalendarDate julian_calendar_date(const CalendarDate& gregorian)
     const std::int64_t m = (5 * e + 2) / 153;
     return {static_cast<int>(d - 4800 + m / 10), static_cast<int>(m + 3 - 12 * (m / 10)),
             static_cast<int>(e - (153 * m + 2) / 5 + 1)};
-}
-
-CalendarDate next_day(const CalendarDate& date)
-{
-    if (date.day < days_in_month(date.year, date.month)) return {date.year, date.month, date.day + 1};
-    if (date.month < 12) return {date.year, date.month + 1, 1};
-    return {date.year + 1, 1, 1};
 }
 
 std::int16_t day_number(const CalendarDate& date) { return whole_to_int16(Julian(date) + 1.0, "numero del giorno"); }

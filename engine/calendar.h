@@ -32,6 +32,8 @@ double Julian(const CalendarDate& InDate);
 
 bool is_leap_year(int year);
 int days_in_month(int year, int month);
+// The calendar day after date.
+CalendarDate next_day(CalendarDate date);
 // 0 for Monday to 6 for Sunday (proleptic Gregorian calendar).
 int weekday(const CalendarDate& date);
 // Days from 1 January 1970 to date, negative before it.
@@ -42,8 +44,6 @@ int year_of_day(std::int64_t days_since_epoch);
 // The same day in the Julian calendar, which Italy kept until 4 October 1582 (the next day was
 // 15 October 1582 Gregorian): 1 January 1500 is 23 December 1499 there.
 CalendarDate julian_calendar_date(const CalendarDate& gregorian);
-// The day after date.
-CalendarDate next_day(const CalendarDate& date);
 
 // Julian + 1, 1 to 366: leap-year dates from 29 February on fall one row later in the table.
 std::int16_t day_number(const CalendarDate& date);

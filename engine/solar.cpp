@@ -71,8 +71,6 @@ float twilight_cosine(float fi, float delta, float depression_degrees)
     return depression_cosine(fi, delta, h0);
 }
 
-float civil_twilight_cosine(float fi, float delta) { return twilight_cosine(fi, delta, kCivilDepression); }
-
 HalfDayArc half_day_arc(float fi, float delta)
 {
     const float x = rise_set_cosine(fi, delta);
@@ -129,11 +127,6 @@ Twilight twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meri
     t.start = to_single((double{day.tm12} - half) + double{correction}, "inizio del crepuscolo");
     t.end = to_single((half + double{day.tm12}) + double{correction}, "fine del crepuscolo");
     return t;
-}
-
-Twilight civil_twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meridian)
-{
-    return twilight(place, day, zone_meridian, kCivilDepression);
 }
 
 SolarDay solar_day_of(const Module1& module, std::int16_t entry, std::int16_t day_number, float zone_meridian)

@@ -37,8 +37,8 @@ SolarDay solar_day_of(const Module1& module, std::int16_t entry, std::int16_t da
 // The calculation under its established name and arguments, as Calcola has always made it:
 // reads the selection index of cmb_paesi through the toolkit, takes slot index + 1 of tab_paesi
 // and slot day_number of tab_giorni, shows the polar message through the toolkit, and writes the
-// three results (only when nothing failed). The window itself, which has read the selection
-// already, calls solar_day_of.
+// three results (only when nothing failed).
+// Kept for its established name; the window uses solar_day_of.
 void Orari_sole(const Module1& module, Toolkit& toolkit, const std::int16_t& day_number, const float& zone_meridian,
                 float& sunrise, float& true_noon, float& sunset);
 
@@ -56,17 +56,12 @@ inline constexpr float kCivilDepression = 6.0f;
 inline constexpr float kNauticalDepression = 12.0f;
 inline constexpr float kAstronomicalDepression = 18.0f;
 
-// twilight() at 6 degrees.
-Twilight civil_twilight(const DatiPaese& place, const DatiGiorno& day, float zone_meridian);
-
 // x: the cosine of the hour angle of rising and setting, with the sun's centre 50' below the
 // horizon.
 float rise_set_cosine(float fi, float delta);
 
 // The same with the sun's centre depression_degrees below the horizon.
 float twilight_cosine(float fi, float delta, float depression_degrees);
-// twilight_cosine() at 6 degrees.
-float civil_twilight_cosine(float fi, float delta);
 
 // The half-day arc in hours and the path it was found on; -1.0 when there is no arc.
 struct HalfDayArc {
@@ -76,6 +71,7 @@ struct HalfDayArc {
 HalfDayArc half_day_arc(float fi, float delta);
 
 // Half-day arc in hours, or -1.0 after the polar message.
+// Kept for its established name; the window uses solar_day_of.
 float Triangolo_solare(Toolkit& toolkit, float fi, float delta);
 
 // Arc cosine through the arc tangent; X is kept within -0.98..0.98 by its caller.

@@ -349,15 +349,10 @@ std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBa
     for (int i = 0; i <= count; ++i) starts.push_back(midnight(i));
     const MoonSpan span(jd_of_unix(starts.front()), jd_of_unix(starts.back()));
     std::vector<MoonDay> days(static_cast<std::size_t>(count));
-    {
-        CalendarDate d = first;
-        for (int i = 0; i < count; ++i) {
-            days[std::size_t(i)].date = d;
-            if (++d.day > days_in_month(d.year, d.month)) {
-                d.day = 1;
-                ++d.month;
-            }
-        }
+    CalendarDate date = first;
+    for (MoonDay& day : days) {
+        day.date = date;
+        date = next_day(date);
     }
     const auto day_of = [&](double jd) {
         const double unix = (jd - kUnixEpochJd) * 86400.0;

@@ -271,20 +271,7 @@ void SunDay::fit()
     cos_drift_ = fit_of([](const Node& n) { return std::cos(n.hour_angle_drift * kDegree); });
 }
 
-SunDay SunDay::following() const
-{
-    CalendarDate next = date_;
-    if (next.day < days_in_month(next.year, next.month)) {
-        ++next.day;
-    } else {
-        next.day = 1;
-        if (++next.month > 12) {
-            next.month = 1;
-            ++next.year;
-        }
-    }
-    return SunDay(next, zone_offset_hours_);
-}
+SunDay SunDay::following() const { return SunDay(next_day(date_), zone_offset_hours_); }
 
 double SunDay::julian_day_ut(double hours) const { return midnight_jd_ + hours / 24.0; }
 

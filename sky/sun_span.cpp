@@ -9,20 +9,6 @@ namespace {
 
 constexpr double kUnixEpochJd = 2440587.5;
 
-CalendarDate day_after(CalendarDate d)
-{
-    if (d.day < days_in_month(d.year, d.month)) {
-        ++d.day;
-    } else {
-        d.day = 1;
-        if (++d.month > 12) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    return d;
-}
-
 // Lagrange's cubic through values at -1, 0, 1, 2, at x between 0 and 1.
 double cubic(double a, double b, double c, double d, double x)
 {
@@ -52,7 +38,7 @@ SunSpan::SunSpan(const CalendarDate& first, int days, double zone_offset_hours)
     }
     days_.reserve(static_cast<std::size_t>(days));
     CalendarDate date = first;
-    for (int i = 0; i < days; ++i, date = day_after(date)) {
+    for (int i = 0; i < days; ++i, date = next_day(date)) {
         const double midnight = julian_day_ut(date, 0.0, zone_offset_hours);
         days_.emplace_back(date, zone_offset_hours,
                            std::array<SunPlace, 3>{place(midnight), place(midnight + 0.5), place(midnight + 1.0)});

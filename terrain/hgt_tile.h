@@ -16,12 +16,6 @@
 
 namespace solmira {
 
-// A file that is not an elevation tile (wrong name or size, no measured height at all). The
-// number Windows programs traditionally give to a bad file format.
-constexpr std::int32_t kFailureBadFileFormat = 321;
-// A file that cannot be opened or read.
-constexpr std::int32_t kFailureFileAccess = 75;
-
 // The south-west corner of a tile, in whole degrees (south and west negative).
 struct TileCorner {
     int latitude = 0;

@@ -89,6 +89,28 @@ TEST(Calendar, TheSameDayInTheJulianCalendar)
     EXPECT_EQ(next_day({2025, 12, 31}), (CalendarDate{2026, 1, 1}));
 }
 
+TEST(Calendar, NextDay)
+{
+    struct Case {
+        CalendarDate date, next;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{2025, 6, 14}, {2025, 6, 15}, "within a month"},
+        {{2025, 4, 30}, {2025, 5, 1}, "end of a 30-day month"},
+        {{2025, 2, 28}, {2025, 3, 1}, "February of a common year"},
+        {{2024, 2, 28}, {2024, 2, 29}, "February of a leap year"},
+        {{2024, 2, 29}, {2024, 3, 1}, "29 February"},
+        {{2100, 2, 28}, {2100, 3, 1}, "a century that is not leap"},
+        {{2000, 2, 28}, {2000, 2, 29}, "a century that is"},
+        {{2025, 12, 31}, {2026, 1, 1}, "new year"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(next_day(c.date), c.next);
+    }
+}
+
 TEST(Calendar, JulianRefusesYearsTheReadingCannotName)
 {
     // A date built directly, not read from text: 1 January of year 5 would be read as 2005 and

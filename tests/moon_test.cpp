@@ -6,12 +6,12 @@
 #include "sky/moon.h"
 #include "almanac/moon_text.h"
 
+#include "data_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,16 +40,10 @@ const std::vector<Row>& reference()
 {
     static const std::vector<Row> rows = [] {
         std::vector<Row> out;
-        std::ifstream in(SOLMIRA_TEST_DATA_DIR "/moon_reference.csv");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            std::vector<std::string> f;
-            std::stringstream s(line);
-            for (std::string part; std::getline(s, part, ';');) f.push_back(part);
+        for (solmira::testing::DataRow f : solmira::testing::data_rows("moon_reference.csv", ';')) {
             f.resize(6);
-            Row r{f[0], f[1], f[2].empty() ? 0 : std::stod(f[2]), f[3].empty() ? 0 : std::stod(f[3]), f[4], f[5]};
-            out.push_back(r);
+            out.push_back(
+                {f[0], f[1], f[2].empty() ? 0 : std::stod(f[2]), f[3].empty() ? 0 : std::stod(f[3]), f[4], f[5]});
         }
         return out;
     }();

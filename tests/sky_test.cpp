@@ -2,14 +2,13 @@
 // The window's three times against an ephemeris independent of the program (tests/data/sky_times.csv,
 // made by tools/sky_reference.mjs): a dozen comuni, two dates each, spread over the year.
 
+#include "data_files.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,27 +23,18 @@ struct SkyRow {
 
 std::vector<SkyRow> sky_rows()
 {
-    std::ifstream in(SOLMIRA_TEST_DATA_DIR "/sky_times.csv");
     std::vector<SkyRow> rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        if (header) {
-            EXPECT_EQ(line, "entry,date,sunrise,noon,sunset");
-            header = false;
-            continue;
-        }
-        std::istringstream fields(line);
+    const std::vector<testing::DataRow> lines = testing::data_rows("sky_times.csv", ',');
+    EXPECT_EQ(lines.at(0), (testing::DataRow{"entry", "date", "sunrise", "noon", "sunset"}));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const testing::DataRow& f = lines[i];
         SkyRow r;
-        std::string date, value;
-        std::getline(fields, r.entry, ',');
-        std::getline(fields, date, ',');
+        r.entry = f.at(0);
+        const std::string& date = f.at(1);
         r.date = {std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)), std::stoi(date.substr(8, 2))};
-        for (double* v : {&r.sunrise, &r.noon, &r.sunset}) {
-            std::getline(fields, value, ',');
-            *v = std::stod(value);
-        }
+        r.sunrise = std::stod(f.at(2));
+        r.noon = std::stod(f.at(3));
+        r.sunset = std::stod(f.at(4));
         rows.push_back(r);
     }
     return rows;

@@ -104,8 +104,8 @@ TEST(CivilTwilight, WorkedExamplesBitForBit)
     for (const auto& ex : examples) {
         SCOPED_TRACE(std::string(ex.record) + ", day " + std::to_string(ex.day));
         const Module1 m = module_for(ex.record, ex.day, ex.decl, ex.tm12);
-        EXPECT_SINGLE(civil_twilight_cosine(m.tab_paesi[1].lat, m.tab_giorni[ex.day].decl), ex.x);
-        const Twilight t = civil_twilight(m.tab_paesi[1], m.tab_giorni[ex.day], 15.0f);
+        EXPECT_SINGLE(twilight_cosine(m.tab_paesi[1].lat, m.tab_giorni[ex.day].decl, kCivilDepression), ex.x);
+        const Twilight t = twilight(m.tab_paesi[1], m.tab_giorni[ex.day], 15.0f, kCivilDepression);
         ASSERT_TRUE(t.ends);
         EXPECT_SINGLE(t.start, ex.start);
         EXPECT_SINGLE(t.end, ex.end);
@@ -118,8 +118,8 @@ TEST(CivilTwilight, WhereTheSunStaysHighItNeitherStartsNorEnds)
 {
     // 70 degrees north at the solstice: beyond the engine's threshold, and no message.
     const Module1 m = module_for("NORD (XX), 12, 70", 172, "23.44", "12.027");
-    EXPECT_SINGLE(civil_twilight_cosine(70.0f, 23.44f), "-1.5243269");
-    EXPECT_FALSE(civil_twilight(m.tab_paesi[1], m.tab_giorni[172], 15.0f).ends);
+    EXPECT_SINGLE(twilight_cosine(70.0f, 23.44f, kCivilDepression), "-1.5243269");
+    EXPECT_FALSE(twilight(m.tab_paesi[1], m.tab_giorni[172], 15.0f, kCivilDepression).ends);
 }
 
 TEST(OrariSole, LongitudeIsReducedToSevenDigits)
@@ -133,29 +133,38 @@ TEST(OrariSole, LongitudeIsReducedToSevenDigits)
     EXPECT_EQ(seven_digit_value(static_cast<float>(lenient_number("12.488667"))), 12.48867);
 }
 
-TEST(OrariSole, LongitudeOnTheZoneMeridianGivesTableNoon)
+TEST(OrariSole, DayTableSlotsAndSelection)
 {
-    Module1 m = module_for("X (XX), 15, 45", 100, "5.5", "12.011");
-    FakeToolkit tk;
-    tk.selection = 0;
-    float rise = 0, noon = 0, set = 0;
-    const std::int16_t day = 100;
-    const float zone = 15.0f;
-    Orari_sole(m, tk, day, zone, rise, noon, set);
-    EXPECT_EQ(noon, m.tab_giorni[100].tm12);
-}
-
-TEST(OrariSole, NoSelectionReadsSlotZero)
-{
-    Module1 m;
-    m.tab_giorni[1] = {0.0f, 12.0f};
-    FakeToolkit tk;  // selection -1
-    float rise = 0, noon = 0, set = 0;
-    const std::int16_t day = 1;
-    const float zone = 15.0f;
-    Orari_sole(m, tk, day, zone, rise, noon, set);
-    EXPECT_EQ(noon, 13.0f);  // longitude 0: a correction of exactly one hour
-    EXPECT_SINGLE(noon - rise, "6.0555553");
+    // The record in slot 1 (list entry 0) and the day's values in its slot, nothing else.
+    struct Case {
+        std::int16_t selection;
+        std::int16_t day;
+        const char *decl, *tm12;
+        float noon_after_table;  // noon minus the day's tm12, exactly
+        const char* noon;
+        const char* half_day;  // noon minus sunrise; nullptr: not checked
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 100, "5.5", "12.011", 0.0f, "12.011", nullptr, "on the zone meridian, the table's noon"},
+        {-1, 1, "0", "12", 1.0f, "13", "6.0555553",
+         "no selection reads the empty slot 0: longitude 0, a correction of exactly one hour"},
+        {0, 366, "-23.01", "12.058", 0.0f, "12.058", nullptr, "slot 366 is read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Module1 m = module_for("X (XX), 15, 45", c.day, c.decl, c.tm12);
+        FakeToolkit tk;
+        tk.selection = c.selection;
+        float rise = 0, noon = 0, set = 0;
+        const float zone = 15.0f;
+        Orari_sole(m, tk, c.day, zone, rise, noon, set);
+        EXPECT_EQ(noon, m.tab_giorni[c.day].tm12 + c.noon_after_table);
+        EXPECT_SINGLE(noon, c.noon);
+        if (c.half_day) {
+            EXPECT_SINGLE(noon - rise, c.half_day);
+        }
+    }
 }
 
 TEST(OrariSole, RangeFailuresWriteNoResult)
@@ -191,18 +200,6 @@ TEST(OrariSole, RangeFailuresWriteNoResult)
         EXPECT_EQ(noon, -7);
         EXPECT_EQ(set, -7);
     }
-}
-
-TEST(OrariSole, DayTableSlot366IsRead)
-{
-    Module1 m = module_for("X (XX), 15, 45", 366, "-23.01", "12.058");
-    FakeToolkit tk;
-    tk.selection = 0;
-    float rise = 0, noon = 0, set = 0;
-    const std::int16_t day = 366;
-    const float zone = 15.0f;
-    Orari_sole(m, tk, day, zone, rise, noon, set);
-    EXPECT_SINGLE(noon, "12.058");
 }
 
 TEST(TriangoloSolare, ArcsAndPolarMessage)

@@ -10,6 +10,7 @@
 #include "sky/sun_span.h"
 
 #include "data/loader.h"
+#include "data_files.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
 #include "test_support.h"
@@ -19,10 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 namespace solmira {
 namespace {
@@ -57,22 +56,6 @@ struct Worst {
     void add(double e) { value = std::max(value, std::fabs(e)); }
     ~Worst() { std::cout << name << ": max " << value << "\n"; }
 };
-
-// The lines of a reference file cut at sep, comment lines skipped.
-std::vector<std::vector<std::string>> rows_of(const std::string& name, char sep)
-{
-    std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/" + name);
-    if (!in) ADD_FAILURE() << "cannot read tests/data/" << name;
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::istringstream s(line);
-        for (std::string f; std::getline(s, f, sep);) fields.push_back(f);
-        rows.push_back(fields);
-    }
-    return rows;
-}
 
 // A day from full evaluations at its 0, 12 and 24 hours.
 SunDay fully_evaluated_day(const CalendarDate& date)
@@ -127,7 +110,7 @@ TEST(SunSpan, DaysFollowTheEphemerisMadeEachDay)
 // and between, days spread over a leap-year cycle and the century years.
 TEST(YearTable, SunDirectionsAsAnIndependentEphemerisHasThem)
 {
-    const auto rows = rows_of("sun_reference.csv", ';');
+    const auto rows = testing::data_rows("sun_reference.csv", ';');
     std::map<std::pair<std::string, int>, std::vector<AlmanacDay>> years;
     Worst rise{"rise azimuth against the ephemeris (deg)"}, set{"set azimuth (deg)"}, noon{"noon altitude (deg)"};
     int checked = 0;
@@ -289,7 +272,7 @@ TEST(YearTable, DirectSunOverBorgomezzavallesHorizon)
     std::string first_dark, last_dark;
     int checked = 0;
     Worst minutes{"direct sun minus the counted minutes (min)"};
-    for (const auto& r : rows_of("borgomezzavalle_sun.csv", ',')) {
+    for (const auto& r : testing::data_rows("borgomezzavalle_sun.csv", ',')) {
         if (r[0] == "date") continue;
         const AlmanacDay& d = days.at(r[0]);
         SCOPED_TRACE(r[0]);

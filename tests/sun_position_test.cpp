@@ -4,6 +4,7 @@
 #include "sky/precession.h"
 
 #include "data/loader.h"
+#include "data_files.h"
 #include "engine/calendar.h"
 #include "engine/solar.h"
 #include "fake_resources.h"
@@ -13,10 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,20 +63,11 @@ CalendarDate date_of_day(std::int64_t days_since_1970)
 }
 
 // The rows of a file written by tools/sky_reference.mjs from an independent ephemeris.
-std::vector<std::vector<std::string>> reference_rows(const std::string& kind,
-                                                     const std::string& file = "sun_reference.csv")
+std::vector<testing::DataRow> reference_rows(const std::string& kind, const std::string& file = "sun_reference.csv")
 {
-    std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/" + file);
-    if (!in) throw std::runtime_error("cannot read " + file);
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream s(line);
-        for (std::string field; std::getline(s, field, ';');) fields.push_back(field);
-        if (fields[0] == kind) rows.push_back(fields);
-    }
+    std::vector<testing::DataRow> rows;
+    for (testing::DataRow& fields : testing::data_rows(file, ';'))
+        if (fields[0] == kind) rows.push_back(std::move(fields));
     return rows;
 }
 

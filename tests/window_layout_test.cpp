@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window and its controls as the layout table lays them out, before and after start-up.
+// The window and its controls as they were designed (tests/data/window_layout.txt), in the layout
+// table the window is built from and on the screen, before and after start-up.
 
+#include "data_files.h"
 #include "window_harness.h"
 
 #include "ui/main_window/locality_finder.h"
@@ -13,12 +15,18 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
 using solmira::testing::WindowHarness;
 
 namespace {
 
 using solmira::ControlKind;
 using solmira::ControlLayout;
+using solmira::Face;
 using solmira::kWindowLayout;
 
 const char* class_of(ControlKind kind)
@@ -40,6 +48,84 @@ const char* class_of(ControlKind kind)
 }
 
 QRect rect_of(const solmira::LayoutRect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+// One row of the designed layout, in the table's units: pixels at 96 dots per inch.
+struct Designed {
+    QString name;
+    QString kind;  // as the design names it: label, picture, frame, text box, list, button
+    QString parent;
+    QRect rect;
+    std::optional<int> tab;
+    std::optional<Face> face;
+    int pixels = 0;
+    bool bold = false, italic = false;
+    std::optional<QString> text;  // none where the design gives none
+};
+
+std::optional<ControlKind> kind_named(const QString& kind)
+{
+    const std::pair<const char*, ControlKind> kinds[] = {
+        {"label", ControlKind::Label},        {"picture", ControlKind::Picture}, {"frame", ControlKind::Frame},
+        {"text box", ControlKind::DateField}, {"list", ControlKind::List},       {"button", ControlKind::Button},
+    };
+    for (const auto& [name, k] : kinds)
+        if (kind == QLatin1String(name)) return k;
+    return std::nullopt;
+}
+
+std::optional<Face> face_named(const std::string& face)
+{
+    if (face == "Verdana") return Face::Verdana;
+    if (face == "MS Sans Serif") return Face::MsSansSerif;
+    if (face == "Arial Narrow") return Face::ArialNarrow;
+    return std::nullopt;
+}
+
+// The window's row first, then its controls, as tests/data/window_layout.txt gives them.
+std::vector<Designed> designed_layout()
+{
+    std::vector<Designed> rows;
+    for (const solmira::testing::DataRow& f : solmira::testing::data_rows("window_layout.txt", ';')) {
+        if (f.size() != 12)
+            throw std::runtime_error("window_layout.txt: a row of " + std::to_string(f.size()) + " fields");
+        Designed d;
+        d.name = QString::fromStdString(f[0]);
+        d.kind = QString::fromStdString(f[1]);
+        d.parent = QString::fromStdString(f[2]);
+        int twips[4];
+        for (int i = 0; i < 4; ++i) {
+            twips[i] = std::stoi(f[3 + static_cast<std::size_t>(i)]);
+            if (twips[i] % 15) throw std::runtime_error(f[0] + ": a place or size not on a whole pixel");
+        }
+        d.rect = QRect(twips[0] / 15, twips[1] / 15, twips[2] / 15, twips[3] / 15);
+        if (f[7] != "-") d.tab = std::stoi(f[7]);
+        if (f[8] != "-") {
+            d.face = face_named(f[8]);
+            if (!d.face) throw std::runtime_error(f[0] + ": no face " + f[8]);
+            // Points to pixels: 3/4 of a point is a pixel.
+            const double pixels = std::stod(f[9]) * 4.0 / 3.0;
+            d.pixels = static_cast<int>(std::lround(pixels));
+            if (std::fabs(pixels - d.pixels) > 1e-9) throw std::runtime_error(f[0] + ": not a whole pixel size");
+            d.bold = f[10].find("bold") != std::string::npos;
+            d.italic = f[10].find("italic") != std::string::npos;
+        }
+        if (f[11] != "-") d.text = QString::fromStdString(f[11]);
+        rows.push_back(d);
+    }
+    if (rows.empty() || rows.front().kind != QLatin1String("window"))
+        throw std::runtime_error("window_layout.txt: the window's row comes first");
+    return rows;
+}
+
+const std::vector<Designed>& designed()
+{
+    static const std::vector<Designed> rows = designed_layout();
+    return rows;
+}
+const Designed& designed_window() { return designed().front(); }
+
+// The controls, the window's row left out.
+std::vector<Designed> designed_controls() { return {designed().begin() + 1, designed().end()}; }
 
 // Shown only after a calculation.
 bool hidden_when_ready(const ControlLayout& c)
@@ -67,29 +153,62 @@ private slots:
         frm_solmira_checks(*h.window);
     }
 
+    // The table the window is built from says what the design says: a rectangle, a font or a
+    // caption changed in the table is a change of the established layout.
+    void table_as_designed()
+    {
+        QCOMPARE(rect_of(solmira::kClientArea), designed_window().rect);
+        QCOMPARE(QString::fromLatin1(solmira::kWindowName), designed_window().name);
+        QStringList in_table, in_design;
+        for (const ControlLayout& c : kWindowLayout) in_table.append(QString::fromLatin1(c.name));
+        for (const Designed& d : designed_controls()) in_design.append(d.name);
+        in_table.sort();
+        in_design.sort();
+        QCOMPARE(in_table, in_design);
+        for (const Designed& d : designed_controls()) {
+            const ControlLayout& c = solmira::layout_of(d.name.toStdString());
+            const QByteArray name = d.name.toUtf8();
+            QVERIFY2(kind_named(d.kind) == c.kind, name);
+            QCOMPARE(QString::fromLatin1(c.parent), d.parent);
+            QVERIFY2(rect_of(c.rect) == d.rect, qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in the table")
+                                                               .arg(d.name)
+                                                               .arg(c.rect.x)
+                                                               .arg(c.rect.y)
+                                                               .arg(c.rect.width)
+                                                               .arg(c.rect.height)));
+            if (d.text) QVERIFY2(c.text && QString::fromUtf8(c.text) == *d.text, name);
+            QVERIFY2(d.face.has_value() == (c.font.pixels != 0), name);
+            if (d.face) {
+                QVERIFY2(c.font.face == *d.face, name);
+                QVERIFY2(c.font.pixels == d.pixels && c.font.bold == d.bold && c.font.italic == d.italic, name);
+            }
+        }
+    }
+
     void controls_at_design()
     {
         WindowHarness h;
-        for (const ControlLayout& c : kWindowLayout) {
-            const QString name = QString::fromLatin1(c.name);
-            QWidget* w = h.child(c.name);
-            QCOMPARE(QString::fromLatin1(w->metaObject()->className()), QString::fromLatin1(class_of(c.kind)));
-            QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(c.parent));
-            QVERIFY2(w->geometry() == rect_of(c.rect), qPrintable(name));
-            if (c.text && c.kind != ControlKind::Picture) QCOMPARE(text_of(w), QString::fromUtf8(c.text));
-            if (c.font.pixels) {
-                QVERIFY2(w->font().pixelSize() == c.font.pixels, qPrintable(name));
-                QVERIFY2(w->font().bold() == c.font.bold && w->font().italic() == c.font.italic, qPrintable(name));
+        for (const Designed& d : designed_controls()) {
+            const QByteArray name = d.name.toUtf8();
+            QWidget* w = h.child(name.constData());
+            QCOMPARE(QString::fromLatin1(w->metaObject()->className()),
+                     QString::fromLatin1(class_of(*kind_named(d.kind))));
+            QCOMPARE(w->parentWidget()->objectName(), d.parent);
+            QVERIFY2(w->geometry() == d.rect, name);
+            if (d.text && d.kind != QLatin1String("picture")) QCOMPARE(text_of(w), *d.text);
+            if (d.face) {
+                QVERIFY2(w->font().pixelSize() == d.pixels, name);
+                QVERIFY2(w->font().bold() == d.bold && w->font().italic() == d.italic, name);
             }
-            QVERIFY2(w->isVisibleTo(h.window.get()), qPrintable(name + " hidden at design"));
+            QVERIFY2(w->isVisibleTo(h.window.get()), name + " hidden at design");
         }
-        // Every control the window and the frame hold is a row of the layout, under its name.
+        // Every control the window and the frame hold is a row of the design, under its name.
         for (QWidget* parent : {static_cast<QWidget*>(h.window.get()), h.child("Fra_param")}) {
             QStringList held, laid_out;
             for (QWidget* w : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 held.append(w->objectName());
-            for (const ControlLayout& c : kWindowLayout)
-                if (QString::fromLatin1(c.parent) == parent->objectName()) laid_out.append(QString::fromLatin1(c.name));
+            for (const Designed& d : designed_controls())
+                if (d.parent == parent->objectName()) laid_out.append(d.name);
             held.sort();
             laid_out.sort();
             QCOMPARE(held, laid_out);
@@ -198,6 +317,23 @@ private slots:
         QVERIFY(focus_is(h, "cmd_mappa"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(focus_is(h, "Txt_giorno"));
+
+        // With every button shown, Tab visits the controls that take the focus in the order of
+        // their tab positions.
+        std::vector<Designed> focusable;
+        for (const Designed& d : designed_controls())
+            if (d.kind == QLatin1String("text box") || d.kind == QLatin1String("list") ||
+                d.kind == QLatin1String("button"))
+                focusable.push_back(d);
+        std::sort(focusable.begin(), focusable.end(),
+                  [](const Designed& a, const Designed& b) { return a.tab < b.tab; });
+        for (const char* b : {"cmd_mappa", "cmd_tabella"}) h.button(b)->show();
+        h.field("Txt_giorno")->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 1; i <= focusable.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QByteArray next = focusable[i % focusable.size()].name.toUtf8();
+            QVERIFY2(focus_is(h, next.constData()), next);
+        }
     }
 
     void self_sizing_place_label()
@@ -328,10 +464,10 @@ private:
     static void frm_solmira_checks(solmira::frm_solmira& w)
     {
         QCOMPARE(w.objectName(), QStringLiteral("frm_solmira"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("S O L M I R A    D E L   S O L E"));
-        QCOMPARE(w.geometry(), rect_of(solmira::kClientArea));
-        QCOMPARE(w.minimumSize(), rect_of(solmira::kClientArea).size());
-        QCOMPARE(w.maximumSize(), rect_of(solmira::kClientArea).size());
+        QCOMPARE(w.windowTitle(), *designed_window().text);
+        QCOMPARE(w.geometry(), designed_window().rect);
+        QCOMPARE(w.minimumSize(), designed_window().rect.size());
+        QCOMPARE(w.maximumSize(), designed_window().rect.size());
         const Qt::WindowFlags f = w.windowFlags();
         QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(f & Qt::WindowMaximizeButtonHint));

@@ -7,6 +7,7 @@
 #include "engine/clock_offsets.h"
 
 #include "data/loader.h"
+#include "data_files.h"
 #include "engine/clock_text.h"
 #include "engine/solar.h"
 #include "fake_resources.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -56,13 +56,6 @@ std::string iso(const CalendarDate& d)
     return text;
 }
 
-std::ifstream data_file(const std::string& name)
-{
-    std::ifstream in(std::string(SOLMIRA_TEST_DATA_DIR) + "/" + name);
-    if (!in) ADD_FAILURE() << "cannot read tests/data/" << name;
-    return in;
-}
-
 // One day of the sky: sunrise, noon, sunset, then the twilights' starts and ends (6, 12, 18 degrees).
 using SkyDay = std::vector<double>;
 
@@ -70,16 +63,10 @@ using SkyDay = std::vector<double>;
 std::map<std::string, SkyDay> sky(const std::string& name)
 {
     std::map<std::string, SkyDay> days;
-    std::ifstream in = data_file(name);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string place, date;
-        fields >> place >> date;
+    for (const testing::DataRow& f : testing::data_rows(name, ' ')) {
         SkyDay values;
-        for (double v = 0; fields >> v;) values.push_back(v);
-        days[date] = values;
+        for (std::size_t i = 2; i < f.size(); ++i) values.push_back(std::stod(f[i]));
+        days[f.at(1)] = values;
     }
     return days;
 }
@@ -251,15 +238,9 @@ TEST(YearTable, ChangeDaysAsTheTzDatabaseHasThem)
     // on a place whose mean time is Rome's (12.48333 E, 2996 s): the change is marked on the day
     // whose span holds it, the day before keeps the old offset and the day after has the new.
     std::map<int, std::map<std::string, std::pair<int, int>>> expected;
-    std::ifstream in = data_file("rome_change_days.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string date;
-        int before = 0, after = 0;
-        fields >> date >> before >> after;
-        expected[std::stoi(date.substr(0, 4))][date] = {before, after};
+    for (const testing::DataRow& f : testing::data_rows("rome_change_days.txt", ' ')) {
+        const std::string& date = f.at(0);
+        expected[std::stoi(date.substr(0, 4))][date] = {std::stoi(f.at(1)), std::stoi(f.at(2))};
     }
     ASSERT_GT(expected.size(), 100u);
     DatiPaese rome_time;

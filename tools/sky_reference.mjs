@@ -17,7 +17,8 @@
 // year:      every day of some years at one place, with the twilights
 // sun:       rising and setting azimuths, noon altitude, and positions at instants
 // far:       the same days' rows in the years 1 to 9999
-// direct:    the minutes of direct sun over a horizon given as a table of altitudes
+// direct:    the minutes of direct sun over a horizon given as a table of altitudes, the first
+//            and the last of them
 // moon:      the Moon's risings, transits and settings over a few days at a far-north, a
 //            far-south and three other comuni from 1900 to 2100; its quarters and its perigees
 //            and apogees in some of those years
@@ -216,8 +217,8 @@ function far() {
 }
 
 // The minutes of direct sun at Borgomezzavalle over the horizon in HORIZON_CSV (azimuth_deg,
-// altitude_deg a whole degree apart, '#' lines are comments), for the days around the winter
-// solstice and some around the summer one.
+// altitude_deg a whole degree apart, '#' lines are comments), and the first and last of them, for
+// the days around the winter solstice and some around the summer one.
 function direct(horizonCsv) {
   const horizon = [];
   for (const line of readFileSync(horizonCsv, 'utf8').split('\n')) {
@@ -241,21 +242,26 @@ function direct(horizonCsv) {
     '# declination_deg and hour_angle_h: the sun at 12:00 UTC of the day. direct_minutes: the minutes',
     '# 00:00-23:59 UTC at which its altitude exceeds the horizon of borgomezzavalle_horizon.csv',
     '# (linear between whole degrees of azimuth), counted by astronomy-engine apart from the program.',
-    '# Made by tools/sky_reference.mjs direct.',
-    'date,declination_deg,hour_angle_h,direct_minutes',
+    '# first_minute_utc and last_minute_utc: the first and the last of those minutes, from 00:00 UTC',
+    '# (empty on a day without any). Made by tools/sky_reference.mjs direct.',
+    'date,declination_deg,hour_angle_h,direct_minutes,first_minute_utc,last_minute_utc',
   ];
   for (const dayMs of days) {
     const noon = Astronomy.MakeTime(new Date(dayMs + 12 * 3600e3));
     const equ = Astronomy.Equator(Astronomy.Body.Sun, noon, observer, true, true);
     const hourAngle = Astronomy.HourAngle(Astronomy.Body.Sun, noon, observer);
-    let minutes = 0;
+    let minutes = 0, first = '', last = '';
     for (let m = 0; m < 1440; ++m) {
       const p = horizontal(Astronomy.MakeTime(new Date(dayMs + m * 60e3)), observer, 'normal');
-      if (p.altitude > altitudeAt(p.azimuth)) ++minutes;
+      if (p.altitude > altitudeAt(p.azimuth)) {
+        ++minutes;
+        if (first === '') first = m;
+        last = m;
+      }
     }
     const date = new Date(dayMs).toISOString().slice(0, 10);
     const signed = hourAngle > 12 ? hourAngle - 24 : hourAngle;
-    out.push([date, equ.dec.toFixed(5), signed.toFixed(6), minutes].join(','));
+    out.push([date, equ.dec.toFixed(5), signed.toFixed(6), minutes, first, last].join(','));
   }
   return out.join('\n') + '\n';
 }

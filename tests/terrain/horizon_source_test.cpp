@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -119,6 +120,79 @@ struct CountingReader {
         const QMutexLocker lock(mutex.get());
         const auto it = reads->find(name);
         return it == reads->end() ? 0 : it->second;
+    }
+};
+
+// Bad files beside Roma's good tile, and the reason each one's message gives.
+struct BadFile {
+    QString name;
+    std::string bytes;
+    QString why;
+};
+const std::vector<BadFile>& bad_files()
+{
+    static const std::vector<BadFile> files = [] {
+        std::string all_void(static_cast<std::size_t>(testing::kSide) * testing::kSide * 2, '\0');
+        for (std::size_t i = 0; i < all_void.size(); i += 2) all_void[i] = '\x80';
+        return std::vector<BadFile>{
+            {QStringLiteral("N41E013.hgt"), std::string(1000, '\0'), QStringLiteral("ha 1000 byte invece di 2884802")},
+            {QStringLiteral("LEGGIMI.txt"), "tessere SRTM\n",
+             QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
+            {QStringLiteral("N41E011.hgt.zip"), "PK",
+             QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
+            // Only reading it shows this one: the neighbour north of Roma, that its rays would use.
+            {QStringLiteral("N42E012.hgt"), all_void, QStringLiteral("nessuna altezza misurata")},
+        };
+    }();
+    return files;
+}
+
+// A folder with Roma's good tile and the bad files, and a source on it that counts its reads.
+struct BadFolder {
+    QTemporaryDir dir;
+    CountingReader counter;
+    QtResources resources;
+    HorizonSource source;
+    QSignalSpy refused;
+    QSignalSpy ready;
+    const int roma = catalogue().row(QStringLiteral("ROMA (RM)"));
+    const DatiPaese place = catalogue().place(roma);
+
+    BadFolder()
+        : source(resources, options_for(dir, counter)),
+          refused(&source, &HorizonSource::files_refused),
+          ready(&source, &HorizonSource::horizon_ready)
+    {
+    }
+
+    static HorizonSourceOptions options_for(QTemporaryDir& dir, const CountingReader& counter)
+    {
+        if (!dir.isValid()) qFatal("no temporary folder");
+        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), ridge_tile());
+        for (const BadFile& b : bad_files()) write_file(dir.filePath(b.name), b.bytes);
+        HorizonSourceOptions options;
+        options.folder = dir.path();
+        options.read_tile = counter.reader();
+        return options;
+    }
+
+    // Roma's answer, computed off this thread; an empty answer when it does not come.
+    HorizonAnswer first_answer()
+    {
+        if (source.request(roma, place.lat, place.long_) || !ready.wait(10000) || ready.count() != 1 ||
+            ready.at(0).at(0).toInt() != roma) {
+            QTest::qFail("Roma's answer did not come from the worker, once", __FILE__, __LINE__);
+            return {};
+        }
+        return ready.at(0).at(1).value<HorizonAnswer>();
+    }
+
+    // Every file named so far.
+    QStringList messages() const
+    {
+        QStringList all;
+        for (const QList<QVariant>& s : refused) all += s.at(0).toStringList();
+        return all;
     }
 };
 
@@ -226,58 +300,26 @@ private slots:
         QCOMPARE(source.folder(), folder);
     }
 
-    // A folder with a good tile and bad files: each bad one named once, the good one used, the
-    // answer kept for the session and the tile read once for the communes around.
-    void bad_files()
+    // Each bad file of the folder named once, with why; the good tile not at all.
+    void bad_files_named_once()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), ridge_tile());
-        // Each bad file and the reason its one message gives.
-        std::string all_void(static_cast<std::size_t>(testing::kSide) * testing::kSide * 2, '\0');
-        for (std::size_t i = 0; i < all_void.size(); i += 2) all_void[i] = '\x80';
-        const struct {
-            QString name;
-            std::string bytes;
-            QString why;
-        } bad[] = {
-            {QStringLiteral("N41E013.hgt"), std::string(1000, '\0'), QStringLiteral("ha 1000 byte invece di 2884802")},
-            {QStringLiteral("LEGGIMI.txt"), "tessere SRTM\n",
-             QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
-            {QStringLiteral("N41E011.hgt.zip"), "PK",
-             QStringLiteral("il nome deve essere quello dell'angolo sud-ovest")},
-            // Only reading it shows this one: the neighbour north of Roma, that its rays would use.
-            {QStringLiteral("N42E012.hgt"), all_void, QStringLiteral("nessuna altezza misurata")},
-        };
-        for (const auto& b : bad) write_file(dir.filePath(b.name), b.bytes);
-
-        QtResources resources;
-        CountingReader counter;
-        HorizonSourceOptions options;
-        options.folder = dir.path();
-        options.read_tile = counter.reader();
-        HorizonSource source(resources, options);
-        QSignalSpy refused(&source, &HorizonSource::files_refused);
-        QSignalSpy ready(&source, &HorizonSource::horizon_ready);
-
-        const int roma = catalogue().row(QStringLiteral("ROMA (RM)"));
-        const DatiPaese place = catalogue().place(roma);
-        QVERIFY(!source.request(roma, place.lat, place.long_));
-        QVERIFY(ready.wait(10000));
-        QCOMPARE(ready.count(), 1);
-        QCOMPARE(ready.at(0).at(0).toInt(), roma);
-        const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
-
-        QStringList messages;
-        for (const QList<QVariant>& s : refused) messages += s.at(0).toStringList();
-        QCOMPARE(messages.size(), static_cast<qsizetype>(std::size(bad)));
-        for (const auto& b : bad) {
+        BadFolder f;
+        f.first_answer();
+        const QStringList messages = f.messages();
+        QCOMPARE(messages.size(), static_cast<qsizetype>(bad_files().size()));
+        for (const BadFile& b : bad_files()) {
             const QStringList naming = messages.filter(QStringLiteral("\"%1\"").arg(b.name));
             QCOMPARE(naming.size(), 1);
             QVERIFY2(naming.front().contains(b.why), qPrintable(naming.front()));
         }
         QVERIFY(messages.filter(QStringLiteral("N41E012.hgt")).isEmpty());
+    }
 
+    // The good tile among the bad files gives the ridge's horizon.
+    void horizon_from_the_good_tile()
+    {
+        BadFolder f;
+        const HorizonAnswer answer = f.first_answer();
         QCOMPARE(answer.origin, HorizonOrigin::user_tiles);
         QVERIFY(answer.horizon);
         const Horizon& h = *answer.horizon;
@@ -286,7 +328,7 @@ private slots:
         // ground at distance d along the azimuth, less the Earth's drop d^2 (1 - k) / 2R.
         // A sector's altitude is the highest of its four rays (at 1/8 and 3/8 of a degree either side
         // of its centre): off south, the one nearest south.
-        const double d_south = (place.lat - (42.0 - kRidgeFirstRow / 1200.0)) * testing::kMetresPerDegree;
+        const double d_south = (f.place.lat - (42.0 - kRidgeFirstRow / 1200.0)) * testing::kMetresPerDegree;
         for (const auto& [azimuth, off_south] : {std::pair{180, 0.125}, {135, 44.625}, {225, 44.625}}) {
             const double d = d_south / std::cos(off_south * std::numbers::pi / 180.0);
             const double rise = 1100.0 - 101.6 - d * d * (1 - 0.13) / (2 * kEarthRadiusM);
@@ -299,40 +341,50 @@ private slots:
         }
         // The refused neighbour to the north leaves those rays at the tile's edge, 12 km away.
         QCOMPARE(h.kind, HorizonKind::partial);
-        QVERIFY(std::fabs(h.reach_m[0] - (42.0 - place.lat) * testing::kMetresPerDegree) < 5.0);
+        QVERIFY(std::fabs(h.reach_m[0] - (42.0 - f.place.lat) * testing::kMetresPerDegree) < 5.0);
         QVERIFY(h.complete(180));
         QVERIFY2(
             answer.source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) dai file dell'utente "
                                                        "– orizzonte parziale: i dati arrivano a meno di 40 km verso ")),
             qPrintable(answer.source));
-        QCOMPARE(counter.of(QStringLiteral("N41E012.hgt")), 1);
+    }
+
+    // The answer kept for the session, and the tile read once for the communes around.
+    void answer_kept_tile_read_once()
+    {
+        BadFolder f;
+        const HorizonAnswer answer = f.first_answer();
+        QCOMPARE(f.counter.of(QStringLiteral("N41E012.hgt")), 1);
 
         // The same commune again: the answer kept, nothing read or named again.
-        const std::optional<HorizonAnswer> again = source.request(roma, place.lat, place.long_);
+        const std::optional<HorizonAnswer> again = f.source.request(f.roma, f.place.lat, f.place.long_);
         QVERIFY(again);
         QCOMPARE(again->source, answer.source);
-        QCOMPARE(again->horizon->altitude_deg, h.altitude_deg);
+        QCOMPARE(again->horizon->altitude_deg, answer.horizon->altitude_deg);
         // A neighbour: computed from the tile already read, the bad files not named again.
         const int ciampino = catalogue().row(QStringLiteral("CIAMPINO (RM)"));
-        QVERIFY(!source.request(ciampino, catalogue().place(ciampino).lat, catalogue().place(ciampino).long_));
-        QVERIFY(ready.wait(10000));
-        QCOMPARE(ready.at(1).at(1).value<HorizonAnswer>().origin, HorizonOrigin::user_tiles);
-        QCOMPARE(counter.of(QStringLiteral("N41E012.hgt")), 1);
-        int named = 0;
-        for (const QList<QVariant>& s : refused) named += static_cast<int>(s.at(0).toStringList().size());
-        QCOMPARE(named, static_cast<int>(std::size(bad)));
+        QVERIFY(!f.source.request(ciampino, catalogue().place(ciampino).lat, catalogue().place(ciampino).long_));
+        QVERIFY(f.ready.wait(10000));
+        QCOMPARE(f.ready.at(1).at(1).value<HorizonAnswer>().origin, HorizonOrigin::user_tiles);
+        QCOMPARE(f.counter.of(QStringLiteral("N41E012.hgt")), 1);
+        QCOMPARE(f.messages().size(), static_cast<qsizetype>(bad_files().size()));
+    }
 
-        // A tile replaced while the program runs is read again.
-        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), testing::tile_bytes([](int, int) { return 300; }));
+    // A tile replaced while the program runs is read again.
+    void replaced_tile_read_again()
+    {
+        BadFolder f;
+        f.first_answer();
+        write_file(f.dir.filePath(QStringLiteral("N41E012.hgt")), testing::tile_bytes([](int, int) { return 300; }));
         {
             // Of another time, as a replaced file would be even within the clock's resolution.
-            QFile replaced(dir.filePath(QStringLiteral("N41E012.hgt")));
+            QFile replaced(f.dir.filePath(QStringLiteral("N41E012.hgt")));
             QVERIFY(replaced.open(QIODevice::ReadWrite));
             QVERIFY(replaced.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         }
-        QVERIFY(!source.request(roma, place.lat, place.long_));
-        QVERIFY(ready.wait(10000));
-        QCOMPARE(ready.at(2).at(1).value<HorizonAnswer>().horizon->ground_m, 300.0);
+        QVERIFY(!f.source.request(f.roma, f.place.lat, f.place.long_));
+        QVERIFY(f.ready.wait(10000));
+        QCOMPARE(f.ready.at(1).at(1).value<HorizonAnswer>().horizon->ground_m, 300.0);
     }
 
     // Entries named like tiles that are no files to read: each named once with why, never opened,
@@ -413,6 +465,45 @@ private slots:
             QString::fromUtf8("orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: i file "
                               "dell'utente arrivano a meno di 5 km verso 297°–63° (2,2–4,8 km), e per un orizzonte "
                               "servono almeno 5 km in ogni direzione"));
+    }
+
+    // A failure in the worker that no file's reading accounts for: the commune gets a flat
+    // horizon, no file is blamed, and the next commune is computed as ever.
+    void failed_computation_is_flat()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        write_file(dir.filePath(QStringLiteral("N41E012.hgt")), ridge_tile());
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        HorizonSourceOptions options;
+        options.folder = dir.path();
+        options.read_tile = [calls](const std::string& path, const TileArea& area) {
+            // Not a std::exception: it passes the reading's own handling, as a fault in the
+            // computation would.
+            struct Broken {};
+            if ((*calls)++ == 0) throw Broken{};
+            return read_tile_file(path, area);
+        };
+        QtResources resources;
+        HorizonSource source(resources, options);
+        QSignalSpy refused(&source, &HorizonSource::files_refused);
+        QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+        const int roma = catalogue().row(QStringLiteral("ROMA (RM)"));
+        QVERIFY(!source.request(roma, catalogue().place(roma).lat, catalogue().place(roma).long_));
+        QVERIFY(ready.wait(10000));
+        const HorizonAnswer failed = ready.at(0).at(1).value<HorizonAnswer>();
+        QCOMPARE(failed.origin, HorizonOrigin::flat);
+        QVERIFY(!failed.horizon);
+        QCOMPARE(failed.source, QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune"));
+        QCOMPARE(refused.count(), 0);
+
+        const int ciampino = catalogue().row(QStringLiteral("CIAMPINO (RM)"));
+        QVERIFY(!source.request(ciampino, catalogue().place(ciampino).lat, catalogue().place(ciampino).long_));
+        QVERIFY(ready.wait(10000));
+        const HorizonAnswer next = ready.at(1).at(1).value<HorizonAnswer>();
+        QCOMPARE(next.origin, HorizonOrigin::user_tiles);
+        QVERIFY(next.horizon);
+        QCOMPARE(refused.count(), 0);
     }
 
     // The computation runs in another thread: while it is held up, the caller's events go on.

@@ -3,6 +3,7 @@
 // the program: the tile's description, a ray traced through its posts by a separate script, and
 // the sun of an outside ephemeris (tests/data/borgomezzavalle_sun.csv says how it was made).
 
+#include "data_files.h"
 #include "fake_resources.h"
 #include "terrain/direct_sun.h"
 #include "terrain/hgt_tile.h"
@@ -91,24 +92,11 @@ TEST(RealTerrain, TheHorizonFromThePartsOfTilesItNeeds)
     EXPECT_EQ(c.reach_m, a.reach_m);
 }
 
-// The rows of a reference file, its comment lines skipped, each cut at its commas.
-std::vector<std::vector<std::string>> reference_rows(const std::string& name)
+// The rows of a reference file, its header left out.
+std::vector<testing::DataRow> reference_rows(const std::string& name)
 {
-    std::ifstream in(std::string(SOLMIRA_SOURCE_ROOT_TESTS) + "/data/" + name);
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        std::vector<std::string> fields;
-        std::istringstream s(line);
-        for (std::string field; std::getline(s, field, ',');) fields.push_back(field);
-        rows.push_back(fields);
-    }
+    std::vector<testing::DataRow> rows = testing::data_rows(name, ',');
+    if (!rows.empty()) rows.erase(rows.begin());
     return rows;
 }
 
