@@ -1074,6 +1074,51 @@ private slots:
                                     .arg(view->horizontalHeader()->sectionSize(c))));
     }
 
+    void opens_within_the_screen_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("a plain table") << kRoma;
+        QTest::newRow("with the direct sun's columns") << QStringLiteral("BORGOMEZZAVALLE (VB)");
+    }
+    // On whatever screen and scale the tests run (see the tests' list for the screens), the
+    // window opens within the screen's work area; the time basis it shows changes nothing of its
+    // width.
+    void opens_within_the_screen()
+    {
+        QFETCH(QString, entry);
+        WindowHarness h;
+        TableWindow* t = open_table_for(h, entry);
+        QVERIFY(t);
+        const QRect area = t->screen()->availableGeometry();
+        const auto within = [&](const char* when) {
+            QApplication::processEvents();
+            QVERIFY2(area.contains(t->frameGeometry()),
+                     qPrintable(QStringLiteral("%1: the window at %2,%3 %4×%5, the screen's work area %6,%7 %8×%9")
+                                    .arg(QString::fromLatin1(when))
+                                    .arg(t->frameGeometry().x())
+                                    .arg(t->frameGeometry().y())
+                                    .arg(t->frameGeometry().width())
+                                    .arg(t->frameGeometry().height())
+                                    .arg(area.x())
+                                    .arg(area.y())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+        };
+        within("as opened");
+        const int width = t->width();
+        for (const bool clock_time : {true, false}) {
+            show_clock_time(t, clock_time);
+            within(clock_time ? "in clock time" : "back in standard time");
+            QCOMPARE(t->width(), width);
+        }
+        // Left past the screen's corner (a screen since made smaller, or the window system's
+        // choice), it comes back within it when it opens again.
+        t->move(area.topLeft() - QPoint(591, 160));
+        t->close();
+        QVERIFY(open_table(h) == t);
+        within("opened again");
+    }
+
     void columns_fill_the_table_data()
     {
         QTest::addColumn<double>("font_scale");
@@ -1190,9 +1235,13 @@ int main(int argc, char** argv)
     solmira::testing::use_offscreen_unless_told();
     // The offscreen platform's screen as wide as the Windows stage's virtual one rather than its
     // own 800 px, which no year's table fits: both the table that fits and the one that scrolls.
+    // SOLMIRA_TEST_SCREEN=WIDTHxHEIGHT gives another (its scale from QT_SCALE_FACTOR).
     QTemporaryFile screens;
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-        screens.write(R"({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": 1280, "height": 1024}]})");
+        const QList<QByteArray> size = qgetenv("SOLMIRA_TEST_SCREEN").split('x');
+        const QByteArray width = size.size() == 2 ? size[0] : "1280", height = size.size() == 2 ? size[1] : "1024";
+        screens.write(R"({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": )" + width + R"(, "height": )" +
+                      height + "}]}");
         screens.flush();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     }
