@@ -391,6 +391,9 @@ private:
         QVERIFY(f & Qt::WindowCloseButtonHint);
         QVERIFY(f & Qt::WindowSystemMenuHint);
         QVERIFY(!w.windowIcon().isNull());
+        // Every size of the icon reaches the window system, which takes the one its screen wants.
+        const QList<QSize> sizes = w.windowIcon().availableSizes();
+        for (const int n : {16, 32, 48, 256}) QVERIFY2(sizes.contains(QSize(n, n)), qPrintable(QString::number(n)));
     }
 };
 
