@@ -40,6 +40,13 @@
 #include <cmath>
 #include <functional>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 using solmira::SaveQuestion;
 using solmira::TableWindow;
 using solmira::testing::UrlRecorder;
@@ -525,6 +532,21 @@ private slots:
             }
         }
         const QVariantMap before = shared_state();
+#ifdef _WIN32
+        // Nor does it leave the empty keys that opening the settings makes in the registry.
+        const auto key_exists = [](const wchar_t* path) {
+            HKEY key = nullptr;
+            if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+            RegCloseKey(key);
+            return true;
+        };
+        const wchar_t* const organization = L"Software\\QtProject\\OrganizationDefaults";
+        if (!another_programs_state) {
+            RegDeleteKeyW(HKEY_CURRENT_USER, organization);  // only when empty, as the test made it
+            RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\QtProject");
+            if (key_exists(organization)) QSKIP("the shared key holds something of another program's");
+        }
+#endif
         QTemporaryDir dir;
         {
             const solmira::SharedDialogStateGuard guard;
@@ -537,6 +559,9 @@ private slots:
             QSettings shared(QSettings::UserScope, QStringLiteral("QtProject"));
             shared.setValue(QStringLiteral("FileDialog/history"), QStringList{dir.path()});
         }
+#ifdef _WIN32
+        QCOMPARE(key_exists(organization), another_programs_state);
+#endif
         QCOMPARE(shared_state(), before);
     }
 
@@ -956,6 +981,10 @@ private slots:
         QCOMPARE(h.messages.size(), size_t(1));
         const QString prompt = h.messages[0].prompt;
         QVERIFY2(prompt.startsWith(QStringLiteral("Impossibile scrivere il file")), qPrintable(prompt));
+        // The path as the system writes it ("C:\...\tabella" on Windows), nowhere with Qt's slashes.
+        QVERIFY2(prompt.contains(QLatin1Char('"') + QDir::toNativeSeparators(refused) + QLatin1Char('"')),
+                 qPrintable(prompt));
+        if (QDir::separator() != QLatin1Char('/')) QVERIFY2(!prompt.contains(dir.path()), qPrintable(prompt));
         // The reason is said, not an unknown error.
         QVERIFY2(!prompt.contains(QStringLiteral("sconosciuto")), qPrintable(prompt));
         // The system's reason may end in a full stop of its own: one is enough.

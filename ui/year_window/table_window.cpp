@@ -462,10 +462,14 @@ void TableWindow::tell(const QString& prompt, MessageKind kind)
 
 void TableWindow::refuse(const QString& path, const QString& why)
 {
-    // The system's own texts ("Disk full.") may bring their full stop.
+    // The system's own texts ("Disk full.") may bring their full stop. Paths as the system
+    // writes them, also where Qt's reason names the folder.
     QString reason = why;
     if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-    tell(QString::fromUtf8("Impossibile scrivere il file \"%1\": %2.\nNessun file è stato scritto.").arg(path, reason),
+    const QString folder = QFileInfo(path).absolutePath();
+    reason.replace(folder, QDir::toNativeSeparators(folder));
+    tell(QString::fromUtf8("Impossibile scrivere il file \"%1\": %2.\nNessun file è stato scritto.")
+             .arg(QDir::toNativeSeparators(path), reason),
          MessageKind::Warning);
 }
 
