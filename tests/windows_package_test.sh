@@ -134,12 +134,12 @@ installed() {
 before=$(installed)
 status=0
 wine "$setup" /S || status=$?
-[ "$status" != 0 ] || fail "the installer ended with status 0 while the program ran"
+[ "$status" = 3 ] || fail "the installer ended with status $status while the program ran"
 [ "$(installed)" = "$before" ] || fail "the installer changed the installation while the program ran"
 status=0
 # (_?= counts only unquoted: the folder by its short name, which has no blanks.)
 wine "$dir/Uninstall.exe" /S "_?=$(winepath -s "$(winepath -w "$dir")")" || status=$?
-[ "$status" != 0 ] || fail "the uninstaller ended with status 0 while the program ran"
+[ "$status" = 3 ] || fail "the uninstaller ended with status $status while the program ran"
 wine "$dir/Uninstall.exe" /S
 sleep 1
 tries=60

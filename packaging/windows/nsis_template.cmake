@@ -10,6 +10,7 @@ if(NOT EXISTS ${template})
   message(FATAL_ERROR "CPack's NSIS template not found at ${template}")
 endif()
 file(READ ${template} text)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
 
 # A literal change, or with REGEX a pattern's (a function: a macro would read the texts'
 # backslashes as escapes).
@@ -32,6 +33,7 @@ solmira_nsis_change("the languages" "!insertmacro MUI_LANGUAGE \"English\"[^\n]*
 # The GPL is shown as information: it asks nothing of whoever only uses the program.
 solmira_nsis_change("the licence page" "@CPACK_NSIS_LICENSE_PAGE@" [=[!define MUI_PAGE_HEADER_TEXT "Licenza"
   !define MUI_PAGE_HEADER_SUBTEXT "Solmira è software libero."
+  !define MUI_LICENSEPAGE_TEXT_TOP "Premi 'PagGiù' per leggere il resto della licenza."
   !define MUI_LICENSEPAGE_TEXT_BOTTOM "Solmira si distribuisce con la licenza GNU GPL, versione 3 o successiva: per usarlo non c'è niente da accettare. La licenza dice a quali condizioni lo si può copiare, modificare e ridistribuire."
   !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
   @CPACK_NSIS_LICENSE_PAGE@]=])
@@ -65,7 +67,7 @@ Function ${UN}solmira_wait_for_program
     !insertmacro solmira_running_name "<mutex>"
     !insertmacro solmira_running_name "Global\<mutex>"
     StrCmp $1 0 solmira_closed
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Solmira è aperto. Chiudere il programma e premere Riprova, oppure Annulla per lasciare tutto com'è." /SD IDCANCEL IDRETRY solmira_check
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Solmira è aperto: chiuderlo e riprovare, oppure annullare per lasciare tutto com'è." /SD IDCANCEL IDRETRY solmira_check
     SetErrorLevel 3
     Quit
   solmira_closed:
