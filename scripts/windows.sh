@@ -67,6 +67,9 @@ cmake --build --preset windows
 # start under Wine by the dozen at the same moment now and then end with a wrong status (seen
 # twice, on tests that had passed), so the short unit tests run one after another and only the
 # few slow window tests side by side.
+# A server that configuring started lingers a few seconds, and wineserver -p fails beside it
+# (seen when there was nothing to build).
+wineserver -w
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
   "wineserver -p && wine cmd /c exit && ctest --preset windows-unit && ctest --preset windows-slow -j '$(nproc)'; status=\$?; wineserver -k; exit \$status"
 

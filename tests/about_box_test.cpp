@@ -51,8 +51,12 @@ private slots:
     // opens it.
     void names_the_terrain_folder()
     {
-        const QString folder =
+        QString folder =
             QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Terreno"));
+#ifdef _WIN32
+        // The program's folder as its settings name it (Windows finds it whatever the case).
+        folder = QDir(QFileInfo(QFileInfo(folder).path()).path()).filePath(QStringLiteral("Solmira/Terreno"));
+#endif
         QDir(folder).removeRecursively();
         solmira::AboutBox box(nullptr);
         auto* label = box.findChild<QLabel*>(QStringLiteral("lbl_terreno"));

@@ -103,29 +103,51 @@ TEST(Pictures, BackgroundIsABaselineColourJpeg)
     }
 }
 
-TEST(Pictures, IconIsOne32PixelSixteenColourImageWithAMask)
+// The classic 32-pixel, 16-colour image with its mask first (what a reader of one image takes),
+// then the same picture in true colour for small icons, scaled screens and large views.
+TEST(Pictures, IconHoldsTheClassicImageAndThreeOtherSizes)
 {
     const std::string b = read_committed("solmira.ico");
     EXPECT_EQ(le16(b, 0), 0u);
     EXPECT_EQ(le16(b, 2), 1u);  // icon
-    ASSERT_EQ(le16(b, 4), 1u);  // one image
-    EXPECT_EQ(u8(b, 6), 32u);
-    EXPECT_EQ(u8(b, 7), 32u);
-    EXPECT_EQ(u8(b, 8), 16u);
-    EXPECT_EQ(le16(b, 12), 4u);
-    const std::uint32_t size = le32(b, 14), offset = le32(b, 18);
-    ASSERT_EQ(offset + size, b.size());
-    EXPECT_EQ(le32(b, offset + 4), 32u);
-    EXPECT_EQ(le32(b, offset + 8), 64u);  // colour bitmap and mask
-    EXPECT_EQ(le16(b, offset + 14), 4u);
-    // Header, 16 palette entries, 4-bit pixels and the 1-bit mask.
-    EXPECT_EQ(size, 40u + 16 * 4 + 32 * 16 + 32 * 4);
-    // The mask leaves some pixels transparent and some not.
-    const std::size_t mask = offset + 40 + 64 + 32 * 16;
-    unsigned set = 0;
-    for (std::size_t k = mask; k < b.size(); ++k) set += static_cast<unsigned>(std::popcount(u8(b, k)));
-    EXPECT_GT(set, 0u);
-    EXPECT_LT(set, 32u * 32u);
+    struct Expected {
+        unsigned size, colours, bits;
+        bool png;
+    };
+    const Expected expected[] = {{32, 16, 4, false}, {16, 0, 32, false}, {48, 0, 32, false}, {256, 0, 32, true}};
+    ASSERT_EQ(le16(b, 4), std::size(expected));
+    std::uint32_t end = 6 + 16 * std::size(expected);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.size);
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(u8(b, entry), e.size % 256);  // 0 stands for 256
+        EXPECT_EQ(u8(b, entry + 1), e.size % 256);
+        EXPECT_EQ(u8(b, entry + 2), e.colours);
+        EXPECT_EQ(le16(b, entry + 6), e.bits);
+        const std::uint32_t size = le32(b, entry + 8), offset = le32(b, entry + 12);
+        ASSERT_EQ(offset, end);  // one after another, nothing between
+        end = offset + size;
+        ASSERT_LE(end, b.size());
+        if (e.png) {
+            EXPECT_EQ(b.substr(offset, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+            EXPECT_EQ(be16(b, offset + 18), e.size);  // IHDR's width and height
+            EXPECT_EQ(be16(b, offset + 22), e.size);
+            continue;
+        }
+        EXPECT_EQ(le32(b, offset + 4), e.size);
+        EXPECT_EQ(le32(b, offset + 8), 2 * e.size);  // colour bitmap and mask
+        EXPECT_EQ(le16(b, offset + 14), e.bits);
+        // Header, palette, pixels and the 1-bit mask, its rows padded to 4 bytes.
+        const std::uint32_t palette = e.colours * 4, mask = e.size * ((e.size + 31) / 32 * 4);
+        EXPECT_EQ(size, 40 + palette + e.size * e.size * e.bits / 8 + mask);
+        // The mask leaves some pixels transparent and some not.
+        unsigned set = 0;
+        for (std::size_t k = end - mask; k < end; ++k) set += static_cast<unsigned>(std::popcount(u8(b, k)));
+        EXPECT_GT(set, 0u);
+        EXPECT_LT(set, e.size * e.size);
+    }
+    EXPECT_EQ(end, b.size());
 }
 
 }  // namespace

@@ -42,6 +42,13 @@
 #include <cmath>
 #include <functional>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 using solmira::SaveQuestion;
 using solmira::TableWindow;
 using solmira::testing::UrlRecorder;
@@ -548,6 +555,21 @@ private slots:
             }
         }
         const QVariantMap before = shared_state();
+#ifdef _WIN32
+        // Nor does it leave the empty keys that opening the settings makes in the registry.
+        const auto key_exists = [](const wchar_t* path) {
+            HKEY key = nullptr;
+            if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+            RegCloseKey(key);
+            return true;
+        };
+        const wchar_t* const organization = L"Software\\QtProject\\OrganizationDefaults";
+        if (!another_programs_state) {
+            RegDeleteKeyW(HKEY_CURRENT_USER, organization);  // only when empty, as the test made it
+            RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\QtProject");
+            if (key_exists(organization)) QSKIP("the shared key holds something of another program's");
+        }
+#endif
         QTemporaryDir dir;
         {
             const solmira::SharedDialogStateGuard guard;
@@ -560,6 +582,9 @@ private slots:
             QSettings shared(QSettings::UserScope, QStringLiteral("QtProject"));
             shared.setValue(QStringLiteral("FileDialog/history"), QStringList{dir.path()});
         }
+#ifdef _WIN32
+        QCOMPARE(key_exists(organization), another_programs_state);
+#endif
         QCOMPARE(shared_state(), before);
     }
 
@@ -992,6 +1017,10 @@ private slots:
         QCOMPARE(h.messages.size(), size_t(1));
         const QString prompt = h.messages[0].prompt;
         QVERIFY2(prompt.startsWith(QStringLiteral("Impossibile scrivere il file")), qPrintable(prompt));
+        // The path as the system writes it ("C:\...\tabella" on Windows), nowhere with Qt's slashes.
+        QVERIFY2(prompt.contains(QLatin1Char('"') + QDir::toNativeSeparators(refused) + QLatin1Char('"')),
+                 qPrintable(prompt));
+        if (QDir::separator() != QLatin1Char('/')) QVERIFY2(!prompt.contains(dir.path()), qPrintable(prompt));
         // The reason is said, not an unknown error.
         QVERIFY2(!prompt.contains(QStringLiteral("sconosciuto")), qPrintable(prompt));
         // The system's reason may end in a full stop of its own: one is enough.
@@ -1164,6 +1193,51 @@ private slots:
                                     .arg(view->horizontalHeader()->sectionSize(c))));
     }
 
+    void opens_within_the_screen_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("a plain table") << kRoma;
+        QTest::newRow("with the direct sun's columns") << QStringLiteral("BORGOMEZZAVALLE (VB)");
+    }
+    // On whatever screen and scale the tests run (see the tests' list for the screens), the
+    // window opens within the screen's work area; the time basis it shows changes nothing of its
+    // width.
+    void opens_within_the_screen()
+    {
+        QFETCH(QString, entry);
+        WindowHarness h;
+        TableWindow* t = open_table_for(h, entry);
+        QVERIFY(t);
+        const QRect area = t->screen()->availableGeometry();
+        const auto within = [&](const char* when) {
+            QApplication::processEvents();
+            QVERIFY2(area.contains(t->frameGeometry()),
+                     qPrintable(QStringLiteral("%1: the window at %2,%3 %4×%5, the screen's work area %6,%7 %8×%9")
+                                    .arg(QString::fromLatin1(when))
+                                    .arg(t->frameGeometry().x())
+                                    .arg(t->frameGeometry().y())
+                                    .arg(t->frameGeometry().width())
+                                    .arg(t->frameGeometry().height())
+                                    .arg(area.x())
+                                    .arg(area.y())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+        };
+        within("as opened");
+        const int width = t->width();
+        for (const bool clock_time : {true, false}) {
+            show_clock_time(t, clock_time);
+            within(clock_time ? "in clock time" : "back in standard time");
+            QCOMPARE(t->width(), width);
+        }
+        // Left past the screen's corner (a screen since made smaller, or the window system's
+        // choice), it comes back within it when it opens again.
+        t->move(area.topLeft() - QPoint(591, 160));
+        t->close();
+        QVERIFY(open_table(h) == t);
+        within("opened again");
+    }
+
     void columns_fill_the_table_data()
     {
         QTest::addColumn<double>("font_scale");
@@ -1280,9 +1354,13 @@ int main(int argc, char** argv)
     solmira::testing::use_offscreen_unless_told();
     // The offscreen platform's screen as wide as the Windows stage's virtual one rather than its
     // own 800 px, which no year's table fits: both the table that fits and the one that scrolls.
+    // SOLMIRA_TEST_SCREEN=WIDTHxHEIGHT gives another (its scale from QT_SCALE_FACTOR).
     QTemporaryFile screens;
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-        screens.write(R"({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": 1280, "height": 1024}]})");
+        const QList<QByteArray> size = qgetenv("SOLMIRA_TEST_SCREEN").split('x');
+        const QByteArray width = size.size() == 2 ? size[0] : "1280", height = size.size() == 2 ? size[1] : "1024";
+        screens.write(R"({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": )" + width + R"(, "height": )" +
+                      height + "}]}");
         screens.flush();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     }

@@ -250,6 +250,59 @@ private slots:
                  QStringLiteral("Imposta la data,  seleziona una localita,  clicca su calcola "));
     }
 
+    void same_colours_when_inactive_data()
+    {
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("another window in front") << false;
+        QTest::newRow("a dialog of the program's in front") << true;
+    }
+
+    // The window draws the same pixels whether it is the active one or not: the times, the frame
+    // and its captions keep their colours behind another window or a message box.
+    void same_colours_when_inactive()
+    {
+        QFETCH(bool, modal);
+        // A system whose inactive colours are not its active ones, as Windows' and many a
+        // desktop's are.
+        const QPalette system = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(system); });
+        QPalette changing = system;
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            const QColor c = system.color(QPalette::Active, role);
+            changing.setColor(QPalette::Inactive, role, QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()));
+        }
+        QApplication::setPalette(changing);
+        WindowHarness h;
+        h.start();
+        h.calculate_for(QStringLiteral("ROMA (RM)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2025"));
+        // No caret and no focus frame, which rightly show only in the active window.
+        h.window->setFocus();
+        const QImage active = h.window->grab().toImage();
+
+        QDialog other(modal ? h.window.get() : nullptr);
+        if (modal) other.setWindowModality(Qt::ApplicationModal);
+        other.setGeometry(0, 0, 100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_COMPARE(h.window->palette().currentColorGroup(), QPalette::Inactive);
+        const QImage inactive = h.window->grab().toImage();
+        QCOMPARE(inactive.size(), active.size());
+        for (int y = 0; y < active.height(); ++y)
+            for (int x = 0; x < active.width(); ++x)
+                if (inactive.pixel(x, y) != active.pixel(x, y)) {
+                    const QPoint at = QPoint(x, y) / active.devicePixelRatio();
+                    const QWidget* w = h.window->childAt(at);
+                    QFAIL(qPrintable(QStringLiteral("at %1,%2 (%3): %4 inactive, %5 active")
+                                         .arg(at.x())
+                                         .arg(at.y())
+                                         .arg(w ? w->objectName() : QStringLiteral("frm_solmira"),
+                                              QColor(inactive.pixel(x, y)).name(), QColor(active.pixel(x, y)).name())));
+                }
+    }
+
     void layout_holds_together()
     {
         // Every control lies within its parent.
@@ -474,6 +527,9 @@ private:
         QVERIFY(f & Qt::WindowCloseButtonHint);
         QVERIFY(f & Qt::WindowSystemMenuHint);
         QVERIFY(!w.windowIcon().isNull());
+        // Every size of the icon reaches the window system, which takes the one its screen wants.
+        const QList<QSize> sizes = w.windowIcon().availableSizes();
+        for (const int n : {16, 32, 48, 256}) QVERIFY2(sizes.contains(QSize(n, n)), qPrintable(QString::number(n)));
     }
 };
 

@@ -45,7 +45,16 @@ for f in solmira.exe solmira-tabella.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Q
 done
 entry=$(find "$WINEPREFIX/drive_c" -name 'Solmira - Orari del sole.lnk' -path '*Start Menu*')
 [ -n "$entry" ] || fail "no Start-menu entry"
+find "$WINEPREFIX/drive_c" -name 'Disinstalla Solmira.lnk' -path '*Start Menu*' | grep -q . \
+  || fail "no uninstaller in the Start menu"
 grep -q 'Uninstall\\\\Solmira' "$WINEPREFIX/system.reg" || fail "no uninstaller in the list of programs"
+# Each executable says what it is in the version information Explorer shows.
+version=$(basename "$setup" | sed -n 's/^solmira-\(.*\)-win64-setup\.exe$/\1/p')
+for exe in solmira.exe solmira-tabella.exe; do
+  info=$(strings -el "$dir/$exe")
+  printf '%s\n' "$info" | grep -qx "$exe" || fail "$exe: no version information naming it"
+  printf '%s\n' "$info" | grep -qx "$version" || fail "$exe: no version $version in its version information"
+done
 echo "installed: $(ls "$dir" | tr '\n' ' ')"
 
 # Starts a program by the command given and reads the screen until its window shows the ready
@@ -113,6 +122,30 @@ echo "the map address reaches the browser"
 stop
 
 start "the installed program started from its file" in_folder "$dir/solmira.exe"
+# While the program runs its files are in use: the installer and the uninstaller, silent, end
+# with an error before touching anything (no file rewritten, the uninstaller's entry and the
+# Start menu as they were). The uninstaller as the list of programs starts it copies itself away
+# and goes on from there; with _?= it stays, and its status is its own.
+installed() {
+  (cd "$dir" && find . -type f -exec stat -c '%n %s %Y' {} + | sort)
+  grep -c 'Uninstall\\\\Solmira' "$WINEPREFIX/system.reg" || true
+  find "$WINEPREFIX/drive_c" -iname '*.lnk' -path '*Solmira*' | sort
+}
+before=$(installed)
+status=0
+wine "$setup" /S || status=$?
+[ "$status" = 3 ] || fail "the installer ended with status $status while the program ran"
+[ "$(installed)" = "$before" ] || fail "the installer changed the installation while the program ran"
+status=0
+# (_?= counts only unquoted: the folder by its short name, which has no blanks.)
+wine "$dir/Uninstall.exe" /S "_?=$(winepath -s "$(winepath -w "$dir")")" || status=$?
+[ "$status" = 3 ] || fail "the uninstaller ended with status $status while the program ran"
+wine "$dir/Uninstall.exe" /S
+sleep 1
+tries=60
+while ps -eo args | grep -q '[A]u_\.exe' && [ "$tries" -gt 0 ]; do sleep 0.5; tries=$((tries - 1)); done
+[ "$(installed)" = "$before" ] || fail "the uninstaller changed the installation while the program ran"
+echo "while the program runs, the installer and the uninstaller end with status 3 and change nothing"
 stop
 mkdir "$work/portable"
 (cd "$work/portable" && unzip -q "$archive")

@@ -5,10 +5,12 @@
 //
 // Writes sky.png (800 x 600), sorge.png (84 x 45), mezz.png (70 x 47), tram.png (82 x 75), each
 // with alpha where the background must show through, solmira.ico (32 x 32, 16 colours, with
-// a mask) and solmira.png, the same icon for desktops that take PNG icons; and sky@2x.png,
+// a mask, and the same picture at 16, 48 and 256 pixels in true colour) and solmira.png, the
+// 32-pixel icon for desktops that take PNG icons; and sky@2x.png,
 // sorge@2x.png, mezz@2x.png, tram@2x.png, the same drawings at twice the pixels for scaled
 // screens. tools/make_pictures.sh turns the PNGs into the JPEG and GIF files the program embeds.
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -19,11 +21,13 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -269,7 +273,8 @@ QImage sunset(int scale)
     return img;
 }
 
-// ---- the icon: 32 x 32, 16 colours (the classic 4-bit palette), with an AND mask ----
+// ---- the icon: 32 x 32, 16 colours (the classic 4-bit palette), with an AND mask; other sizes
+// in true colour ----
 
 constexpr std::array<QRgb, 16> kPalette = {
     qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
@@ -294,51 +299,60 @@ int nearest_index(QRgb c)
     return best;
 }
 
-QImage icon_art()
+// The icon's picture at n x n pixels, drawn on the 32-pixel grid scaled: at 32 the classic image.
+QImage icon_art(int n)
 {
-    QImage img = transparent(32, 32, 1);
+    const double s = n / 32.0;
+    const int unit = std::max(1, static_cast<int>(std::lround(s)));  // a pixel of the 32-pixel grid
+    QImage img = transparent(n, n, 1);
     QPainter p(&img);
     // Half sun with rays, its flat side on the horizon at y = 17.
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
     const QPointF c(16, 17);
     draw_rays(p, c, 9.5, 15, 7, 12, 156, QColor(255, 255, 0), 2.0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 0));
     p.drawPie(QRectF(c.x() - 8, c.y() - 8, 16, 16), 0, 180 * 16);
+    p.resetTransform();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(QColor(128, 128, 0));
-    p.drawRect(QRect(3, 17, 26, 1));
+    p.drawRect(QRect(static_cast<int>(std::lround(3 * s)), static_cast<int>(17 * s),
+                     static_cast<int>(std::lround(26 * s)), unit));
 
-    // SOLE in white block capitals (3 x 5 glyphs drawn at 2 x 2 pixels a cell), with a black
-    // outline for legibility on light grounds.
+    // SOLE in white block capitals (3 x 5 glyphs drawn at 2 x 2 grid pixels a cell), with a
+    // black outline for legibility on light grounds.
     static const char* const kGlyphs[4][5] = {
         {"###", "#..", "###", "..#", "###"},
         {"###", "#.#", "#.#", "#.#", "###"},
         {"#..", "#..", "#..", "#..", "###"},
         {"###", "#..", "##.", "#..", "###"},
     };
-    const int scale_x = 2, scale_y = 2, top = 20;
-    const int glyph_w = 3 * scale_x, gap = 1;
+    const int cell = std::max(1, static_cast<int>(std::lround(2 * s)));
+    const int top = static_cast<int>(std::lround(20 * s));
+    const int glyph_w = 3 * cell, gap = unit;
     const int total = 4 * glyph_w + 3 * gap;
-    const int left = (32 - total) / 2;
-    QImage letters = transparent(32, 32, 1);
+    const int left = (n - total) / 2;
+    QImage letters = transparent(n, n, 1);
     for (int g = 0; g < 4; ++g)
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
                 if (kGlyphs[g][row][col] == '#')
-                    for (int dy = 0; dy < scale_y; ++dy)
-                        for (int dx = 0; dx < scale_x; ++dx)
-                            letters.setPixel(left + g * (glyph_w + gap) + col * scale_x + dx, top + row * scale_y + dy,
+                    for (int dy = 0; dy < cell; ++dy)
+                        for (int dx = 0; dx < cell; ++dx)
+                            letters.setPixel(left + g * (glyph_w + gap) + col * cell + dx, top + row * cell + dy,
                                              qRgba(255, 255, 255, 255));
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
             if (qAlpha(letters.pixel(x, y))) continue;
             bool next_to_letter = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -unit; dy <= unit && !next_to_letter; ++dy)
+                for (int dx = -unit; dx <= unit; ++dx) {
                     const int nx = x + dx, ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < 32 && ny < 32 && qAlpha(letters.pixel(nx, ny)))
+                    if (nx >= 0 && ny >= 0 && nx < n && ny < n && qAlpha(letters.pixel(nx, ny))) {
                         next_to_letter = true;
+                        break;
+                    }
                 }
             if (next_to_letter) img.setPixel(x, y, qRgba(0, 0, 0, 255));
         }
@@ -356,30 +370,17 @@ void put32(QByteArray& b, std::uint32_t v)
     for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xff));
 }
 
-QByteArray ico_bytes(const QImage& art)
+// The classic image: 16 colours and a 1-bit mask, as a BMP without its file header.
+QByteArray classic_image(const QImage& art)
 {
     const QImage a = art.convertToFormat(QImage::Format_ARGB32);
-    const int n = 32;
+    const int n = a.width();
     const int xor_row = n / 2;                // 4 bits a pixel, 16 bytes: already 4-aligned
     const int and_row = ((n + 31) / 32) * 4;  // 1 bit a pixel, padded to 4 bytes
-    const std::uint32_t image_size = 40 + 16 * 4 + xor_row * n + and_row * n;
-
     QByteArray b;
-    put16(b, 0);  // reserved
-    put16(b, 1);  // icon
-    put16(b, 1);  // one image
-    b.append(char(n));
-    b.append(char(n));
-    b.append(char(16));  // colours in the palette
-    b.append(char(0));
-    put16(b, 1);  // planes
-    put16(b, 4);  // bits a pixel
-    put32(b, image_size);
-    put32(b, 6 + 16);
-
     put32(b, 40);
-    put32(b, n);
-    put32(b, 2 * n);  // XOR and AND bitmaps stacked
+    put32(b, static_cast<std::uint32_t>(n));
+    put32(b, static_cast<std::uint32_t>(2 * n));  // XOR and AND bitmaps stacked
     put16(b, 1);
     put16(b, 4);
     put32(b, 0);  // no compression
@@ -412,6 +413,83 @@ QByteArray ico_bytes(const QImage& art)
     return b;
 }
 
+// A true-colour image with its alpha, and the 1-bit mask that older readers go by.
+QByteArray true_colour_image(const QImage& art)
+{
+    const QImage a = art.convertToFormat(QImage::Format_ARGB32);
+    const int n = a.width();
+    const int and_row = ((n + 31) / 32) * 4;
+    QByteArray b;
+    put32(b, 40);
+    put32(b, static_cast<std::uint32_t>(n));
+    put32(b, static_cast<std::uint32_t>(2 * n));
+    put16(b, 1);
+    put16(b, 32);
+    put32(b, 0);
+    put32(b, static_cast<std::uint32_t>(4 * n * n + and_row * n));
+    for (int i = 0; i < 4; ++i) put32(b, 0);
+    for (int y = n - 1; y >= 0; --y)
+        for (int x = 0; x < n; ++x) {
+            const QRgb c = a.pixel(x, y);
+            b.append(char(qBlue(c)));
+            b.append(char(qGreen(c)));
+            b.append(char(qRed(c)));
+            b.append(char(qAlpha(c)));
+        }
+    for (int y = n - 1; y >= 0; --y) {
+        QByteArray row(and_row, '\0');
+        for (int x = 0; x < n; ++x)
+            if (qAlpha(a.pixel(x, y)) < 128) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        b.append(row);
+    }
+    return b;
+}
+
+// The 256-pixel image as PNG, as icons of that size are stored.
+QByteArray png_image(const QImage& art)
+{
+    QByteArray b;
+    QBuffer buffer(&b);
+    buffer.open(QIODevice::WriteOnly);
+    art.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    return b;
+}
+
+// The classic 32-pixel image first (what a reader of one image takes), then 16, 48 and 256
+// pixels of the same picture for small icons, scaled screens and large views.
+QByteArray ico_bytes()
+{
+    struct Entry {
+        int size;
+        QByteArray data;
+        int colours, bits;
+    };
+    const std::vector<Entry> entries = {
+        {32, classic_image(icon_art(32)), 16, 4},
+        {16, true_colour_image(icon_art(16)), 0, 32},
+        {48, true_colour_image(icon_art(48)), 0, 32},
+        {256, png_image(icon_art(256)), 0, 32},
+    };
+    QByteArray b;
+    put16(b, 0);  // reserved
+    put16(b, 1);  // icon
+    put16(b, static_cast<int>(entries.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
+    for (const Entry& e : entries) {
+        b.append(char(e.size == 256 ? 0 : e.size));  // 0 stands for 256
+        b.append(char(e.size == 256 ? 0 : e.size));
+        b.append(char(e.colours));
+        b.append(char(0));
+        put16(b, 1);  // planes
+        put16(b, e.bits);
+        put32(b, static_cast<std::uint32_t>(e.data.size()));
+        put32(b, offset);
+        offset += static_cast<std::uint32_t>(e.data.size());
+    }
+    for (const Entry& e : entries) b.append(e.data);
+    return b;
+}
+
 bool save(const QImage& img, const QString& path)
 {
     if (img.save(path, "PNG")) return true;
@@ -440,7 +518,7 @@ int main(int argc, char** argv)
              save(flatten_edges(sunset(scale)), out.filePath("tram" + suffix + ".png"));
     }
     QFile ico(out.filePath("solmira.ico"));
-    const QByteArray icon = ico_bytes(icon_art());
+    const QByteArray icon = ico_bytes();
     ok = ok && ico.open(QIODevice::WriteOnly) && ico.write(icon) > 0;
     // The PNG is the icon as stored, 16 colours and mask included.
     QImage from_ico;

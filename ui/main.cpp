@@ -10,6 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // While the application starts, Qt's messages are held back: when Qt cannot start (no display,
@@ -36,6 +40,13 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // The installer and the uninstaller look for these names to know that the program's files are
+    // in use: one for this session, one for the other sessions. Never closed: Windows lets them go
+    // when the program ends, however it ends.
+    CreateMutexW(nullptr, FALSE, SOLMIRA_RUNNING_MUTEX);
+    CreateMutexW(nullptr, FALSE, L"Global\\" SOLMIRA_RUNNING_MUTEX);
+#endif
     qt_handler = qInstallMessageHandler(on_message);
     QApplication app(argc, argv);
     starting = false;

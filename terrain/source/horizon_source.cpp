@@ -85,8 +85,15 @@ QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon)
 
 QString user_terrain_folder(bool make)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (base.isEmpty()) return {};
+#ifdef _WIN32
+    // Windows names a folder whatever the case of its letters: the program's is the one its
+    // settings made, "Solmira", and that is how the user is shown it.
+    const QFileInfo program_folder(base);
+    if (program_folder.fileName().compare(QStringLiteral("solmira"), Qt::CaseInsensitive) == 0)
+        base = QDir(program_folder.path()).filePath(QStringLiteral("Solmira"));
+#endif
     const QString folder = QDir(base).filePath(QStringLiteral("Terreno"));
     if (make) QDir().mkpath(folder);
     return folder;

@@ -93,10 +93,7 @@ frm_solmira::frm_solmira(WindowServices services)
     setWindowTitle(QStringLiteral("S O L M I R A    D E L   S O L E"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/solmira.ico")));
     background_ = load_picture(QStringLiteral(":/pictures/sky.jpg"));
-    // The window's own colour shows nowhere while the picture covers the client area.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(150, 198, 240));
-    setPalette(pal);
+    use_system_colours();
     build_controls();
     // Placed, not centred; fixed in size.
     setGeometry(kClientArea.x, kClientArea.y, kClientArea.width, kClientArea.height);
@@ -117,6 +114,28 @@ frm_solmira::~frm_solmira()
     // those still live, and without their signals reaching a window half taken down.
     for (QObject* o : findChildren<QObject*>()) o->disconnect(this);
     while (!children().isEmpty()) delete children().first();
+}
+
+void frm_solmira::use_system_colours()
+{
+    // The window's own colour shows nowhere while the picture covers the client area.
+    QPalette pal = QApplication::palette(this);
+    pal.setColor(QPalette::Window, QColor(150, 198, 240));
+    // The labels take the system's colours by role, and those stay as they are whether the window
+    // is active or not: Qt's inactive group would turn the times black and fade the frame's
+    // captions behind a message box or another window. No control here is ever disabled.
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto role = static_cast<QPalette::ColorRole>(r);
+        pal.setBrush(QPalette::Inactive, role, pal.brush(QPalette::Active, role));
+    }
+    setPalette(pal);
+}
+
+void frm_solmira::changeEvent(QEvent* event)
+{
+    // New system colours: the inactive ones follow the active ones again.
+    if (event->type() == QEvent::ApplicationPaletteChange) use_system_colours();
+    QWidget::changeEvent(event);
 }
 
 void frm_solmira::paintEvent(QPaintEvent*)

@@ -68,12 +68,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void build_controls();
     QWidget* make_control(const ControlLayout& c, QWidget* parent);
     void set_looks();
+    void use_system_colours();
     void set_localita_caption(const QString& text);
     void describe_for_screen_readers();
     void show_time(QLabel* label, const QString& time);

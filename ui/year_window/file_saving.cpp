@@ -6,6 +6,13 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace solmira {
 namespace {
 
@@ -61,10 +68,40 @@ namespace {
 const QString kSharedOrganization = QStringLiteral("QtProject");
 const QString kDialogGroup = QStringLiteral("FileDialog");
 
+#ifdef _WIN32
+// Where QSettings keeps the shared organisation's values, and the key around it.
+const wchar_t* const kOrganizationKey = L"Software\\QtProject\\OrganizationDefaults";
+const wchar_t* const kVendorKey = L"Software\\QtProject";
+
+bool key_exists(const wchar_t* path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// Only when nothing at all is in it, neither values nor keys.
+void remove_if_empty(const wchar_t* path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    DWORD keys = 0, values = 0;
+    const LONG asked = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr,
+                                        nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    if (asked == ERROR_SUCCESS && keys == 0 && values == 0) RegDeleteKeyW(HKEY_CURRENT_USER, path);
+}
+#endif
+
 }  // namespace
 
 SharedDialogStateGuard::SharedDialogStateGuard()
 {
+#ifdef _WIN32
+    organization_key_found_ = key_exists(kOrganizationKey);
+    vendor_key_found_ = key_exists(kVendorKey);
+#endif
     QSettings shared(QSettings::UserScope, kSharedOrganization);
     shared.beginGroup(kDialogGroup);
     for (const QString& key : shared.allKeys()) found_.insert(key, shared.value(key));
@@ -72,15 +109,23 @@ SharedDialogStateGuard::SharedDialogStateGuard()
 
 SharedDialogStateGuard::~SharedDialogStateGuard()
 {
-    QSettings shared(QSettings::UserScope, kSharedOrganization);
-    if (found_.isEmpty()) {
-        shared.remove(kDialogGroup);
-        return;
+    {
+        QSettings shared(QSettings::UserScope, kSharedOrganization);
+        if (found_.isEmpty()) {
+            shared.remove(kDialogGroup);
+        } else {
+            shared.beginGroup(kDialogGroup);
+            for (const QString& key : shared.allKeys())
+                if (!found_.contains(key)) shared.remove(key);
+            for (auto it = found_.cbegin(); it != found_.cend(); ++it) shared.setValue(it.key(), it.value());
+        }
     }
-    shared.beginGroup(kDialogGroup);
-    for (const QString& key : shared.allKeys())
-        if (!found_.contains(key)) shared.remove(key);
-    for (auto it = found_.cbegin(); it != found_.cend(); ++it) shared.setValue(it.key(), it.value());
+#ifdef _WIN32
+    // The keys Qt made, gone again once the settings are closed, unless another program has put
+    // something there meanwhile.
+    if (!organization_key_found_) remove_if_empty(kOrganizationKey);
+    if (!vendor_key_found_) remove_if_empty(kVendorKey);
+#endif
 }
 
 }  // namespace solmira

@@ -38,6 +38,11 @@ public:
 
 private:
     QVariantMap found_;
+#ifdef _WIN32
+    // Whether the registry keys above the group were there: Qt makes them on opening the settings.
+    bool organization_key_found_ = false;
+    bool vendor_key_found_ = false;
+#endif
 };
 
 }  // namespace solmira

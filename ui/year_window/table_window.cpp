@@ -180,6 +180,12 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     view_->setTabKeyNavigation(false);
     view_->setAccessibleName(QStringLiteral("Tabella dell'anno"));
     rows_area_ = view_->viewport();
+    if (clock_) {
+        other_view_ = new YearTableView(this);
+        other_view_->hide();
+        other_model_ = std::make_unique<AlmanacModel>(nullptr);
+        other_view_->setModel(other_model_.get());
+    }
     rows_area_->installEventFilter(this);
 
     views_ = new YearViews(view_, this);
@@ -285,14 +291,29 @@ void TableWindow::show_year(const QString& entry, const QString& full_name, cons
     show();
     raise();
     activateWindow();
-    // Measured again now that the window's frame is known, and no wider than the screen with it.
+    // Measured again now that the window's frame is known, and within the screen with it.
     set_least_size();
-    if (const QScreen* s = screen()) {
-        const int beyond = frameGeometry().width() - s->availableGeometry().width();
-        if (beyond > 0) resize(width() - beyond, height());
-    }
+    keep_on_screen();
     // Centred again now that the table has its real height.
     if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void TableWindow::keep_on_screen()
+{
+    // The window system places a new window where it likes (over the smaller main window, which
+    // puts a wide one above and left of the screen): moved into the screen's work area, and no
+    // larger than it.
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QSize decoration = frameGeometry().size() - size();
+    const QSize most = area.size() - decoration;
+    if (width() > most.width() || height() > most.height())
+        resize(std::min(width(), most.width()), std::min(height(), most.height()));
+    const QRect frame = frameGeometry();
+    const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    if (QPoint(x, y) != frame.topLeft()) move(x, y);
 }
 
 QString TableWindow::heading_text() const
@@ -335,6 +356,10 @@ void TableWindow::rebuild()
     model_->set_days(
         year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr, horizon_ ? &*horizon_ : nullptr),
         clock_time);
+    if (other_model_)
+        other_model_->set_days(
+            year_table(module_, place_, date_.year, clock_time ? nullptr : &*clock_, horizon_ ? &*horizon_ : nullptr),
+            !clock_time);
     heading_->setText(heading_text());
     ClockBasis basis = standard_time_basis();
     if (clock_time) basis = place_clock_basis(*clock_, place_);
@@ -356,6 +381,10 @@ void TableWindow::measure_columns()
 {
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     natural_ = view_->content_widths();
+    if (other_view_) {
+        const std::vector<int> other = other_view_->content_widths();
+        other_need_ = std::accumulate(other.begin(), other.end(), 0);
+    }
 
     set_least_size();
 }
@@ -367,8 +396,8 @@ void TableWindow::set_least_size()
     // But no wider than the screen, which would not let the window grow past it (the table
     // then scrolls and the window's edges stay within reach).
     const int frame = view_->frameWidth() * 2;
-    int width =
-        std::accumulate(natural_.begin(), natural_.end(), 0) + frame + view_->verticalScrollBar()->sizeHint().width();
+    int width = std::max(std::accumulate(natural_.begin(), natural_.end(), 0), other_need_) + frame +
+                view_->verticalScrollBar()->sizeHint().width();
     if (const QScreen* s = screen()) {
         const QMargins margins = layout()->contentsMargins();
         // The frame of a window not yet shown is not known; it is measured again once shown.
@@ -380,6 +409,8 @@ void TableWindow::set_least_size()
     }
     const int row = view_->verticalHeader()->defaultSectionSize();
     view_->setMinimumSize(width, view_->horizontalHeader()->sizeHint().height() + row * kLeastRows + frame);
+    // The tabs around the table keep their least size until told (the window's layout holds it).
+    views_->updateGeometry();
     layout()->activate();  // the window's own least size, now
     if (!sized_) {
         sized_ = true;
@@ -485,10 +516,14 @@ void TableWindow::tell(const QString& prompt, MessageKind kind)
 
 void TableWindow::refuse(const QString& path, const QString& why)
 {
-    // The system's own texts ("Disk full.") may bring their full stop.
+    // The system's own texts ("Disk full.") may bring their full stop. Paths as the system
+    // writes them, also where Qt's reason names the folder.
     QString reason = why;
     if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-    tell(QString::fromUtf8("Impossibile scrivere il file \"%1\": %2.\nNessun file è stato scritto.").arg(path, reason),
+    const QString folder = QFileInfo(path).absolutePath();
+    reason.replace(folder, QDir::toNativeSeparators(folder));
+    tell(QString::fromUtf8("Impossibile scrivere il file \"%1\": %2.\nNessun file è stato scritto.")
+             .arg(QDir::toNativeSeparators(path), reason),
          MessageKind::Warning);
 }
 

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,7 @@ private:
     void fit_columns();
     void measure_columns();
     void set_least_size();
+    void keep_on_screen();
     void print();
     void offer_save(const QString& kind, bool (TableWindow::*write)(const QString&));
     void refuse(const QString& path, const QString& why);
@@ -117,12 +119,17 @@ private:
     bool sized_ = false;              // given its first size
     bool remeasure_pending_ = false;  // the columns to be measured again
     std::vector<int> natural_;        // each column's width for its contents
+    int other_need_ = 0;              // the other time basis's columns, together
     QLabel* heading_ = nullptr;
     QLabel* basis_label_ = nullptr;
     QComboBox* basis_ = nullptr;
     YearTableView* view_ = nullptr;
     QObject* rows_area_ = nullptr;  // the table's viewport, whose size the columns fill
     AlmanacModel* model_ = nullptr;
+    // The other time basis's table, never shown: measured so that the window is as wide
+    // whichever basis it shows.
+    YearTableView* other_view_ = nullptr;
+    std::unique_ptr<AlmanacModel> other_model_;
     YearViews* views_ = nullptr;
 };
 
