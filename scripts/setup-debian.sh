@@ -5,7 +5,7 @@
 #   setup-debian.sh test     build and run every test (includes run)
 #   setup-debian.sh windows  cross-build the Windows program, test it under Wine, package it
 set -eu
-run="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libnova-dev
+run="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libnova-dev zlib1g-dev
   fonts-dejavu fonts-liberation"
 test="$run clang-format pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev clang
   libclang-rt-14-dev dpkg-dev file desktop-file-utils imagemagick xvfb xauth locales poppler-utils"
