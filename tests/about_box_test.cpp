@@ -25,7 +25,9 @@ private slots:
                            QStringLiteral("https://www.iana.org/time-zones"),
                            QString::fromUtf8("pubblico dominio"),
                            QStringLiteral("GeoNames"),
-                           QStringLiteral("libnova")};
+                           QStringLiteral("libnova"),
+                           QStringLiteral("SRTM data courtesy of the U.S. Geological Survey"),
+                           QStringLiteral("doi:10.5067/MEaSUREs/SRTM/SRTMGL3.003")};
         QTest::newRow("credits that cannot be read")
             << QStringLiteral(":/texts/NOTICE-missing")
             << QStringList{QString::fromUtf8("I crediti non si possono leggere"), QStringLiteral("NOTICE")};
