@@ -338,7 +338,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                 // The point is covered, the land around it not far enough.
                 answer.source += QString::fromUtf8(users ? " (i file dell'utente non arrivano a %1 km dal comune in "
                                                            "ogni direzione)"
-                                                         : " (i dati del terreno non arrivano a %1 km dal punto in "
+                                                         : " (i dati del terreno non arrivano a %1 km dal luogo in "
                                                            "ogni direzione)")
                                      .arg(QString::fromStdString(kilometres_text(settings.min_covered_m)));
             }
