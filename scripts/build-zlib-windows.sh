@@ -22,12 +22,7 @@ version=1:1.2.13.dfsg-1
 sh scripts/setup-debian.sh windows
 
 work=$cache/work
-mkdir -p "$work"
-if [ ! -d "$work/src" ]; then
-  debian_source "$work" zlib=$version
-  # dpkg-source checks the signature and applies Debian's patches.
-  (cd "$work" && dpkg-source -x "zlib_${version#*:}.dsc" src)
-fi
+debian_source_tree "$work" zlib "$version"
 
 # The library's own sources compiled and archived as its makefiles do (Debian's source leaves out
 # their Windows makefile).
