@@ -119,10 +119,10 @@ TEST(RealTerrain, BothSidesOfAValleyAsWorkedByHand)
 }
 
 // Viganella, a frazione of Borgomezzavalle in the Valle Antrona, is known all over Italy for its
-// winter without sun: news reports and the village's own feast of the sun's return ("la Festa
-// del Ritorno del Sole", each 2 February) give 11 November to 2 February. At its point in the
-// localities' list (GeoNames: 46.0517 N, 8.1937 E), over the horizon of the shipped tiles, the
-// year's table has no direct sun within a week of those days.
+// winter without sun: news reports and the village's own feast of the sun's return give
+// 11 November to 2 February. At its point in the localities' list (GeoNames: 46.0517 N,
+// 8.1937 E), over the horizon of the shipped tiles, the year's table has no direct sun from
+// within a week of the first day to within a week of the second.
 TEST(RealTerrain, ViganellasWinterWithoutSun)
 {
     constexpr double latitude = 46.0517, longitude = 8.1937;
