@@ -23,12 +23,7 @@ sh scripts/setup-debian.sh windows
 
 # Debian's source: a deb-src line for bookworm on the machine's own mirror, in lists of our own.
 work=$cache/work
-mkdir -p "$work"
-if [ ! -d "$work/src" ]; then
-  debian_source "$work" libnova=$version
-  # dpkg-source checks the signature and applies Debian's patches.
-  (cd "$work" && dpkg-source -x "libnova_$version.dsc" src)
-fi
+debian_source_tree "$work" libnova "$version"
 
 toolchain=$work/mingw.cmake
 mingw_toolchain "$toolchain"

@@ -21,6 +21,15 @@ debian_source() {
   (cd "$1" && apt-get $apt_opts source --download-only "$2")
 }
 
+# debian_source_tree WORK PACKAGE VERSION: that source package unpacked into WORK/src with
+# Debian's patches applied (dpkg-source checks the signature and applies them), once.
+debian_source_tree() {
+  [ -d "$1/src" ] && return 0
+  mkdir -p "$1"
+  debian_source "$1" "$2=$3"
+  (cd "$1" && dpkg-source -x "$2_${3#*:}.dsc" src)
+}
+
 # mingw_toolchain FILE: a CMake toolchain file for 64-bit Windows with MinGW-w64 (posix threads).
 mingw_toolchain() {
   cat >"$1" <<'TOOLCHAIN'

@@ -5,8 +5,9 @@
 #   sh scripts/windows.sh [--qt QT]
 # QT (or the environment's SOLMIRA_WINDOWS_QT) is a Qt for Windows built with MinGW-w64: its
 # folder, or its .tar.xz. Without one, scripts/build-qt-windows.sh builds it from Debian's source
-# once and keeps it in build/windows-qt. libnova is always built here from Debian's source, by
-# scripts/build-libnova-windows.sh, once, and kept in build/windows/libnova.
+# once and keeps it in build/windows-qt. libnova and zlib are always built here from Debian's
+# source, by scripts/build-libnova-windows.sh and scripts/build-zlib-windows.sh, once, and kept in
+# build/windows/libnova and build/windows/zlib.
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -38,6 +39,8 @@ fi
 [ -x "$qt/bin/qt-cmake" ] || { echo "no Qt for Windows at $qt" >&2; exit 1; }
 sh scripts/build-libnova-windows.sh "$out/libnova"
 nova=$out/libnova/libnova-mingw-w64
+sh scripts/build-zlib-windows.sh "$out/zlib"
+zlib=$out/zlib/zlib-mingw-w64
 
 # Wine: a prefix of our own, the Qt and compiler DLLs on its search path, Qt's plugins; no menu
 # entries on the host's desktop for what is installed in the prefix.
@@ -60,7 +63,8 @@ SOLMIRA_WINDOWS_QT=$(cd "$qt" && pwd)
 export SOLMIRA_WINDOWS_QT
 cmake --preset windows \
   -DLIBNOVA_INCLUDE_DIR="$nova/include" -DLIBNOVA_LIBRARY="$nova/lib/liblibnova.dll.a" \
-  -DLIBNOVA_DLL="$nova/bin/liblibnova.dll" -DLIBNOVA_LICENSE="$nova/COPYING"
+  -DLIBNOVA_DLL="$nova/bin/liblibnova.dll" -DLIBNOVA_LICENSE="$nova/COPYING" \
+  -DZLIB_INCLUDE_DIR="$zlib/include" -DZLIB_LIBRARY="$zlib/lib/libz.a" -DZLIB_LICENSE="$zlib/LICENSE"
 cmake --build --preset windows
 
 # The windows platform needs a display. One Wine server, started before the tests: programs that

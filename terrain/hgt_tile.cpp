@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
+
+#include <zlib.h>
 
 namespace solmira {
 namespace {
@@ -214,8 +217,14 @@ bool HgtTile::holds(const TileArea& area) const
 HgtTile HgtTile::from_file(std::string_view file_name, std::uint64_t file_size, const ReadBytesAt& read,
                            const TileArea& area)
 {
+    return read_posts(hgt_tile_corner(file_name), file_name, file_size, read, area);
+}
+
+HgtTile HgtTile::read_posts(TileCorner corner, std::string_view file_name, std::uint64_t file_size,
+                            const ReadBytesAt& read, const TileArea& area)
+{
     HgtTile tile;
-    tile.corner_ = hgt_tile_corner(file_name);
+    tile.corner_ = corner;
     if (file_size == bytes_for(kSmallSide))
         tile.side_ = kSmallSide;
     else if (file_size == bytes_for(kLargeSide))
@@ -363,6 +372,96 @@ double HgtTile::height_at(double latitude, double longitude) const
     return north + (south - north) * fr;
 }
 
+namespace {
+
+bool ends_with_gz(std::string_view name)
+{
+    return name.size() > 3 && name[name.size() - 3] == '.' && upper(name[name.size() - 2]) == 'G' &&
+           upper(name[name.size() - 1]) == 'Z';
+}
+
+// A gzip stream inflated as far as the reads ask, into a buffer of the length its trailer gives
+// (which the tile's size check vets before anything is inflated).
+class Inflater {
+public:
+    Inflater(std::string_view file_name, std::string_view compressed) : name_(file_name)
+    {
+        if (compressed.size() < 18 || compressed[0] != '\x1f' || compressed[1] != '\x8b' ||
+            compressed.size() > std::numeric_limits<uInt>::max())
+            not_a_tile(name_, "non \xC3\xA8 compresso con gzip");
+        const auto byte = [&](std::size_t k) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(compressed[compressed.size() - 4 + k]));
+        };
+        size_ = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+        if (inflateInit2(&stream_, 16 + MAX_WBITS) != Z_OK) damaged();
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+        stream_.avail_in = static_cast<uInt>(compressed.size());
+    }
+    ~Inflater() { inflateEnd(&stream_); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    std::uint64_t size() const { return size_; }
+
+    void read(std::uint64_t offset, std::size_t count, char* out)
+    {
+        const std::uint64_t end = offset + count;
+        if (end > size_) damaged();
+        if (end > out_.size()) inflate_to(end);
+        std::memcpy(out, out_.data() + offset, count);
+    }
+
+    [[noreturn]] void damaged() const { not_a_tile(name_, "il file compresso \xC3\xA8 danneggiato o incompleto"); }
+
+    void inflate_to(std::uint64_t end)
+    {
+        // To the last byte the stream is inflated to its end, so that its check sum and length are
+        // read too; one byte of room more shows a stream longer than it says.
+        const bool last = end == size_;
+        const std::size_t had = out_.size();
+        out_.resize(static_cast<std::size_t>(last ? end + 1 : end));
+        stream_.next_out = reinterpret_cast<Bytef*>(out_.data() + had);
+        stream_.avail_out = static_cast<uInt>(out_.size() - had);
+        int rc = Z_OK;
+        while (rc == Z_OK && stream_.avail_out > 0) rc = inflate(&stream_, Z_NO_FLUSH);
+        const std::size_t produced = out_.size() - stream_.avail_out;
+        if (last ? rc != Z_STREAM_END || produced != end : rc != Z_OK) damaged();
+        out_.resize(produced);
+    }
+
+private:
+    std::string name_;
+    z_stream stream_{};
+    std::uint64_t size_ = 0;
+    std::vector<char> out_;
+};
+
+}  // namespace
+
+bool gzip_tile_name(std::string_view file_name) { return ends_with_gz(file_name); }
+
+HgtTile HgtTile::from_gzip(std::string_view file_name, std::string_view compressed, const TileArea& area)
+{
+    // The name is checked first, as for a plain tile: the one inside is the name without ".gz".
+    if (!ends_with_gz(file_name)) not_a_tile(file_name, "il nome di un file compresso finisce con .gz");
+    TileCorner corner;
+    try {
+        corner = hgt_tile_corner(file_name.substr(0, file_name.size() - 3));
+    } catch (const Failure&) {
+        not_a_tile(file_name, "il nome deve essere quello dell'angolo sud-ovest, come N46E008.hgt.gz");
+    }
+    Inflater inflater(file_name, compressed);
+    // A length no tile has is told as it is only when the stream bears it out (it can be a
+    // cut file's last bytes), and only a stream no longer than a tile is inflated for that.
+    if (inflater.size() != bytes_for(kSmallSide) && inflater.size() != bytes_for(kLargeSide)) {
+        if (inflater.size() > bytes_for(kLargeSide)) inflater.damaged();
+        inflater.inflate_to(inflater.size());
+    }
+    return read_posts(
+        corner, file_name, inflater.size(),
+        [&](std::uint64_t offset, std::size_t size, char* out) { inflater.read(offset, size, out); }, area);
+}
+
 HgtTile read_hgt_file(const std::string& path, const TileArea& area)
 {
     const auto unreadable = [&] {
@@ -372,6 +471,12 @@ HgtTile read_hgt_file(const std::string& path, const TileArea& area)
     if (!in) unreadable();
     const std::streamoff size = in.tellg();
     if (size < 0) unreadable();
+    if (ends_with_gz(path)) {
+        std::string compressed(static_cast<std::size_t>(size), '\0');
+        in.seekg(0);
+        if (!in.read(compressed.data(), size)) unreadable();
+        return HgtTile::from_gzip(path, compressed, area);
+    }
     return HgtTile::from_file(
         path, static_cast<std::uint64_t>(size),
         [&](std::uint64_t offset, std::size_t count, char* out) {

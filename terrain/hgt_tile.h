@@ -55,6 +55,10 @@ public:
     // those the whole tile would have.
     static HgtTile from_file(std::string_view file_name, std::uint64_t file_size, const ReadBytesAt& read,
                              const TileArea& area = {});
+    // The same from a tile compressed with gzip, named as the tile with ".gz" after it
+    // ("N46E008.hgt.gz"). The stream is inflated only as far as the rows the area needs; a stream
+    // that is damaged, ends early or holds more than a tile is a bad file format.
+    static HgtTile from_gzip(std::string_view file_name, std::string_view compressed, const TileArea& area = {});
 
     TileCorner corner() const { return corner_; }
     int side() const { return side_; }                          // posts on a side: 1201 or 3601
@@ -87,6 +91,9 @@ private:
         int first_row, last_row, first_column, last_column;
     };
     Posts posts_for(const TileArea& area) const;
+    // from_file for a tile of that corner, the messages naming the file as given.
+    static HgtTile read_posts(TileCorner corner, std::string_view file_name, std::uint64_t file_size,
+                              const ReadBytesAt& read, const TileArea& area);
 
     TileCorner corner_;
     int side_ = 0;
@@ -98,8 +105,11 @@ private:
     std::vector<std::int16_t> heights_;
 };
 
-// Reads a tile, or the part of it an area needs, from a file; a file that cannot be read is a
-// file-access failure naming it.
+// Whether a file name is that of a tile compressed with gzip: it ends in ".gz", in either case.
+bool gzip_tile_name(std::string_view file_name);
+
+// Reads a tile, or the part of it an area needs, from a file, compressed with gzip when its name
+// says so; a file that cannot be read is a file-access failure naming it.
 HgtTile read_hgt_file(const std::string& path, const TileArea& area = {});
 
 // Gives each void of a side x side grid (rows of side posts) a height from the measured posts

@@ -27,7 +27,9 @@ private slots:
                            QStringLiteral("GeoNames"),
                            QStringLiteral("LOCALITA"),
                            QStringLiteral("openpolis/geojson-italy"),
-                           QStringLiteral("libnova")};
+                           QStringLiteral("libnova"),
+                           QStringLiteral("SRTM data courtesy of the U.S. Geological Survey"),
+                           QStringLiteral("doi:10.5067/MEaSUREs/SRTM/SRTMGL3.003")};
         QTest::newRow("credits that cannot be read")
             << QStringLiteral(":/texts/NOTICE-missing")
             << QStringList{QString::fromUtf8("I crediti non si possono leggere"), QStringLiteral("NOTICE")};

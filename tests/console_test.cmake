@@ -97,16 +97,16 @@ endfunction()
 # The direct sun over the valley's horizon (the tile ends 6.2 km south of the point): weeks
 # without any around the winter solstice, twelve and a half hours at the summer one; a comune
 # without terrain data is said to have a flat horizon and gets no direct-sun columns.
-set(partial "orizzonte dal modello del terreno \\(SRTM\\) – orizzonte parziale: i dati arrivano a meno di 40 km verso 99°–335° \\(6,2–39,0 km\\)<sc> lì l'orizzonte vero può essere più alto")
+set(partial "orizzonte dal modello del terreno \\(SRTM\\) – orizzonte parziale: i dati arrivano a meno di 40 km verso 99°–249° \\(6,2–39,0 km\\)<sc> lì l'orizzonte vero può essere più alto")
 set(ARGS --orizzonte borgomezzavalle 2026)
 expect_lines(0 "Borgomezzavalle \\(VB\\), anno 2026" "${partial}"
   ".*Altezza a    Primo sole           Ultimo sole  Ore di sole"
-  "gio 03/12  .*  [0-9][0-9]:[0-9][0-9]  +[0-9][0-9]:[0-9][0-9]  +00:[0-9][0-9]"
-  "ven 04/12  .*  nessun sole diretto               00:00"
+  "ven 04/12  .*  [0-9][0-9]:[0-9][0-9]  +[0-9][0-9]:[0-9][0-9]  +00:[0-9][0-9]"
+  "sab 05/12  .*  nessun sole diretto               00:00"
   "lun 21/12  .*  nessun sole diretto               00:00")
 set(ARGS --orizzonte borgomezzavalle 2027)
-expect_lines(0 "ven 08/01  .*  nessun sole diretto               00:00"
-  "sab 09/01  .*  [0-9][0-9]:[0-9][0-9]  +[0-9][0-9]:[0-9][0-9]  +00:[0-9][0-9]"
+expect_lines(0 "gio 07/01  .*  nessun sole diretto               00:00"
+  "ven 08/01  .*  [0-9][0-9]:[0-9][0-9]  +[0-9][0-9]:[0-9][0-9]  +00:[0-9][0-9]"
   "lun 21/06  .*  [0-9][0-9],[0-9]°        [0-9][0-9]:[0-9][0-9]                [0-9][0-9]:[0-9][0-9]        [0-9][0-9]:[0-9][0-9]")
 set(ARGS --csv --orizzonte borgomezzavalle 2026)
 expect_lines(0 "\"${partial}\"" "solmira-tabella: ${partial}"

@@ -294,8 +294,8 @@ TEST(YearTable, DirectSunOverBorgomezzavallesHorizon)
         ++checked;
     }
     EXPECT_GT(checked, 190);
-    EXPECT_EQ(first_dark, "2026-12-04");
-    EXPECT_EQ(last_dark, "2027-01-08");
+    EXPECT_EQ(first_dark, "2026-12-05");
+    EXPECT_EQ(last_dark, "2027-01-07");
 
     // What the table's outputs show for a dark day and for the summer solstice.
     const AlmanacDay& dark = days.at("2026-12-21");

@@ -40,7 +40,7 @@ install
 for f in solmira.exe solmira-tabella.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll Qt6Network.dll tls/qschannelbackend.dll platforms/qwindows.dll imageformats/qjpeg.dll \
          imageformats/qgif.dll styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll \
          libwinpthread-1.dll liblibnova.dll LICENSE.txt NOTICE.txt licenses/Qt.txt licenses/libnova-COPYING.txt \
-         DATA-ATTRIBUTION.md Uninstall.exe; do
+         licenses/zlib-LICENSE.txt DATA-ATTRIBUTION.md Uninstall.exe; do
   [ -f "$dir/$f" ] || fail "not installed: $f"
 done
 entry=$(find "$WINEPREFIX/drive_c" -name 'Solmira - Orari del sole.lnk' -path '*Start Menu*')

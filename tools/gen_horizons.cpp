@@ -2,7 +2,7 @@
 // Computes the horizon of every commune of the catalogue that the given elevation tiles cover and
 // writes them into one resource.
 //   gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report]
-// The .hgt files of the folder are read as the communes need them: the communes are worked by the
+// The .hgt files of the folder, plain or compressed with gzip (.hgt.gz), are read as the communes need them: the communes are worked by the
 // degree square they lie in, and only the tiles within a horizon's reach of those are held (nine
 // at most), so that all of Italy needs no more memory than a corner of it. --report lists each
 // commune on standard error, with how much of its horizon lies within a few km of it.
@@ -20,6 +20,7 @@
 #include "terrain/horizon_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,9 +29,11 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,20 +75,25 @@ struct TileFile {
     TileCorner corner;
 };
 
-// The tile files of the folder in the order of their names, so that the tiles of a set come in
+// The tile files of the folder (.hgt, or .hgt.gz compressed) in the order of their names, so that the tiles of a set come in
 // the same order whichever are held.
 std::vector<TileFile> list_tiles(const std::string& folder)
 {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(),
+        std::string name = entry.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (entry.is_regular_file() && ext == ".hgt") files.push_back(entry.path());
+        const bool tile = name.ends_with(".hgt") || name.ends_with(".hgt.gz");
+        if (entry.is_regular_file() && tile) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     std::vector<TileFile> out;
-    for (const auto& f : files) out.push_back({f, hgt_tile_corner(f.string())});
+    for (const auto& f : files) {
+        std::string name = f.filename().string();
+        if (gzip_tile_name(name)) name.resize(name.size() - 3);
+        out.push_back({f, hgt_tile_corner(name)});
+    }
     return out;
 }
 
@@ -174,6 +182,8 @@ int main(int argc, char** argv)
             squares[{static_cast<int>(std::floor(c.latitude)), static_cast<int>(std::floor(c.longitude))}].push_back(i);
         }
         HeldTiles held(files);
+        // A few threads at most: the check in the suite runs beside the other tests.
+        const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
         std::vector<std::pair<std::size_t, StoredHorizon>> worked;  // by the commune's place in the catalogue
         std::vector<double> near_share;
         int partial = 0, full = 0, refused = 0;
@@ -182,10 +192,26 @@ int main(int argc, char** argv)
             for (const std::size_t i : members)
                 areas.push_back(horizon_area(communes[i].latitude, communes[i].longitude));
             const TileSet tiles = held.for_areas(areas);
-            for (const std::size_t i : members) {
+            // The communes of the square side by side, each horizon whole in one thread: the
+            // same horizons as one after another, in a fraction of the time.
+            std::vector<std::optional<Horizon>> horizons(members.size());
+            std::atomic<std::size_t> next{0};
+            const auto work = [&] {
+                for (std::size_t k = next++; k < members.size(); k = next++) {
+                    const Commune& c = communes[members[k]];
+                    if (tiles.tile_for(c.latitude, c.longitude))
+                        horizons[k] = compute_horizon(tiles, c.latitude, c.longitude);
+                }
+            };
+            std::vector<std::thread> workers;
+            for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+            work();
+            for (std::thread& w : workers) w.join();
+            for (std::size_t k = 0; k < members.size(); ++k) {
+                const std::size_t i = members[k];
                 const Commune& c = communes[i];
-                if (!tiles.tile_for(c.latitude, c.longitude)) continue;
-                Horizon h = compute_horizon(tiles, c.latitude, c.longitude);
+                if (!horizons[k]) continue;
+                Horizon h = std::move(*horizons[k]);
                 if (report) {
                     const float least = *std::min_element(h.reach_m.begin(), h.reach_m.end());
                     float south = -90;

@@ -231,7 +231,7 @@ function direct(horizonCsv) {
     const i = Math.floor(az) % 360, t = az - Math.floor(az);
     return horizon[i] * (1 - t) + horizon[(i + 1) % 360] * t;
   };
-  const lat = 46.05828, lon = 8.21661, ground = 538, eye = 1.6;
+  const lat = 46.05828, lon = 8.21661, ground = 537, eye = 1.6;
   const observer = new Astronomy.Observer(lat, lon, ground + eye);
   const days = [];
   for (let t = Date.UTC(2026, 9, 1); t <= Date.UTC(2027, 2, 31); t += 86400e3) days.push(t);

@@ -13,6 +13,11 @@ install(FILES $<TARGET_FILE:Qt6::QSchannelBackendPlugin> DESTINATION tls)
 # libnova, linked dynamically so that it can be replaced, with its licence.
 install(FILES $<TARGET_FILE:Libnova::nova> DESTINATION .)
 install(FILES ${LIBNOVA_LICENSE} DESTINATION licenses RENAME libnova-COPYING.txt)
+# zlib is linked in (a static library): its licence travels beside the others.
+if(NOT ZLIB_LICENSE)
+  message(FATAL_ERROR "ZLIB_LICENSE: the licence of the zlib the program links (scripts/build-zlib-windows.sh)")
+endif()
+install(FILES ${ZLIB_LICENSE} DESTINATION licenses RENAME zlib-LICENSE.txt)
 
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}

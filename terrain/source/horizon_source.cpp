@@ -107,6 +107,12 @@ HgtTile read_tile_file(const std::string& path, const TileArea& area)
                       "Il file \"" + program_text(QFileInfo(file).fileName()) + "\" non si può leggere");
     };
     if (!file.open(QIODevice::ReadOnly)) unreadable();
+    if (gzip_tile_name(path)) {
+        // A few MB at most: read whole, then inflated as far as the area needs.
+        const QByteArray compressed = file.readAll();
+        if (compressed.size() != file.size()) unreadable();
+        return HgtTile::from_gzip(path, {compressed.constData(), static_cast<std::size_t>(compressed.size())}, area);
+    }
     return HgtTile::from_file(
         path, static_cast<std::uint64_t>(file.size()),
         [&](std::uint64_t offset, std::size_t size, char* out) {
@@ -215,6 +221,28 @@ std::vector<HorizonSource::UserTile> HorizonSource::scan_folder(QStringList& ref
     return tiles;
 }
 
+const std::vector<HorizonSource::UserTile>& HorizonSource::program_tiles()
+{
+    if (!program_tiles_) {
+        program_tiles_.emplace();
+        if (!options_.program_tiles.isEmpty()) {
+            const QFileInfoList files = QDir(options_.program_tiles).entryInfoList(QDir::Files, QDir::Name);
+            for (const QFileInfo& file : files) {
+                const std::string name = program_text(file.fileName());
+                if (!gzip_tile_name(name)) continue;
+                try {
+                    const TileCorner corner = hgt_tile_corner(name.substr(0, name.size() - 3));
+                    program_tiles_->push_back(
+                        {program_text(file.filePath()), corner, QStringLiteral("program|") + file.fileName(), true});
+                } catch (const Failure&) {
+                    // Not a tile's name: the build put something else there.
+                }
+            }
+        }
+    }
+    return *program_tiles_;
+}
+
 std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, double longitude)
 {
     const auto found = embedded_horizons().find(row + 1);
@@ -224,10 +252,18 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
 
     // The folder is looked at every time, so that tiles added while the program runs count.
     QStringList refused;
-    const std::vector<UserTile> tiles = scan_folder(refused);
+    std::vector<UserTile> tiles = scan_folder(refused);
     QStringList stamps;
     for (const UserTile& t : tiles) stamps.append(t.stamp);
     const QString signature = stamps.join(QLatin1Char('/'));
+    // The program's tiles where the user has none of that corner: the user's may be finer, or
+    // mended, and were put there to be used.
+    for (const UserTile& t : program_tiles())
+        if (std::none_of(tiles.begin(), tiles.end(),
+                         [&](const UserTile& u) { return !u.program && u.corner == t.corner; }))
+            tiles.push_back(t);
+    for (const UserTile& t : tiles)
+        if (t.program) stamps.append(t.stamp);
     if (signature != signature_) {
         known_.clear();
         signature_ = signature;
@@ -292,7 +328,8 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
             }
             const auto run = [&read](Job& job) {
                 try {
-                    job.tile = read(job.file->path, job.part);
+                    job.tile =
+                        job.file->program ? read_tile_file(job.file->path, job.part) : read(job.file->path, job.part);
                 } catch (const Failure& f) {
                     job.refusal = qt_text(f.description());
                 } catch (const std::exception&) {
@@ -324,13 +361,14 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
             HorizonSettings working = settings;
             working.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
             Horizon h = compute_horizon(held->tiles, latitude, longitude, working);
+            const bool users = std::any_of(needed.begin(), needed.end(), [](const UserTile& t) { return !t.program; });
             if (h.kind != HorizonKind::none) {
-                answer.origin = HorizonOrigin::user_tiles;
-                answer.source = horizon_source_text(HorizonOrigin::user_tiles, &h);
+                answer.origin = users ? HorizonOrigin::user_tiles : HorizonOrigin::program_tiles;
+                answer.source = horizon_source_text(answer.origin, &h);
                 answer.horizon = std::move(h);
             } else if (h.directions() > 0) {
                 // The point is covered, the land around it not far enough.
-                answer.source = QString::fromStdString(horizon_too_short_text(h, settings.min_covered_m, true));
+                answer.source = QString::fromStdString(horizon_too_short_text(h, settings.min_covered_m, users));
             }
         } catch (...) {
             // Whatever went wrong, the commune keeps a flat horizon and the program goes on.

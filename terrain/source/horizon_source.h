@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a commune's horizon comes from: the horizons embedded in the program, else one computed
-// from the user's own elevation tiles (in a worker thread, kept for the session), else none, and
-// the line that tells the user which.
+// from the elevation tiles at hand, the user's own and those the program carries (in a worker
+// thread, kept for the session), else none, and the line that tells the user which.
 
 #include "data/loader.h"
 #include "terrain/hgt_tile.h"
@@ -24,9 +24,10 @@
 namespace solmira {
 
 enum class HorizonOrigin {
-    embedded,    // computed when the program was built, from the tiles it was built with
-    user_tiles,  // computed now from the tiles in the user's folder
-    flat,        // no terrain the data support
+    embedded,       // computed when the program was built, from the tiles it was built with
+    user_tiles,     // computed now, from the tiles in the user's folder among others
+    program_tiles,  // computed now from the tiles the program carries
+    flat,           // no terrain the data support
 };
 
 struct HorizonAnswer {
@@ -43,11 +44,18 @@ QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon = nullp
 QString user_terrain_folder(bool make = false);
 
 // Reads a tile, or the part of it the area needs, through Qt's files, whose paths (UTF-8 here)
-// name any file on every system.
+// name any file on every system; a name ending in ".gz" is a tile compressed with gzip.
 HgtTile read_tile_file(const std::string& path, const TileArea& area = {});
+
+// Where the program's own tiles are embedded: N46E008.hgt.gz and the like, whichever it was built
+// with (none in a program built without them).
+inline constexpr const char* kProgramTilesFolder = ":/terreno";
 
 struct HorizonSourceOptions {
     QString folder;  // of the user's tiles; empty for user_terrain_folder()
+    // Of the tiles the program carries, compressed; where the user has a tile of the same
+    // corner, the user's counts. Empty for none.
+    QString program_tiles = QString::fromLatin1(kProgramTilesFolder);
     std::function<HgtTile(const std::string& path, const TileArea& area)> read_tile = &read_tile_file;
     HorizonSettings settings;
 };
@@ -77,12 +85,14 @@ private:
     struct UserTile {
         std::string path;
         TileCorner corner;
-        QString stamp;  // name, size and time: a file replaced or fixed is looked at again
+        QString stamp;         // name, size and time: a file replaced or fixed is looked at again
+        bool program = false;  // one of the program's own tiles
     };
     struct Held;  // the tiles the worker has read, shared with it
 
     const std::map<int, Horizon>& embedded_horizons();
     std::vector<UserTile> scan_folder(QStringList& refused);
+    const std::vector<UserTile>& program_tiles();
     void finish(int row, const QString& signature, HorizonAnswer answer, const QStringList& refused,
                 const QStringList& refused_stamps);
     void refuse(const QString& stamp, const QString& message, QStringList& refused);
@@ -92,6 +102,7 @@ private:
     QString folder_;
     std::optional<std::map<int, Horizon>> embedded_;  // by catalogue record
     std::string embedded_failure_;
+    std::optional<std::vector<UserTile>> program_tiles_;
     std::map<int, HorizonAnswer> known_;  // by row, for the folder as signature_ says
     QString signature_;                   // of the usable tiles, when known_ was filled
     QSet<int> pending_;

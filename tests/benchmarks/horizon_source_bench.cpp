@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Timings of a horizon from the user's own tiles, from the request to the answer in the
-// caller's thread: with the tiles already read (another commune of the same area), and with
-// the tiles read first.
+// Timings of a horizon from the user's own tiles and from those the program carries, from the
+// request to the answer in the caller's thread: with the tiles already read (another commune of
+// the same area), and with the tiles read first (inflated, for the program's).
 
 #include "catalogue/qt_resources.h"
+#include "shipped_tile.h"
 #include "terrain/source/horizon_source.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,11 @@ struct Folder {
     QTemporaryDir dir;
     explicit Folder(std::initializer_list<const char*> names)
     {
-        for (const char* name : names)
-            QFile::copy(QStringLiteral(SOLMIRA_DEM_SOURCE "/N46E008.hgt"), dir.filePath(QString::fromLatin1(name)));
+        for (const char* name : names) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bench::ossola_plain().data(), static_cast<qint64>(bench::ossola_plain().size()));
+        }
     }
 };
 
@@ -52,11 +56,13 @@ bool answer(HorizonSource& source, HorizonKind want)
     return right;
 }
 
-void run(benchmark::State& state, const Folder& folder, HorizonKind want, bool read_each_time)
+void run(benchmark::State& state, const Folder& folder, HorizonKind want, bool read_each_time,
+         bool program_tiles = false)
 {
     QtResources resources;
     HorizonSourceOptions options;
     options.folder = folder.dir.path();
+    if (!program_tiles) options.program_tiles.clear();
     auto source = std::make_unique<HorizonSource>(resources, options);
     if (!read_each_time && !answer(*source, want)) state.SkipWithError("no horizon from the tiles");
     for (auto _ : state) {
@@ -98,6 +104,20 @@ BENCHMARK(BM_UserTileRead)->Unit(benchmark::kMillisecond);
 
 void BM_UserNineTilesRead(benchmark::State& state) { run(state, nine_tiles(), HorizonKind::terrain, true); }
 BENCHMARK(BM_UserNineTilesRead)->Unit(benchmark::kMillisecond);
+
+// A point's horizon from the program's own tiles alone (N45E007, N46E007 and N46E008 there),
+// the user's folder empty: a new point, and one more where they are read already.
+const Folder& no_tiles()
+{
+    static const Folder f{};
+    return f;
+}
+
+void BM_ProgramTilesRead(benchmark::State& state) { run(state, no_tiles(), HorizonKind::partial, true, true); }
+BENCHMARK(BM_ProgramTilesRead)->Unit(benchmark::kMillisecond);
+
+void BM_ProgramTilesHeld(benchmark::State& state) { run(state, no_tiles(), HorizonKind::partial, false, true); }
+BENCHMARK(BM_ProgramTilesHeld)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

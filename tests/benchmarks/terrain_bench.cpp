@@ -7,12 +7,12 @@
 #include "terrain/horizon.h"
 #include "terrain/horizon_store.h"
 
+#include "shipped_tile.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
-#include <sstream>
 
 namespace {
 
@@ -20,25 +20,27 @@ using namespace solmira;
 
 constexpr double kLatitude = 46.05828, kLongitude = 8.21661;  // Borgomezzavalle
 
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-const std::string& ossola_bytes()
-{
-    static const std::string bytes = read_bytes(std::string(SOLMIRA_DEM_SOURCE) + "/N46E008.hgt");
-    return bytes;
-}
+const std::string& ossola_bytes() { return bench::ossola_plain(); }
 
 void BM_ReadTile(benchmark::State& state)
 {
     for (auto _ : state) benchmark::DoNotOptimize(HgtTile::from_bytes("N46E008.hgt", ossola_bytes()));
 }
 BENCHMARK(BM_ReadTile)->Unit(benchmark::kMillisecond);
+
+// The same tile as the program carries it, compressed: whole, and the part a horizon needs.
+void BM_ReadGzipTile(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(HgtTile::from_gzip("N46E008.hgt.gz", bench::ossola_gzip()));
+}
+BENCHMARK(BM_ReadGzipTile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGzipTilePart(benchmark::State& state)
+{
+    const TileArea area = horizon_area(kLatitude, kLongitude);
+    for (auto _ : state) benchmark::DoNotOptimize(HgtTile::from_gzip("N46E008.hgt.gz", bench::ossola_gzip(), area));
+}
+BENCHMARK(BM_ReadGzipTilePart)->Unit(benchmark::kMillisecond);
 
 // The part of the tile a horizon of the commune needs, its holes of voids followed past it.
 void BM_ReadTilePart(benchmark::State& state)
@@ -119,7 +121,7 @@ private:
 void BM_DirectSunYear(benchmark::State& state)
 {
     const std::vector<StoredHorizon> stored =
-        decode_horizons(read_bytes(std::string(SOLMIRA_RESOURCE_DIR) + "/ORIZZONTI"));
+        decode_horizons(bench::read_bytes(std::string(SOLMIRA_RESOURCE_DIR) + "/ORIZZONTI"));
     const Horizon* h = nullptr;
     for (const StoredHorizon& s : stored)
         if (s.record == 818) h = &s.horizon;

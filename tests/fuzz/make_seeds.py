@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed corpora of the fuzz targets from the embedded texts and the known cases.
     make_seeds.py RESOURCES_DIR OUT_DIR"""
+import gzip
 import os
 import sys
 
@@ -63,6 +64,20 @@ write("fuzz_localities", "cut", localities[:600])
 for i, line in enumerate([b"818|Viganella|46.05173|8.19374|582|s\n", b"818|Seppiana||||p\n", b"1|A|-90|180|-4|l",
                           b"1|A|45.|9||l\n", b"7897|A|45|9||l\n", b"1|A|45|9|||l\n"]):
     write("fuzz_localities", f"line{i}", line)
+# Compressed tiles: whole ones (a tile of one height packs small), a cut one and a short stream.
+tile_side = 1201 * 1201
+level = gzip.compress(b"\x01\xf4" * tile_side, mtime=0)
+slope = gzip.compress(b"".join((i % 3000).to_bytes(2, "big") for i in range(tile_side)), mtime=0)
+gzip_seeds = {
+    "level": (b"N46E008.hgt.gz", level),
+    "slope": (b"N45E007.HGT.GZ", slope),
+    "voids": (b"N46E008.hgt.gz", gzip.compress(b"\x80\x00\x00\x10" * (tile_side // 2) + b"\x00\x10", mtime=0)),
+    "cut": (b"N46E008.hgt.gz", slope[: len(slope) // 3]),
+    "small": (b"N46E008.hgt.gz", gzip.compress(b"\x00\x10" * 100, mtime=0)),
+    "plain": (b"N46E008.hgt.gz", b"\x00\x10" * 100),
+}
+for name, (tile_name, body) in gzip_seeds.items():
+    write("fuzz_hgt_gzip", name, tile_name + SEP + body)
 
 horizons = read("ORIZZONTI")
 write("fuzz_horizon_store", "embedded", horizons)

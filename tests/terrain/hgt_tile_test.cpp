@@ -9,12 +9,30 @@
 #include <cstdio>
 #include <fstream>
 
+#include <zlib.h>
+
 namespace solmira {
 namespace {
 
 using testing::kSide;
 using testing::make_tile;
 using testing::tile_bytes;
+
+// The bytes compressed as gzip writes them.
+std::string gzipped(const std::string& bytes)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
 
 TEST(HgtTileName, CornerFromTheName)
 {
@@ -251,6 +269,73 @@ TEST(HgtTileArea, APartHoldsThePostsOfTheWhole)
     EXPECT_FALSE(HgtTile::from_bytes("N46E008.hgt", bytes, {46.5, 46.6, 8.5, 8.6}).holds({46.5, 46.7, 8.5, 8.6}));
 }
 
+// A tile compressed with gzip reads as the plain one does, whole or in part, voids filled alike.
+TEST(HgtTileGzip, ReadsAsThePlainTile)
+{
+    const auto height = [](int r, int c) -> int {
+        if (r >= 500 && r < 520 && c >= 500 && c < 530) return kHgtVoid;
+        return (r * 7 + c * 13) % 3000 - 100;
+    };
+    const std::string bytes = tile_bytes(height);
+    const std::string packed = gzipped(bytes);
+    ASSERT_LT(packed.size(), bytes.size());
+    const TileArea areas[] = {{}, {46.5, 46.6, 8.5, 8.6}, {46.95, 47.0, 8.0, 8.05}, {46.0, 46.02, 8.9, 9.0}};
+    for (const TileArea& area : areas) {
+        SCOPED_TRACE(::testing::Message() << area.south << " " << area.west);
+        const HgtTile plain = HgtTile::from_bytes("N46E008.hgt", bytes, area);
+        const HgtTile unpacked = HgtTile::from_gzip("n46e008.HGT.GZ", packed, area);
+        EXPECT_EQ(unpacked.corner(), (TileCorner{46, 8}));
+        EXPECT_EQ(unpacked.side(), 1201);
+        EXPECT_EQ(unpacked.filled_voids(), plain.filled_voids());
+        ASSERT_EQ(unpacked.first_row(), plain.first_row());
+        ASSERT_EQ(unpacked.last_row(), plain.last_row());
+        ASSERT_EQ(unpacked.first_column(), plain.first_column());
+        ASSERT_EQ(unpacked.last_column(), plain.last_column());
+        for (int r = plain.first_row(); r <= plain.last_row(); ++r)
+            for (int c = plain.first_column(); c <= plain.last_column(); ++c)
+                ASSERT_EQ(unpacked.post(r, c), plain.post(r, c)) << r << " " << c;
+    }
+}
+
+// Whatever is wrong with a compressed file, it is refused as no tile, naming the file as it is.
+TEST(HgtTileGzip, DamagedOrWrongFilesAreRefusedNamingTheFile)
+{
+    const std::string tile = tile_bytes([](int r, int c) { return (r + c) % 500; });
+    const std::string packed = gzipped(tile);
+    std::string flipped = packed;
+    flipped[packed.size() / 2] = static_cast<char>(flipped[packed.size() / 2] ^ 0x55);
+    std::string lying_length = gzipped(tile.substr(0, 1000));  // says it holds a whole tile
+    for (std::size_t k = 0; k < 4; ++k) lying_length[lying_length.size() - 4 + k] = packed[packed.size() - 4 + k];
+    std::string longer = gzipped(tile + "xy");  // holds a tile and two bytes, says a tile
+    for (std::size_t k = 0; k < 4; ++k) longer[longer.size() - 4 + k] = packed[packed.size() - 4 + k];
+    struct Case {
+        const char* why;
+        std::string name, bytes, says;
+    };
+    const Case cases[] = {
+        {"not compressed", "N46E008.hgt.gz", tile, "gzip"},
+        {"empty", "N46E008.hgt.gz", "", "gzip"},
+        {"cut short", "N46E008.hgt.gz", packed.substr(0, packed.size() / 2), "danneggiato"},
+        {"a byte changed", "N46E008.hgt.gz", flipped, "danneggiato"},
+        {"shorter than its trailer says", "N46E008.hgt.gz", lying_length, "danneggiato"},
+        {"longer than its trailer says", "N46E008.hgt.gz", longer, "danneggiato"},
+        {"a small file", "N46E008.hgt.gz", gzipped(std::string(1000, '\0')), "1000 byte"},
+        {"no .gz", "N46E008.hgt", packed, ".gz"},
+        {"not a tile's name", "N46E08.hgt.gz", packed, "N46E008.hgt.gz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        try {
+            HgtTile::from_gzip(c.name, c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), kFailureBadFileFormat);
+            EXPECT_NE(f.description().find("\"" + c.name + "\""), std::string::npos) << f.description();
+            EXPECT_NE(f.description().find(c.says), std::string::npos) << f.description();
+        }
+    }
+}
+
 TEST(HgtTileVoids, ATileWithoutAnyMeasuredHeightIsRefused)
 {
     try {
@@ -273,6 +358,13 @@ TEST(HgtFile, ReadFromDiskOrRefusedNamingTheFile)
     }
     EXPECT_DOUBLE_EQ(read_hgt_file(good).height_at(46.5, 8.5), 321);
     std::remove(good.c_str());
+    const std::string packed = folder + "/N46E008.hgt.gz";
+    {
+        std::ofstream out(packed, std::ios::binary);
+        out << gzipped(tile_bytes([](int, int) { return 123; }));
+    }
+    EXPECT_DOUBLE_EQ(read_hgt_file(packed).height_at(46.5, 8.5), 123);
+    std::remove(packed.c_str());
     try {
         read_hgt_file(folder + "/N45E008.hgt");
         ADD_FAILURE() << "read a missing file";

@@ -539,6 +539,65 @@ private slots:
         QVERIFY(*reader_thread != QThread::currentThread());
         QCOMPARE(ready.at(0).at(1).value<HorizonAnswer>().origin, HorizonOrigin::user_tiles);
     }
+    // A point that no embedded horizon is kept for gets one from the tiles the program carries,
+    // the same tiles the embedded horizons were made from: at Borgomezzavalle's point, its stored
+    // horizon within the store's rounding.
+    void the_programs_tiles_for_any_point()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QtResources resources;
+        HorizonSourceOptions options;
+        options.folder = dir.path();
+        HorizonSource source(resources, options);
+        QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+        const int borgo = catalogue().row(QStringLiteral("BORGOMEZZAVALLE (VB)"));
+        const std::optional<HorizonAnswer> stored =
+            source.request(borgo, catalogue().place(borgo).lat, catalogue().place(borgo).long_);
+        QVERIFY(stored && stored->horizon);
+
+        constexpr int kNoCommune = 100000;
+        QVERIFY(!source.request(kNoCommune, catalogue().place(borgo).lat, catalogue().place(borgo).long_));
+        QVERIFY(ready.wait(10000));
+        const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
+        QCOMPARE(answer.origin, HorizonOrigin::program_tiles);
+        QVERIFY(answer.horizon);
+        QCOMPARE(answer.horizon->kind, HorizonKind::partial);
+        // The same words as the embedded one's; the store rounds the reach down to 250 m.
+        const QString words = answer.source.left(answer.source.indexOf(QStringLiteral(" verso ")));
+        QCOMPARE(words, stored->source.left(stored->source.indexOf(QStringLiteral(" verso "))));
+        QVERIFY2(words.endsWith(QStringLiteral("i dati arrivano a meno di 40 km")), qPrintable(words));
+        for (std::size_t k = 0; k < 360; ++k) {
+            QVERIFY2(std::fabs(answer.horizon->altitude_deg[k] - stored->horizon->altitude_deg[k]) <= 0.125f,
+                     qPrintable(QString::number(k)));
+            QVERIFY(answer.horizon->reach_m[k] - stored->horizon->reach_m[k] < 250.0f);
+        }
+        // Off the tiles, flat as before.
+        const std::optional<HorizonAnswer> sea = source.request(kNoCommune + 1, 40.0, 12.0);
+        QVERIFY(sea);
+        QCOMPARE(sea->origin, HorizonOrigin::flat);
+    }
+
+    // Where the user has a tile of the same corner as one of the program's, the user's counts,
+    // and the words say the user's files were used.
+    void the_users_tile_before_the_programs()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        write_file(dir.filePath(QStringLiteral("N46E008.hgt")), testing::tile_bytes([](int, int) { return 500; }));
+        QtResources resources;
+        HorizonSourceOptions options;
+        options.folder = dir.path();
+        HorizonSource source(resources, options);
+        QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+        QVERIFY(!source.request(100000, 46.3, 8.5));
+        QVERIFY(ready.wait(10000));
+        const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
+        QCOMPARE(answer.origin, HorizonOrigin::user_tiles);
+        QVERIFY(answer.horizon);
+        QCOMPARE(answer.horizon->ground_m, 500.0);
+        QVERIFY2(answer.source.contains(QStringLiteral("dai file dell'utente")), qPrintable(answer.source));
+    }
 };
 
 int main(int argc, char** argv)

@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real tile of the Ossola valleys and the shipped horizons, against values found apart from
-// the program: the tile's description, a ray traced through its posts by a separate script, and
-// the sun of an outside ephemeris (tests/data/borgomezzavalle_sun.csv says how it was made).
+// The shipped tiles and horizons against values found apart from the program: the tiles'
+// description, rays traced through their posts by a separate script (tools/ray_reference.py), the
+// sun of an outside ephemeris (tests/data/borgomezzavalle_sun.csv says how it was made) and a
+// village's known winter without sun.
 
+#include "almanac/year_table.h"
 #include "data_files.h"
 #include "fake_resources.h"
 #include "terrain/direct_sun.h"
 #include "terrain/hgt_tile.h"
 #include "terrain/horizon.h"
 #include "terrain/horizon_store.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <sstream>
 
 namespace solmira {
@@ -24,30 +29,46 @@ constexpr double kLatitude = 46.05828, kLongitude = 8.21661;  // the catalogue's
 constexpr int kRecord = 818;
 constexpr double kDegree = std::numbers::pi / 180.0;
 
+std::string dem_file(const std::string& name) { return std::string(SOLMIRA_DEM_SOURCE) + "/" + name; }
+
 const HgtTile& ossola_tile()
 {
-    static const HgtTile tile = read_hgt_file(std::string(SOLMIRA_DEM_SOURCE) + "/N46E008.hgt");
+    static const HgtTile tile = read_hgt_file(dem_file("N46E008.hgt.gz"));
     return tile;
+}
+
+// The shipped tiles that the horizon of a point looks at, each read in the part it needs.
+TileSet shipped_tiles_around(double latitude, double longitude)
+{
+    const TileArea area = horizon_area(latitude, longitude);
+    TileSet tiles;
+    for (const auto& entry : std::filesystem::directory_iterator(SOLMIRA_DEM_SOURCE)) {
+        const std::string name = entry.path().filename().string();
+        if (!gzip_tile_name(name) || !overlaps(hgt_tile_corner(name.substr(0, name.size() - 3)), area)) continue;
+        tiles.add(read_hgt_file(entry.path().string(), area));
+    }
+    return tiles;
 }
 
 TEST(RealTerrain, TheOssolaTileAndBorgomezzavallesHorizon)
 {
     const HgtTile& tile = ossola_tile();
     EXPECT_EQ(tile.side(), 1201);
-    EXPECT_EQ(tile.filled_voids(), 103743u);  // as its description counts them
+    EXPECT_EQ(tile.filled_voids(), 0u);  // NASA's void-free copy
+    EXPECT_EQ(tile.highest(), 4142);     // the Finsteraarhorn, 4,274 m, a 3" mean of 1" posts
     TileSet tiles;
     tiles.add(tile);
     const Horizon h = compute_horizon(tiles, kLatitude, kLongitude);
     // The tile ends 6.4 km south of the point: every direction reaches 5 km, not all 40.
     EXPECT_EQ(h.kind, HorizonKind::partial);
-    // Ground and single rays worked through the raw posts (no void on them) by a separate script:
-    // bilinear ground 538.04 m; due south the ridge 2.31 km away at 22.08 degrees, south-south-west
-    // (190) 21.92 at 2.25 km. A sector's four rays meet a little more than its middle one.
-    EXPECT_NEAR(h.ground_m, 538.04, 0.01);
-    EXPECT_GE(h.altitude_deg[180], 22.08 - 0.01);
-    EXPECT_LE(h.altitude_deg[180], 22.08 + 0.3);
-    EXPECT_GE(h.altitude_deg[190], 21.92 - 0.01);
-    EXPECT_LE(h.altitude_deg[190], 21.92 + 0.3);
+    // Ground and single rays worked through the posts by tools/ray_reference.py: bilinear ground
+    // 537.22 m; due south the ridge 2.31 km away at 21.974 degrees, due north the slope 469 m away
+    // at 28.852. A sector's four rays meet a little more than its middle one.
+    EXPECT_NEAR(h.ground_m, 537.22, 0.01);
+    EXPECT_GE(h.altitude_deg[180], 21.974 - 0.01);
+    EXPECT_LE(h.altitude_deg[180], 21.974 + 0.3);
+    EXPECT_GE(h.altitude_deg[0], 28.852 - 0.01);
+    EXPECT_LE(h.altitude_deg[0], 28.852 + 0.3);
     EXPECT_NEAR(h.reach_m[180], 6480, 15);
 
     // The shipped resource holds it within its rounding, or more of it where more tiles have
@@ -63,20 +84,96 @@ TEST(RealTerrain, TheOssolaTileAndBorgomezzavallesHorizon)
     }
 }
 
+// Two points 2.2 km apart across the Valtellina east of Sondrio, both some 170 m above the
+// valley floor: the one at the foot of the Orobie looks south into their wall, the one on the
+// sunny side across the valley to it. Each ray worked by tools/ray_reference.py through the
+// posts of N46E009 along the meridian: bilinear heights where it crosses each row of posts, the
+// eye 1.6 m above the ground, the Earth's curvature less the refraction, k = 0.13.
+TEST(RealTerrain, BothSidesOfAValleyAsWorkedByHand)
+{
+    struct Case {
+        const char* why;
+        double latitude, longitude, ground_m;
+        int azimuth;
+        double altitude_deg;
+    };
+    const Case cases[] = {
+        {"shaded side, south: the Orobie 1.1 km away", 46.155, 9.90, 457.0, 180, 25.287},
+        {"shaded side, north: across the valley, 4.7 km", 46.155, 9.90, 457.0, 0, 14.599},
+        {"sunny side, south: the Orobie across the valley, 3.5 km", 46.175, 9.90, 460.0, 180, 9.521},
+        {"sunny side, north: its own slope, 2.4 km", 46.175, 9.90, 460.0, 0, 26.420},
+    };
+    HorizonSettings one_ray;  // a single ray down the middle of each sector, as worked by hand
+    one_ray.rays_per_direction = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TileSet tiles = shipped_tiles_around(c.latitude, c.longitude);
+        const Horizon ray = compute_horizon(tiles, c.latitude, c.longitude, one_ray);
+        EXPECT_NEAR(ray.ground_m, c.ground_m, 0.01);
+        EXPECT_NEAR(ray.altitude_deg[static_cast<std::size_t>(c.azimuth)], c.altitude_deg, 0.005);
+        // The sector's four rays beside the middle meet much the same ground, a little more or less.
+        const Horizon h = compute_horizon(tiles, c.latitude, c.longitude);
+        EXPECT_NE(h.kind, HorizonKind::none);
+        EXPECT_GE(h.altitude_deg[static_cast<std::size_t>(c.azimuth)], c.altitude_deg - 0.05);
+        EXPECT_LE(h.altitude_deg[static_cast<std::size_t>(c.azimuth)], c.altitude_deg + 0.3);
+    }
+}
+
+// Viganella, a frazione of Borgomezzavalle in the Valle Antrona, is known all over Italy for its
+// winter without sun: news reports and the village's own feast of the sun's return give
+// 11 November to 2 February. At its point in the localities' list (GeoNames: 46.0517 N,
+// 8.1937 E), over the horizon of the shipped tiles, the year's table has no direct sun from
+// within a week of the first day to within a week of the second.
+TEST(RealTerrain, ViganellasWinterWithoutSun)
+{
+    constexpr double latitude = 46.0517, longitude = 8.1937;
+    const Horizon h = compute_horizon(shipped_tiles_around(latitude, longitude), latitude, longitude);
+    ASSERT_NE(h.kind, HorizonKind::none);
+    const DatiPaese viganella{static_cast<float>(latitude), static_cast<float>(longitude)};
+    std::vector<AlmanacDay> days;
+    for (const int year : {2025, 2026})
+        for (const AlmanacDay& d : year_table(testing::committed_catalogue().module, viganella, year, nullptr, &h))
+            days.push_back(d);
+    // The season: the first and the last day of the winter with no direct sun at all, and no sun
+    // on any day between them.
+    const auto serial = [](const CalendarDate& d) { return d.year * 400 + d.month * 32 + d.day; };
+    const CalendarDate from{2025, 9, 1}, to{2026, 4, 30};
+    std::optional<CalendarDate> first, last;
+    for (const AlmanacDay& d : days) {
+        if (serial(d.date) < serial(from) || serial(d.date) > serial(to) || d.direct_sun.intervals != 0) continue;
+        if (!first) first = d.date;
+        last = d.date;
+    }
+    ASSERT_TRUE(first && last);
+    int sunny_between = 0;
+    for (const AlmanacDay& d : days)
+        if (serial(d.date) > serial(*first) && serial(d.date) < serial(*last) && d.direct_sun.intervals != 0)
+            ++sunny_between;
+    const auto text = [](const CalendarDate& d) {
+        return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
+    };
+    RecordProperty("first_day_without_sun", text(*first));
+    RecordProperty("last_day_without_sun", text(*last));
+    EXPECT_EQ(sunny_between, 0) << text(*first) << " to " << text(*last);
+    EXPECT_GE(serial(*first), serial({2025, 11, 4})) << text(*first);
+    EXPECT_LE(serial(*first), serial({2025, 11, 18})) << text(*first);
+    EXPECT_GE(serial(*last), serial({2026, 1, 26})) << text(*last);
+    EXPECT_LE(serial(*last), serial({2026, 2, 9})) << text(*last);
+}
+
 // The parts of the four tiles around the point that its horizon looks at give the horizon the
 // whole tiles do (the same Alpine heights under four names), however many threads work it.
 TEST(RealTerrain, TheHorizonFromThePartsOfTilesItNeeds)
 {
-    const std::string path = std::string(SOLMIRA_DEM_SOURCE) + "/N46E008.hgt";
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(dem_file("N46E008.hgt.gz"), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     const std::string bytes = s.str();
     const TileArea area = horizon_area(kLatitude, kLongitude);
     TileSet whole, parts;
-    for (const char* name : {"N45E007.hgt", "N45E008.hgt", "N46E007.hgt", "N46E008.hgt"}) {
-        whole.add(HgtTile::from_bytes(name, bytes));
-        parts.add(HgtTile::from_bytes(name, bytes, area));
+    for (const char* name : {"N45E007.hgt.gz", "N45E008.hgt.gz", "N46E007.hgt.gz", "N46E008.hgt.gz"}) {
+        whole.add(HgtTile::from_gzip(name, bytes));
+        parts.add(HgtTile::from_gzip(name, bytes, area));
     }
     const Horizon a = compute_horizon(whole, kLatitude, kLongitude), b = compute_horizon(parts, kLatitude, kLongitude);
     EXPECT_EQ(a.kind, HorizonKind::terrain);
@@ -167,9 +264,9 @@ TEST(RealTerrain, BorgomezzavallesWeeksWithoutDirectSun)
             last_dark = d.date;
         }
     }
-    // By the ephemeris: from 4 December to 8 January no minute of direct sun.
-    EXPECT_EQ(first_dark, "2026-12-04");
-    EXPECT_EQ(last_dark, "2027-01-08");
+    // By the ephemeris: from 5 December to 7 January no minute of direct sun.
+    EXPECT_EQ(first_dark, "2026-12-05");
+    EXPECT_EQ(last_dark, "2027-01-07");
 }
 
 }  // namespace
