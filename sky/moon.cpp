@@ -331,7 +331,13 @@ std::vector<MoonApsis> MoonSpan::apsides() const
     return out;
 }
 
-std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBasis& basis)
+SunDirection MoonTrack::at(double seconds) const
+{
+    const MoonPosition m = span_.at(site_, seconds / 86400.0 + kUnixEpochJd);
+    return {m.azimuth, apparent_altitude(m.altitude)};
+}
+
+std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBasis& basis, const Horizon* horizon)
 {
     const CalendarDate first{year, 1, 1};
     const int count = is_leap_year(year) ? 366 : 365;
@@ -391,6 +397,21 @@ std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBa
                     day.set_azimuth = e.position.azimuth;
                 }
                 break;
+        }
+    }
+    if (horizon && !horizon->altitude_deg.empty()) {
+        const MoonTrack track(span, observer);
+        const std::vector<SunInterval> intervals = direct_sun_intervals(
+            *horizon, track, starts.front(), starts.back(), DirectSunOptions::at_latitude(observer.latitude));
+        for (int i = 0; i < count; ++i) {
+            MoonDay& day = days[std::size_t(i)];
+            const DirectSunDay over = direct_sun_day(intervals, starts[std::size_t(i)], starts[std::size_t(i) + 1]);
+            day.over_mountains_known = true;
+            day.over_mountains_intervals = over.intervals;
+            if (over.intervals > 0) {
+                day.first_over_mountains = hours_in(i, over.first_s / 86400.0 + kUnixEpochJd);
+                day.last_over_mountains = hours_in(i, over.last_s / 86400.0 + kUnixEpochJd);
+            }
         }
     }
     const std::vector<MoonPhaseTime> phases = span.phases();

@@ -14,6 +14,8 @@
 
 #include "sky/sky_scene.h"
 #include "sky/sun_position.h"
+#include "terrain/direct_sun.h"
+#include "terrain/horizon.h"
 
 #include <cstdint>
 #include <optional>
@@ -101,6 +103,18 @@ private:
     std::vector<Node> nodes_;
 };
 
+// The Moon as the direct-sun search takes a body: its centre's azimuth and apparent altitude
+// (standard refraction, as the sun's) seen from the place, at seconds since 1970 UTC.
+class MoonTrack : public SunTrack {
+public:
+    MoonTrack(const MoonSpan& span, const Observer& observer) : span_(span), site_(observer) {}
+    SunDirection at(double seconds) const override;
+
+private:
+    const MoonSpan& span_;
+    ObserverSite site_;
+};
+
 // One full evaluation, without the nodes: for a check of the span.
 MoonPlace moon_place(double jd_ut);
 
@@ -115,11 +129,18 @@ struct MoonDay {
     double age_days = 0;                       // at 21:00, since the last new moon
     double distance_km = 0;                    // at 21:00, geocentric
     bool ascending = false;                    // the declination rising over the day
-    std::optional<MoonPhaseTime> phase;        // a principal phase during the day
-    double phase_hours = 0;                    // its time, the clock's reading
+    // Over a horizon: from the first to the last moment the centre stands above the mountains in
+    // its direction, the clock's readings; intervals 0: not that day.
+    bool over_mountains_known = false;
+    int over_mountains_intervals = 0;
+    double first_over_mountains = 0, last_over_mountains = 0;
+    std::optional<MoonPhaseTime> phase;  // a principal phase during the day
+    double phase_hours = 0;              // its time, the clock's reading
 };
 
-// The days of year at the observer, each from 0:00 to 24:00 of the clock basis.
-std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBasis& basis);
+// The days of year at the observer, each from 0:00 to 24:00 of the clock basis; over a horizon
+// with altitudes, with the moments the Moon stands above the mountains.
+std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBasis& basis,
+                               const Horizon* horizon = nullptr);
 
 }  // namespace solmira

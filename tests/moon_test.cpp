@@ -7,6 +7,7 @@
 #include "almanac/moon_text.h"
 
 #include "data_files.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,43 @@ TEST(MoonText, TimesToTheMinuteWithinTheirDay)
     const std::pair<double, const char*> cases[] = {
         {0.0, "00:00"}, {7.7, "07:42"}, {12.0 + 29.5 / 60, "12:30"}, {23.99, "23:59"}, {23.9999, "23:59"}};
     for (const auto& [hours, text] : cases) EXPECT_EQ(moon_time_text(hours), text) << hours;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace solmira;
+
+// Borgomezzavalle's stored horizon and the minutes an independent ephemeris sees the Moon's centre
+// above it (tests/data/borgomezzavalle_moon.csv), January and February 2026, standard time.
+TEST(Moon, OverTheMountainsAsAnIndependentEphemerisSeesIt)
+{
+    const std::vector<MoonDay> days =
+        moon_year({46.05828, 8.21661}, 2026, standard_time_basis(), &solmira::testing::borgomezzavalle_horizon());
+    int compared = 0, without = 0;
+    double worst = 0;
+    for (const solmira::testing::DataRow& r : solmira::testing::data_rows("borgomezzavalle_moon.csv", ',')) {
+        if (r[0] == "date") continue;
+        const int month = std::stoi(r.at(0).substr(5, 2)), day = std::stoi(r.at(0).substr(8, 2));
+        const MoonDay& d = days.at(std::size_t((month == 1 ? 0 : 31) + day - 1));
+        ASSERT_TRUE(d.over_mountains_known);
+        SCOPED_TRACE(r[0]);
+        if (std::stoi(r[1]) == 0) {
+            EXPECT_EQ(d.over_mountains_intervals, 0);
+            ++without;
+            continue;
+        }
+        ASSERT_GT(d.over_mountains_intervals, 0);
+        // The reference counts whole minutes from their start: a crossing up to a minute before.
+        const double first = d.first_over_mountains * 60.0, last = d.last_over_mountains * 60.0;
+        worst = std::max({worst, std::abs(first - std::stod(r[2])), std::abs(last - std::stod(r[3]))});
+        EXPECT_NEAR(first, std::stod(r[2]), 2.0);
+        EXPECT_NEAR(last, std::stod(r[3]), 2.0);
+        ++compared;
+    }
+    EXPECT_EQ(compared + without, 59);
+    std::printf("over the mountains: %d days compared, %d without, worst %.2f min\n", compared, without, worst);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 //   node tools/sky_reference.mjs direct tests/data/borgomezzavalle_horizon.csv > tests/data/borgomezzavalle_sun.csv
 //   node tools/sky_reference.mjs day-table
 //   node tools/sky_reference.mjs moon > tests/data/moon_reference.csv
+//   node tools/sky_reference.mjs moon-direct tests/data/borgomezzavalle_horizon.csv > tests/data/borgomezzavalle_moon.csv
 //
 // times:     sunrise, true noon and sunset of a dozen comuni on two dates each
 // year:      every day of some years at one place, with the twilights
@@ -354,10 +355,47 @@ function moon() {
   return out.join('\n') + '\n';
 }
 
+// The Moon over Borgomezzavalle's horizon: the minutes of each day of UTC+1 at which its centre,
+// apparent with "normal" refraction, stands above the horizon in its direction; the first and the
+// last of them, from 00:00 UTC+1.
+function moonDirect(horizonCsv) {
+  const horizon = [];
+  for (const line of readFileSync(horizonCsv, 'utf8').split('\n')) {
+    const [az, alt] = line.split(',');
+    if (line.startsWith('#') || !/^[0-9]/.test(line)) continue;
+    horizon[Number(az)] = Number(alt);
+  }
+  const altitudeAt = (az) => {
+    const i = Math.floor(az) % 360, t = az - Math.floor(az);
+    return horizon[i] * (1 - t) + horizon[(i + 1) % 360] * t;
+  };
+  const lat = 46.05828, lon = 8.21661;
+  const observer = new Astronomy.Observer(lat, lon, 0);
+  const out = [`# Borgomezzavalle (${lat} N, ${lon} E): the Moon by astronomy-engine ${version}, topocentric,`,
+               '# apparent; minutes of each UTC+1 day above borgomezzavalle_horizon.csv, first and last from 00:00 UTC+1.',
+               'date,minutes,first_minute,last_minute'];
+  for (let t = Date.UTC(2026, 0, 1); t <= Date.UTC(2026, 1, 28); t += 86400e3) {
+    const startMs = t - ZONE_HOURS * 3600e3;
+    let minutes = 0, first = '', last = '';
+    for (let m = 0; m < 1440; ++m) {
+      const time = Astronomy.MakeTime(new Date(startMs + m * 60e3));
+      const equ = Astronomy.Equator(Astronomy.Body.Moon, time, observer, true, true);
+      const p = Astronomy.Horizon(time, observer, equ.ra, equ.dec, 'normal');
+      if (p.altitude > altitudeAt(p.azimuth)) {
+        ++minutes;
+        if (first === '') first = m;
+        last = m;
+      }
+    }
+    out.push([new Date(t).toISOString().slice(0, 10), minutes, first, last].join(','));
+  }
+  return out.join('\n') + '\n';
+}
+
 const [mode, ...rest] = process.argv.slice(2);
-const modes = { times: () => times(rest[0]), year: () => year(rest), sun, far, direct: () => direct(rest[0]), 'day-table': dayTable, moon };
+const modes = { times: () => times(rest[0]), year: () => year(rest), sun, far, direct: () => direct(rest[0]), 'day-table': dayTable, moon, 'moon-direct': () => moonDirect(rest[0]) };
 if (!modes[mode]) {
-  process.stderr.write('usage: sky_reference.mjs times PAESI | year NAME LAT LON YEAR... | sun | far | direct HORIZON_CSV | day-table | moon\n');
+  process.stderr.write('usage: sky_reference.mjs times PAESI | year NAME LAT LON YEAR... | sun | far | direct HORIZON_CSV | day-table | moon | moon-direct HORIZON_CSV\n');
   process.exit(2);
 }
 process.stdout.write(modes[mode]());
