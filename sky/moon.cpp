@@ -66,29 +66,48 @@ SunSums sun_sums(double jd_ut)
     return {sun.L - kAberrationArcsec / 3600.0 / sun.R, sun.R * kAuKm};
 }
 
+// The turn from the J2000 equator to the true equator and equinox of date (precession and
+// nutation, as for the sun's own place), row by row, and the equation of the equinoxes.
+struct Frame {
+    std::array<double, 9> m;
+    double equation_of_equinoxes;  // degrees
+};
+
+Frame frame_of(double jd_ut)
+{
+    const double jde = julian_ephemeris_day(jd_ut);
+    ln_nutation nutation{};
+    ln_get_nutation(jd_ut, &nutation);
+    const Nutation n{nutation.longitude, nutation.obliquity, nutation.ecliptic};
+    Frame f{};
+    for (int column = 0; column < 3; ++column) {
+        Vector3 axis{};
+        axis[std::size_t(column)] = 1.0;
+        const Vector3 turned = true_equator_of_date(axis, jde, n);
+        for (int row = 0; row < 3; ++row) f.m[std::size_t(3 * row + column)] = turned[std::size_t(row)];
+    }
+    f.equation_of_equinoxes = nutation.longitude * std::cos((nutation.ecliptic + nutation.obliquity) * kDegree);
+    return f;
+}
+
 // The theory's sums at an instant: the Moon in the frame the observer needs (true equator of
-// date), and its longitude on the series' own ecliptic, the Sun's, for the phases.
-Sums sums(double jd_ut)
+// date, by frame), and its longitude on the series' own ecliptic, as the Sun's, for the phases.
+Sums sums(double jd_ut, const Frame& frame)
 {
     const double jde = julian_ephemeris_day(jd_ut);
     ln_rect_posn moon{};
     ln_get_lunar_geo_posn(jde, &moon, kMoonSeriesPrecision);  // J2000 ecliptic, km
     Sums s{};
-    const double distance = std::sqrt(moon.X * moon.X + moon.Y * moon.Y + moon.Z * moon.Z);
-    s.distance_km = distance;
+    s.distance_km = std::sqrt(moon.X * moon.X + moon.Y * moon.Y + moon.Z * moon.Z);
     s.moon_longitude = wrap360(std::atan2(moon.Y, moon.X) / kDegree);
     s.moon_latitude = std::atan2(moon.Z, std::hypot(moon.X, moon.Y)) / kDegree;
-
-    // J2000 ecliptic -> J2000 equator -> the true equator of date, as the sun's own place.
-    const double ye = moon.Y * std::cos(kJ2000Obliquity) - moon.Z * std::sin(kJ2000Obliquity);
-    const double ze = moon.Y * std::sin(kJ2000Obliquity) + moon.Z * std::cos(kJ2000Obliquity);
-    ln_nutation nutation{};
-    ln_get_nutation(jd_ut, &nutation);
-    const Vector3 t = true_equator_of_date({moon.X / distance, ye / distance, ze / distance}, jde,
-                                           {nutation.longitude, nutation.obliquity, nutation.ecliptic});
-    s.moon_equator_of_date = {t[0] * distance, t[1] * distance, t[2] * distance};
-    const double true_obliquity = (nutation.ecliptic + nutation.obliquity) * kDegree;
-    s.equation_of_equinoxes = nutation.longitude * std::cos(true_obliquity);
+    // J2000 ecliptic -> J2000 equator -> the true equator of date.
+    const double j[3] = {moon.X, moon.Y * std::cos(kJ2000Obliquity) - moon.Z * std::sin(kJ2000Obliquity),
+                         moon.Y * std::sin(kJ2000Obliquity) + moon.Z * std::cos(kJ2000Obliquity)};
+    for (std::size_t row = 0; row < 3; ++row)
+        s.moon_equator_of_date[row] =
+            frame.m[3 * row] * j[0] + frame.m[3 * row + 1] * j[1] + frame.m[3 * row + 2] * j[2];
+    s.equation_of_equinoxes = frame.equation_of_equinoxes;
     return s;
 }
 
@@ -151,7 +170,7 @@ double root(F f, double a, double b, double fa, double fb)
 
 MoonPlace moon_place(double jd_ut)
 {
-    const Sums s = sums(jd_ut);
+    const Sums s = sums(jd_ut, frame_of(jd_ut));
     const SunSums sun = sun_sums(jd_ut);
     return place_from(s.moon_equator_of_date[0], s.moon_equator_of_date[1], s.moon_equator_of_date[2],
                       s.moon_longitude - sun.longitude, s.moon_latitude, sun.distance_km, s.equation_of_equinoxes);
@@ -164,11 +183,26 @@ MoonSpan::MoonSpan(double first_jd_ut, double last_jd_ut) : first_(first_jd_ut),
     // The Sun moves slowly and evenly: its sums every kSunNodeDays, a day before the span on.
     const double sun_start = start_ - kSunNodeDays;
     const auto sun_count = static_cast<std::size_t>(std::ceil((double(count) * kMoonNodeDays) / kSunNodeDays)) + 3;
+    // So do precession and nutation (its fastest term, of 0.2", goes round in 13.7 days): the
+    // frame from the same nodes.
     std::vector<SunSums> sun(sun_count);
+    std::vector<Frame> frames(sun_count);
     for (std::size_t i = 0; i < sun_count; ++i) {
         sun[i] = sun_sums(sun_start + double(i) * kSunNodeDays);
+        frames[i] = frame_of(sun_start + double(i) * kSunNodeDays);
         if (i > 0) sun[i].longitude = sun[i - 1].longitude + wrap180(sun[i].longitude - sun[i - 1].longitude);
     }
+    const auto frame_at = [&](double t) {
+        const double u = (t - sun_start) / kSunNodeDays;
+        const auto k = std::min(static_cast<std::size_t>(std::max(0.0, std::floor(u) - 1)), sun_count - 4);
+        const double f = u - double(k);
+        Frame out{};
+        for (std::size_t e = 0; e < 9; ++e)
+            out.m[e] = cubic(f, frames[k].m[e], frames[k + 1].m[e], frames[k + 2].m[e], frames[k + 3].m[e]);
+        out.equation_of_equinoxes = cubic(f, frames[k].equation_of_equinoxes, frames[k + 1].equation_of_equinoxes,
+                                          frames[k + 2].equation_of_equinoxes, frames[k + 3].equation_of_equinoxes);
+        return out;
+    };
     const auto sun_at = [&](double t) {
         const double u = (t - sun_start) / kSunNodeDays;
         const auto k = std::min(static_cast<std::size_t>(std::max(0.0, std::floor(u) - 1)), sun_count - 4);
@@ -181,7 +215,7 @@ MoonSpan::MoonSpan(double first_jd_ut, double last_jd_ut) : first_(first_jd_ut),
     double previous = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = start_ + double(i) * kMoonNodeDays;
-        const Sums s = sums(t);
+        const Sums s = sums(t, frame_at(t));
         const SunSums sn = sun_at(t);
         double elongation = wrap360(s.moon_longitude - sn.longitude);
         // Unwrapped, so that the nodes interpolate across 360.
