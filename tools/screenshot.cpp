@@ -5,9 +5,12 @@
 //   screenshot --pictures PATH.png YEAR.png
 //   screenshot --valley PATH.png YEAR.png
 //   screenshot --day ENTRY YYYY MM DD PATH.png YEAR.png
+//   screenshot --relief TILES_FOLDER OUT.png
 // The second form draws the sun's path and the year chart for Roma, on Italy's clocks; the third
 // the same for Borgomezzavalle at the winter solstice, over its mountains; the fourth for any
-// comune and day, over the comune's embedded horizon when it has one.
+// comune and day, over the comune's embedded horizon when it has one. The fifth draws the relief
+// map around Viganella, Borgomezzavalle's localities marked, from the tiles of the folder, at the
+// screen's scale (QT_SCALE_FACTOR=2 for 200 %).
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
 #include "almanac/year_pictures.h"
@@ -16,17 +19,22 @@
 #include "catalogue/text_conversion.h"
 #include "core/toolkit.h"
 #include "data/loader.h"
+#include "data/localities.h"
 #include "engine/clock_offsets.h"
 #include "sky/sky_scene.h"
 #include "terrain/horizon_store.h"
 #include "ui/main_window/frm_solmira.h"
+#include "ui/pictures/relief_view.h"
 #include "ui/pictures/sky_views.h"
 #include "ui/year_window/table_window.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +96,42 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
     return 0;
 }
 
+int relief(const QString& folder, const QString& out)
+{
+    using namespace solmira;
+    WindowServices s = default_services();
+    frm_solmira window(s);
+    window.Form_Load();
+    auto* list = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"));
+    const int index = list->findText(QStringLiteral("BORGOMEZZAVALLE (VB)"));
+    if (index < 0) return 1;
+    static Module1 module;
+    NoList quiet;
+    QtResources resources;
+    carica_dati(module, quiet, resources);
+    const DatiPaese& place = module.tab_paesi[index + 1];
+    std::vector<ReliefMark> marks{{QStringLiteral("Borgomezzavalle"), place.lat, place.long_, true}};
+    QFile file(QStringLiteral(":/texts/LOCALITA"));
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray text = file.readAll();
+    double latitude = place.lat, longitude = place.long_;
+    for (const Locality& l :
+         read_localities(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), list->count())) {
+        if (l.record != index + 1 || !l.has_point()) continue;
+        marks.push_back({QString::fromStdString(l.name), l.latitude, l.longitude, false});
+        if (l.name == "Viganella") latitude = l.latitude, longitude = l.longitude;
+    }
+    ReliefView view(folder_tiles(folder.toStdString()));
+    view.resize(720, 560);
+    view.show();
+    QEventLoop loop;
+    QObject::connect(&view, &ReliefView::drawn, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
+    view.show_place(latitude, longitude, marks);
+    if (loop.exec() != 0) return 1;
+    return save_png(view.image(view.devicePixelRatioF()), out) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -104,10 +148,12 @@ int main(int argc, char** argv)
         return pictures(QString::fromLocal8Bit(argv[6]), QString::fromLocal8Bit(argv[7]),
                         QString::fromLocal8Bit(argv[2]),
                         solmira::CalendarDate{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])}, true, false);
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--relief"))
+        return relief(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr,
                      "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]] | --pictures|--valley PATH.png "
-                     "YEAR.png | --day ENTRY YYYY MM DD PATH.png YEAR.png\n");
+                     "YEAR.png | --day ENTRY YYYY MM DD PATH.png YEAR.png | --relief TILES_FOLDER OUT.png\n");
         return 2;
     }
     solmira::WindowServices s = solmira::default_services();

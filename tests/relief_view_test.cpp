@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The relief map's view: the point moved by keys and clicks with the ground's height under it, the
+// map drawn without holding up the window, and the map's words where there are no tiles.
+
+#include "ui/pictures/relief_view.h"
+#include "core/failure.h"
+#include "terrain_fixture.h"
+
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <numbers>
+
+namespace solmira {
+namespace {
+
+constexpr double kLatitude = 46.5, kLongitude = 8.5;
+constexpr double kMetresNorth = 6371008.8 * std::numbers::pi / 180.0;
+const double kMetresEast = kMetresNorth * std::cos(kLatitude * std::numbers::pi / 180.0);
+
+// Ground rising 1 m a post eastwards: at longitude l the height is 1000 + (l - 8) x 1200 m.
+TileSource ramp()
+{
+    auto tiles = std::make_shared<TileSet>();
+    tiles->add(testing::make_tile("N46E008.hgt", [](int, int c) { return 1000 + c; }));
+    return [tiles](const TileArea&) { return *tiles; };
+}
+
+double ramp_height(double longitude) { return 1000 + (longitude - 8) * 1200; }
+
+}  // namespace
+
+class ReliefViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keys_and_clicks_move_the_point()
+    {
+        ReliefView view(ramp());
+        view.resize(400, 300);  // 100 m a pixel
+        view.show();
+        QSignalSpy drawn(&view, &ReliefView::drawn);
+        view.show_place(kLatitude, kLongitude, {{QStringLiteral("Paese"), kLatitude, kLongitude, true}});
+        QVERIFY(drawn.wait());
+        QCOMPARE(view.readout(), QStringLiteral("46,5000 N 8,5000 E · quota 1600 m"));
+
+        QSignalSpy moved(&view, &ReliefView::point_changed);
+        struct Step {
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            double east, north;  // metres
+        };
+        const Step steps[] = {{Qt::Key_Right, Qt::NoModifier, 100, 0},
+                              {Qt::Key_Up, Qt::NoModifier, 0, 100},
+                              {Qt::Key_Left, Qt::ShiftModifier, -1000, 0},
+                              {Qt::Key_Down, Qt::ShiftModifier, 0, -1000}};
+        for (const Step& s : steps) {
+            const double lat = view.latitude(), lon = view.longitude();
+            QTest::keyClick(&view, static_cast<Qt::Key>(s.key), s.modifiers);
+            QCOMPARE(moved.count(), 1);
+            const QList<QVariant> told = moved.takeFirst();
+            QCOMPARE(told[0].toDouble(), view.latitude());
+            QCOMPARE(told[1].toDouble(), view.longitude());
+            QVERIFY(std::abs((view.longitude() - lon) * kMetresEast - s.east) < 0.01);
+            QVERIFY(std::abs((view.latitude() - lat) * kMetresNorth - s.north) < 0.01);
+            QVERIFY(std::abs(*view.ground_height() - ramp_height(view.longitude())) < 1e-6);
+        }
+
+        // A click 100 pixels east and 75 north of the middle: 10 km east, 7.5 km north.
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(300, 75));
+        QCOMPARE(moved.count(), 1);
+        QVERIFY(std::abs((view.longitude() - kLongitude) * kMetresEast - 10000) < 1);
+        QVERIFY(std::abs((view.latitude() - kLatitude) * kMetresNorth - 7500) < 1);
+        const double h = ramp_height(view.longitude());
+        QVERIFY(std::abs(*view.ground_height() - h) < 1e-6);
+        QVERIFY(view.readout().endsWith(QStringLiteral("quota %1 m").arg(std::lround(h))));
+        QVERIFY(view.accessibleName().contains(view.readout()));
+
+        // The point stays on the map: 30 km west of a map 40 km across stops at its edge.
+        for (int i = 0; i < 30; ++i) QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+        const double west = (view.longitude() - kLongitude) * kMetresEast;
+        QVERIFY2(west < -19800 && west > -20000, qPrintable(QString::number(west)));
+    }
+
+    void no_tiles_are_said_in_words()
+    {
+        struct Case {
+            const char* name;
+            TileSource tiles;
+            QString words;
+        };
+        const Case cases[] = {
+            {"none", [](const TileArea&) { return TileSet{}; }, QStringLiteral("Nessuna tessera del terreno")},
+            {"unreadable",
+             [](const TileArea&) -> TileSet { throw Failure(kFailureBadFileFormat, "N46E008.hgt: size"); },
+             QStringLiteral("Tessere del terreno illeggibili")}};
+        for (const Case& c : cases) {
+            ReliefView view(c.tiles);
+            view.resize(300, 200);
+            QSignalSpy drawn(&view, &ReliefView::drawn);
+            view.show_place(kLatitude, kLongitude, {});
+            QVERIFY2(drawn.wait(), c.name);
+            QVERIFY2(view.notice().startsWith(c.words), qPrintable(view.notice()));
+            QCOMPARE(view.accessibleDescription(), view.notice());
+            QVERIFY(!view.ground_height());
+            QVERIFY(view.readout().endsWith(QStringLiteral("quota non nota")));
+            QVERIFY(!view.image(1).isNull());
+        }
+        // Ground covered in part: the map says which part is missing.
+        ReliefView edge(ramp());
+        edge.resize(300, 200);
+        QSignalSpy drawn(&edge, &ReliefView::drawn);
+        edge.show_place(46.5, 9.0, {});
+        QVERIFY(drawn.wait());
+        QVERIFY(edge.notice().startsWith(QStringLiteral("In grigio")));
+    }
+
+    void the_window_is_not_held_up_while_the_map_is_drawn()
+    {
+        // Tiles that take until the test lets them: meanwhile the view answers keys.
+        auto gate = std::make_shared<QSemaphore>();
+        const TileSource inner = ramp();
+        ReliefView view([gate, inner](const TileArea& area) {
+            gate->acquire();
+            return inner(area);
+        });
+        view.resize(400, 300);
+        QSignalSpy drawn(&view, &ReliefView::drawn);
+        view.show_place(kLatitude, kLongitude, {});
+        QVERIFY(view.drawing());
+        QVERIFY(view.readout().endsWith(QStringLiteral("quota in lettura…")));
+        QTest::keyClick(&view, Qt::Key_Up);
+        QVERIFY(view.latitude() > kLatitude);
+        QCOMPARE(drawn.count(), 0);
+        gate->release();
+        QVERIFY(drawn.wait());
+        QVERIFY(!view.drawing());
+        QVERIFY(std::abs(*view.ground_height() - 1600) < 1e-6);
+        // A second place asked for before the first is drawn: only the second is shown.
+        view.show_place(46.6, 8.6, {});
+        view.show_place(46.7, 8.7, {});
+        gate->release(2);
+        QVERIFY(drawn.wait());
+        QTest::qWait(50);
+        QCOMPARE(drawn.count(), 2);
+        QVERIFY(std::abs(*view.ground_height() - ramp_height(8.7)) < 1e-6);
+    }
+};
+
+}  // namespace solmira
+
+QTEST_MAIN(solmira::ReliefViewTest)
+#include "relief_view_test.moc"
