@@ -5,7 +5,9 @@
 #include "ui/pictures/relief_view.h"
 #include "core/failure.h"
 #include "terrain_fixture.h"
+#include "ui/pictures/relief_dialog.h"
 
+#include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -145,6 +147,20 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(drawn.count(), 2);
         QVERIFY(std::abs(*view.ground_height() - ramp_height(8.7)) < 1e-6);
+    }
+
+    void the_dialog_keeps_the_point_only_with_ok()
+    {
+        for (const bool keep : {true, false}) {
+            ReliefDialog dialog(ramp(), kLatitude, kLongitude, {});
+            dialog.show();
+            QSignalSpy drawn(dialog.view(), &ReliefView::drawn);
+            QVERIFY(drawn.wait());
+            QTest::keyClick(dialog.view(), Qt::Key_Right, Qt::ShiftModifier);
+            QVERIFY(dialog.point().longitude > kLongitude);
+            dialog.findChild<QPushButton*>(keep ? QStringLiteral("cmd_ok") : QStringLiteral("cmd_annulla"))->click();
+            QCOMPARE(dialog.result(), keep ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        }
     }
 };
 
