@@ -149,6 +149,20 @@ private slots:
         QVERIFY(std::abs(*view.ground_height() - ramp_height(8.7)) < 1e-6);
     }
 
+    void a_communes_marks_are_its_point_then_its_localities()
+    {
+        const std::vector<Locality> localities{{818, "Seppiana", LocalityKind::commune_point, 0, 0, {}},
+                                               {818, "Viganella", LocalityKind::seat, 46.05173, 8.19374, 582},
+                                               {260, "Antronapiana", LocalityKind::seat, 46.06091, 8.11519, 902},
+                                               {818, "Prata", LocalityKind::place, 46.06, 8.2, {}}};
+        const std::vector<ReliefMark> marks =
+            commune_marks(QStringLiteral("Borgomezzavalle"), 46.058, 8.217, 818, localities);
+        QCOMPARE(marks.size(), std::size_t(3));
+        QVERIFY(marks[0].commune && marks[0].name == QStringLiteral("Borgomezzavalle"));
+        QVERIFY(!marks[1].commune && marks[1].name == QStringLiteral("Viganella") && marks[1].latitude == 46.05173);
+        QCOMPARE(marks[2].name, QStringLiteral("Prata"));
+    }
+
     void the_dialog_keeps_the_point_only_with_ok()
     {
         for (const bool keep : {true, false}) {

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -110,24 +111,23 @@ int relief(const QString& folder, const QString& out)
     QtResources resources;
     carica_dati(module, quiet, resources);
     const DatiPaese& place = module.tab_paesi[index + 1];
-    std::vector<ReliefMark> marks{{QStringLiteral("Borgomezzavalle"), place.lat, place.long_, true}};
     QFile file(QStringLiteral(":/texts/LOCALITA"));
     if (!file.open(QIODevice::ReadOnly)) return 1;
     const QByteArray text = file.readAll();
-    double latitude = place.lat, longitude = place.long_;
-    for (const Locality& l :
-         read_localities(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), list->count())) {
-        if (l.record != index + 1 || !l.has_point()) continue;
-        marks.push_back({QString::fromStdString(l.name), l.latitude, l.longitude, false});
-        if (l.name == "Viganella") latitude = l.latitude, longitude = l.longitude;
-    }
+    const std::vector<Locality> localities =
+        read_localities(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), list->count());
+    const auto viganella =
+        std::find_if(localities.begin(), localities.end(), [](const Locality& l) { return l.name == "Viganella"; });
+    if (viganella == localities.end()) return 1;
+    const std::vector<ReliefMark> marks =
+        commune_marks(QStringLiteral("Borgomezzavalle"), place.lat, place.long_, index + 1, localities);
     ReliefView view(folder_tiles(folder.toStdString()));
     view.resize(720, 560);
     view.show();
     QEventLoop loop;
     QObject::connect(&view, &ReliefView::drawn, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
-    view.show_place(latitude, longitude, marks);
+    view.show_place(viganella->latitude, viganella->longitude, marks);
     if (loop.exec() != 0) return 1;
     return save_png(view.image(view.devicePixelRatioF()), out) ? 0 : 1;
 }

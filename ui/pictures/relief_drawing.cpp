@@ -150,6 +150,16 @@ void draw_marks(QPainter& p, const QRectF& area, const Relief& relief, const std
 
 }  // namespace
 
+std::vector<ReliefMark> commune_marks(const QString& name, double latitude, double longitude, int record,
+                                      const std::vector<Locality>& localities)
+{
+    std::vector<ReliefMark> marks{{name, latitude, longitude, true}};
+    for (const Locality& l : localities)
+        if (l.record == record && l.has_point())
+            marks.push_back({QString::fromStdString(l.name), l.latitude, l.longitude, false});
+    return marks;
+}
+
 QImage relief_raster(const Relief& relief)
 {
     const int w = relief.frame.width, h = relief.frame.height;

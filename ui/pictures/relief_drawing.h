@@ -4,6 +4,7 @@
 // contour lines, the places marked and named, a scale bar and the north. Where no tile covers the
 // ground the map says so in words.
 
+#include "data/localities.h"
 #include "terrain/relief.h"
 
 #include <QImage>
@@ -24,6 +25,11 @@ struct ReliefMark {
     double latitude = 0, longitude = 0;
     bool commune = false;
 };
+
+// The marks of a commune: its own point, named, then those of its localities that have a point of
+// their own (record as in the localities' text).
+std::vector<ReliefMark> commune_marks(const QString& name, double latitude, double longitude, int record,
+                                      const std::vector<Locality>& localities);
 
 // The relief's pixels in colour, one for one: unknown ground light grey.
 QImage relief_raster(const Relief& relief);
