@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <numbers>
 
@@ -19,28 +18,6 @@ double metres_per_degree_east(double latitude)
 }
 
 }  // namespace
-
-TileSource folder_tiles(std::string folder)
-{
-    return [folder = std::move(folder)](const TileArea& area) {
-        TileSet tiles;
-        std::error_code error;
-        std::filesystem::directory_iterator it(folder, error);
-        if (error) return tiles;  // no folder, no tiles
-        for (const auto& entry : it) {
-            const std::string name = entry.path().filename().string();
-            TileCorner corner;
-            try {
-                corner = hgt_tile_corner(name);
-            } catch (...) {
-                continue;  // not a tile's name
-            }
-            if (!overlaps(corner, area)) continue;
-            tiles.add(read_hgt_file(entry.path().string(), area));
-        }
-        return tiles;
-    };
-}
 
 double ReliefFrame::latitude_at(double y) const
 {

@@ -9,18 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace solmira {
 
 // The tiles covering an area: from the user's folder, embedded, or made up by a test.
 using TileSource = std::function<TileSet(const TileArea& area)>;
-
-// Every tile of the folder (files named as tiles, "N46E008.hgt") that shares ground with the area,
-// only the part of it the area needs. Other files are left alone; a tile that cannot be read is
-// a failure naming it.
-TileSource folder_tiles(std::string folder);
 
 // The picture's grid on the ground: width x height pixels of metres_per_pixel, centred on the
 // point, columns east and rows south. Around a point, a plane is close enough to the sphere.

@@ -7,9 +7,11 @@
 #include "terrain_fixture.h"
 #include "ui/pictures/relief_dialog.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -161,6 +163,30 @@ private slots:
         QVERIFY(marks[0].commune && marks[0].name == QStringLiteral("Borgomezzavalle"));
         QVERIFY(!marks[1].commune && marks[1].name == QStringLiteral("Viganella") && marks[1].latitude == 46.05173);
         QCOMPARE(marks[2].name, QStringLiteral("Prata"));
+    }
+
+    void a_folder_gives_the_tiles_of_the_area()
+    {
+        // A folder whose name is not ASCII, as a user's data folder may be.
+        const QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("Terreno di Niccolò"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile tile(folder + QStringLiteral("/N46E008.hgt"));
+        QVERIFY(tile.open(QIODevice::WriteOnly));
+        const std::string bytes = testing::tile_bytes([](int r, int c) { return 500 + r - c; });
+        tile.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        tile.close();
+        QFile notes(folder + QStringLiteral("/leggimi.hgt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a tile");
+        notes.close();
+
+        const TileSource source = folder_tiles(folder);
+        const TileSet near = source(relief_frame(kLatitude, kLongitude, 40000, 100, 100).area());
+        QCOMPARE(near.size(), std::size_t(1));
+        QCOMPARE(*near.height_at(kLatitude, kLongitude), 500.0);
+        QVERIFY(source(relief_frame(41.9, 12.5, 40000, 100, 100).area()).empty());
+        QVERIFY(folder_tiles(root.filePath(QStringLiteral("nessuna")))(TileArea{}).empty());
     }
 
     void the_dialog_keeps_the_point_only_with_ok()

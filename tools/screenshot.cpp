@@ -121,7 +121,7 @@ int relief(const QString& folder, const QString& out)
     if (viganella == localities.end()) return 1;
     const std::vector<ReliefMark> marks =
         commune_marks(QStringLiteral("Borgomezzavalle"), place.lat, place.long_, index + 1, localities);
-    ReliefView view(folder_tiles(folder.toStdString()));
+    ReliefView view(folder_tiles(folder));
     view.resize(720, 560);
     view.show();
     QEventLoop loop;

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -138,24 +136,6 @@ TEST(Relief, GroundWithoutTilesIsLeftUnknown)
     EXPECT_FALSE(std::isnan(half.heights[half.index(10, 25)]));
     EXPECT_TRUE(std::isnan(half.heights[half.index(40, 25)]));
     EXPECT_EQ(half.contours[half.index(40, 25)], kNoContour);
-}
-
-TEST(Relief, FolderGivesTheTilesOfTheArea)
-{
-    const auto folder = std::filesystem::temp_directory_path() / "solmira_relief_tiles";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "N46E008.hgt", std::ios::binary)
-        << testing::tile_bytes([](int r, int c) { return 500 + r - c; });
-    std::ofstream(folder / "leggimi.txt") << "not a tile";
-    const TileSource source = folder_tiles(folder.string());
-
-    const TileSet near = source(relief_frame(kLatitude, kLongitude, 40000, 100, 100).area());
-    ASSERT_EQ(near.size(), 1u);
-    EXPECT_NEAR(*near.height_at(kLatitude, kLongitude), 500, 1e-9);
-    EXPECT_TRUE(source(relief_frame(41.9, 12.5, 40000, 100, 100).area()).empty());
-    EXPECT_TRUE(folder_tiles((folder / "nessuna").string())(TileArea{}).empty());
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

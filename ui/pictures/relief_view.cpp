@@ -2,8 +2,10 @@
 #include "ui/pictures/relief_view.h"
 
 #include "core/failure.h"
+#include "terrain/source/horizon_source.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -20,6 +22,23 @@ double unit_for(const QRectF& area) { return std::clamp(area.height() / 32.0, 10
 QString number(double value, int decimals) { return QLocale(QLocale::Italian).toString(value, 'f', decimals); }
 
 }  // namespace
+
+TileSource folder_tiles(const QString& folder)
+{
+    return [folder](const TileArea& area) {
+        TileSet tiles;
+        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.hgt")}, QDir::Files)) {
+            TileCorner corner;
+            try {
+                corner = hgt_tile_corner(file.fileName().toStdString());
+            } catch (const Failure&) {
+                continue;  // not a tile's name
+            }
+            if (overlaps(corner, area)) tiles.add(read_tile_file(file.filePath().toStdString(), area));
+        }
+        return tiles;
+    };
+}
 
 QString point_words(double latitude, double longitude)
 {

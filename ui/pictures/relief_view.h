@@ -18,6 +18,10 @@
 
 namespace solmira {
 
+// Every tile of the folder (files named as tiles, "N46E008.hgt") that shares ground with the area,
+// only the part of it the area needs; a tile that cannot be read is a failure naming it.
+TileSource folder_tiles(const QString& folder);
+
 // "46,0517 N 8,1937 E": a point as the year's window writes it.
 QString point_words(double latitude, double longitude);
 
