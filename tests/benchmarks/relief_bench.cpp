@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Timings of the relief map, the tiles in memory: the heights, light and contours of the ground,
-// then the whole map drawn on an image, 40 km across (and 80 km, 40 km every way from the point),
-// at 100 % and 200 %. The goal: the whole map in 100 ms or less.
+// Timings of the relief map, 40 km across (and 80 km, 40 km every way from the point), at 100 %
+// and 200 %: the heights, light and contours of the ground and the whole map drawn on an image, the
+// tiles in memory; then a new place's map, its tile's part read from the file first. The goal: the
+// whole map in 100 ms or less.
 
 #include "terrain/relief.h"
 #include "ui/pictures/relief_drawing.h"
+#include "ui/pictures/relief_view.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -55,6 +57,18 @@ void BM_ReliefMap(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReliefMap)->Args({40, 640})->Args({40, 1280})->Args({80, 640})->Unit(benchmark::kMillisecond);
+
+// A new place's map as the view makes it: the part of the tile it needs read from its file first.
+void BM_ReliefMapFromFile(benchmark::State& state)
+{
+    const ReliefFrame f = frame(state);
+    const TileSource source = folder_tiles(QStringLiteral(SOLMIRA_DEM_SOURCE));
+    for (auto _ : state) {
+        const Relief relief = make_relief(source(f.area()), f);
+        benchmark::DoNotOptimize(relief_raster(relief).bits());
+    }
+}
+BENCHMARK(BM_ReliefMapFromFile)->Args({40, 640})->Args({40, 1280})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
