@@ -144,6 +144,7 @@ private slots:
         // A second place asked for before the first is drawn: only the second is shown.
         view.show_place(46.6, 8.6, {});
         view.show_place(46.7, 8.7, {});
+        QVERIFY(!view.ground_height());  // not the last place's ground
         gate->release(2);
         QVERIFY(drawn.wait());
         QTest::qWait(50);

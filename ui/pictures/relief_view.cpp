@@ -73,6 +73,7 @@ void ReliefView::show_place(double latitude, double longitude, std::vector<Relie
     span_ = span_metres;
     marks_ = std::move(marks);
     placed_ = true;
+    map_.reset();  // the last place's tiles say nothing of this one's heights
     latitude_ = latitude;
     longitude_ = longitude;
     redraw();

@@ -31,6 +31,7 @@ public:
     static constexpr double kSpanMetres = 40000;  // across the map's longer side
     static constexpr double kStepMetres = 100;    // an arrow key; ten times with Shift
 
+    // tiles is called in a worker thread, one call at a time.
     explicit ReliefView(TileSource tiles, QWidget* parent = nullptr);
     ~ReliefView() override;
 
