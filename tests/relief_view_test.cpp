@@ -48,6 +48,11 @@ private slots:
         view.show_place(kLatitude, kLongitude, {{QStringLiteral("Paese"), kLatitude, kLongitude, true}});
         QVERIFY(drawn.wait());
         QCOMPARE(view.readout(), QStringLiteral("46,5000 N 8,5000 E · quota 1600 m"));
+        // The ramp across 40 km: 1600 m in the middle; the outer pixels' centres 19.95 km east and
+        // west, at 1 m a post of 63.8 m, 313 m higher and lower.
+        QCOMPARE(view.accessibleDescription(),
+                 QStringLiteral("Rilievo di 40 km intorno al punto, il nord in alto: quote da 1287 a 1913 m, "
+                                "curve di livello ogni 100 m."));
 
         QSignalSpy moved(&view, &ReliefView::point_changed);
         struct Step {
@@ -106,7 +111,7 @@ private slots:
             view.show_place(kLatitude, kLongitude, {});
             QVERIFY2(drawn.wait(), c.name);
             QVERIFY2(view.notice().startsWith(c.words), qPrintable(view.notice()));
-            QCOMPARE(view.accessibleDescription(), view.notice());
+            QVERIFY(view.accessibleDescription().endsWith(view.notice()));
             QVERIFY(!view.ground_height());
             QVERIFY(view.readout().endsWith(QStringLiteral("quota non nota")));
             QVERIFY(!view.image(1).isNull());

@@ -202,6 +202,20 @@ QString relief_notice(const Relief& relief)
     return {};
 }
 
+QString relief_description(const Relief& relief)
+{
+    const ReliefFrame& f = relief.frame;
+    const double across = f.metres_per_pixel * std::max(f.width, f.height);
+    QString words = QStringLiteral("Rilievo di %1 intorno al punto, il nord in alto").arg(length_words(across));
+    if (relief.any_ground())
+        words += QStringLiteral(": quote da %1 a %2 m, curve di livello ogni %3 m")
+                     .arg(std::lround(relief.lowest))
+                     .arg(std::lround(relief.highest))
+                     .arg(relief.interval);
+    const QString notice = relief_notice(relief);
+    return notice.isEmpty() ? words + QStringLiteral(".") : words + QStringLiteral(". ") + notice;
+}
+
 QPointF relief_point(const Relief& relief, const QRectF& area, double latitude, double longitude)
 {
     const ReliefFrame& f = relief.frame;

@@ -37,6 +37,10 @@ QImage relief_raster(const Relief& relief);
 // What the map says instead of the ground, or about it: empty when the tiles cover all of it.
 QString relief_notice(const Relief& relief);
 
+// What the map shows, in words, for a screen reader: its extent, the heights, the contours, and
+// the notice.
+QString relief_description(const Relief& relief);
+
 // Where a point falls in area, the relief being drawn over all of it.
 QPointF relief_point(const Relief& relief, const QRectF& area, double latitude, double longitude);
 

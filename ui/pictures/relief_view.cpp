@@ -114,7 +114,7 @@ void ReliefView::accept(unsigned generation, std::shared_ptr<Map> map)
     if (generation != pending_) return;  // a later map is on its way
     map_ = std::move(map);
     shown_ = generation;
-    setAccessibleDescription(notice());
+    setAccessibleDescription(map_->failure.isEmpty() ? relief_description(map_->relief) : map_->failure);
     update();
     emit readout_changed(readout());
     emit drawn();
