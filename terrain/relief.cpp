@@ -52,37 +52,22 @@ ReliefFrame relief_frame(double latitude, double longitude, double span_metres, 
 
 int contour_interval(double lowest, double highest) { return highest - lowest <= 1500.0 ? 100 : 200; }
 
-Relief make_relief(const TileSet& tiles, const ReliefFrame& frame, const Light& light)
+void light_relief(Relief& r, const Light& light)
 {
-    Relief r;
-    r.frame = frame;
-    const int w = frame.width, h = frame.height;
+    const int w = std::max(r.frame.width, 0), h = std::max(r.frame.height, 0);
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    const float none = std::numeric_limits<float>::quiet_NaN();
-    r.heights.assign(n, none);
+    r.heights.resize(n, std::numeric_limits<float>::quiet_NaN());  // one for every pixel, unknown if missing
     r.shade.assign(n, 1.0f);
     r.contours.assign(n, kNoContour);
-    if (n == 0) return r;
-
-    // Each column's longitude and each row's latitude once; a row's tile looked up once a change.
-    std::vector<double> lons(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x) lons[static_cast<std::size_t>(x)] = frame.longitude_at(x + 0.5);
+    r.known = 0;
     double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
-    for (int y = 0; y < h; ++y) {
-        const double lat = frame.latitude_at(y + 0.5);
-        const HgtTile* tile = nullptr;
-        for (int x = 0; x < w; ++x) {
-            const double lon = lons[static_cast<std::size_t>(x)];
-            if (!tile || !tile->covers(lat, lon)) tile = tiles.tile_for(lat, lon);
-            if (!tile) continue;
-            const double z = tile->height_at(lat, lon);
-            r.heights[r.index(x, y)] = static_cast<float>(z);
-            lowest = std::min(lowest, z);
-            highest = std::max(highest, z);
-            ++r.known;
-        }
+    for (const float z : r.heights) {
+        if (std::isnan(z)) continue;
+        lowest = std::min(lowest, static_cast<double>(z));
+        highest = std::max(highest, static_cast<double>(z));
+        ++r.known;
     }
-    if (r.known == 0) return r;
+    if (r.known == 0) return;
     r.lowest = lowest;
     r.highest = highest;
     r.interval = contour_interval(lowest, highest);
@@ -90,7 +75,7 @@ Relief make_relief(const TileSet& tiles, const ReliefFrame& frame, const Light& 
     // The light as a unit vector east, north, up.
     const double az = light.azimuth * std::numbers::pi / 180.0, alt = light.altitude * std::numbers::pi / 180.0;
     const double le = std::sin(az) * std::cos(alt), ln = std::cos(az) * std::cos(alt), lu = std::sin(alt);
-    const double step = frame.metres_per_pixel;
+    const double step = r.frame.metres_per_pixel;
     // A neighbour off the grid or without a height stands in for the pixel itself.
     auto at = [&](int x, int y, float here) {
         if (x < 0 || y < 0 || x >= w || y >= h) return here;
@@ -122,6 +107,30 @@ Relief make_relief(const TileSet& tiles, const ReliefFrame& frame, const Light& 
             if (std::isfinite(level)) r.contours[r.index(x, y)] = static_cast<std::int32_t>(level) * r.interval;
         }
     }
+}
+
+Relief make_relief(const TileSet& tiles, const ReliefFrame& frame, const Light& light)
+{
+    Relief r;
+    r.frame = frame;
+    const int w = frame.width, h = frame.height;
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    r.heights.assign(n, none);
+    // Each column's longitude and each row's latitude once; a row's tile looked up once a change.
+    std::vector<double> lons(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) lons[static_cast<std::size_t>(x)] = frame.longitude_at(x + 0.5);
+    for (int y = 0; y < h; ++y) {
+        const double lat = frame.latitude_at(y + 0.5);
+        const HgtTile* tile = nullptr;
+        for (int x = 0; x < w; ++x) {
+            const double lon = lons[static_cast<std::size_t>(x)];
+            if (!tile || !tile->covers(lat, lon)) tile = tiles.tile_for(lat, lon);
+            if (!tile) continue;
+            r.heights[r.index(x, y)] = static_cast<float>(tile->height_at(lat, lon));
+        }
+    }
+    light_relief(r, light);
     return r;
 }
 

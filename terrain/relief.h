@@ -66,7 +66,10 @@ struct Light {
     double azimuth = 315.0, altitude = 45.0;  // degrees, azimuth clockwise from north
 };
 
+// The ground of the frame from the tiles, lit and with its contours.
 Relief make_relief(const TileSet& tiles, const ReliefFrame& frame, const Light& light = {});
+// The light, contours and range of a relief's heights (the frame's size, heights filled in).
+void light_relief(Relief& relief, const Light& light = {});
 
 // A round length for a scale bar (1, 2 or 5 times a power of ten metres) no longer than
 // max_pixels on the ground at metres_per_pixel, and its length in pixels.

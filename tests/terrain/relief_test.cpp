@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terrain/relief.h"
 
+#include "data_files.h"
 #include "terrain_fixture.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,30 @@ TEST(Relief, ShadingIsBrightestFacingTheNorthWestLight)
     EXPECT_LT(shade["south-east"], shade["flat"]);
     EXPECT_NEAR(shade["north-east"], shade["south-west"], 0.01);  // both across the light
     EXPECT_GT(shade["north-west, steep"], shade["north-west"]);   // turned nearer to the light
+}
+
+TEST(Relief, ShadingOfRealGroundIsGdalsHornShading)
+{
+    // Posts of the Valle Antrona on 90 m cells, shaded apart from the program by gdaldem: its byte
+    // is 1 + 254 times the light (1 for none), 0 on the edge it leaves out.
+    const auto rows = testing::data_rows("hillshade_antrona.txt", ' ');
+    ASSERT_FALSE(rows.empty());
+    const int w = std::stoi(rows[0][0]), h = std::stoi(rows[0][1]);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(1 + 2 * h));
+    Relief relief;
+    relief.frame = {46.05, 8.18, std::stod(rows[0][2]), w, h};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) relief.heights.push_back(std::stof(rows[1 + y][static_cast<std::size_t>(x)]));
+    light_relief(relief);
+    int compared = 0;
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            const int gdal = std::stoi(rows[1 + h + y][static_cast<std::size_t>(x)]);
+            const double ours = 1 + 254 * relief.shade[relief.index(x, y)];
+            EXPECT_NEAR(ours, gdal, 1.0) << x << ", " << y;
+            ++compared;
+        }
+    EXPECT_EQ(compared, (w - 2) * (h - 2));
 }
 
 TEST(Relief, ContoursOfAConeAreCirclesAtTheirHeights)
