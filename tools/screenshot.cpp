@@ -48,6 +48,33 @@ public:
     void append_entry(std::string_view) override {}
 };
 
+// The comune of an entry of the window's list: its record (the list's row + 1; 0 when it is not
+// listed), the tables loaded as the window loads them, and how many entries the list holds.
+struct Listed {
+    int record = 0;
+    int entries = 0;
+    const solmira::Module1* module = nullptr;
+    const solmira::DatiPaese* place = nullptr;
+};
+
+Listed listed_commune(const QString& entry)
+{
+    using namespace solmira;
+    WindowServices s = default_services();
+    frm_solmira window(s);
+    window.Form_Load();
+    const auto* list = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"));
+    Listed listed{list->findText(entry) + 1, list->count()};
+    if (listed.record == 0) return listed;
+    static Module1 module;
+    NoList quiet;
+    QtResources resources;
+    carica_dati(module, quiet, resources);
+    listed.module = &module;
+    listed.place = &module.tab_paesi[listed.record];
+    return listed;
+}
+
 // The sun's path on day and the year chart for entry, on Italy's clocks; with_horizon, over the
 // comune's embedded horizon (its mountains' outline and its direct sun), which it must have when
 // horizon_needed.
@@ -55,17 +82,11 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
              bool with_horizon, bool horizon_needed = true)
 {
     using namespace solmira;
-    // The comune by its place in the window's list.
-    WindowServices s = default_services();
-    frm_solmira window(s);
-    window.Form_Load();
-    const int index = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"))->findText(entry);
-    if (index < 0) return 1;
-    static Module1 module;
-    NoList quiet;
-    QtResources resources;
-    carica_dati(module, quiet, resources);
-    const DatiPaese& place = module.tab_paesi[index + 1];
+    const Listed listed = listed_commune(entry);
+    if (listed.record == 0) return 1;
+    const Module1& module = *listed.module;
+    const DatiPaese& place = *listed.place;
+    const int index = listed.record - 1;
     const ClockOffsets clock(QtResources().fetch("ore", "stringa"));
     std::optional<Horizon> horizon;
     if (with_horizon) {
@@ -100,27 +121,19 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
 int relief(const QString& folder, const QString& out)
 {
     using namespace solmira;
-    WindowServices s = default_services();
-    frm_solmira window(s);
-    window.Form_Load();
-    auto* list = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"));
-    const int index = list->findText(QStringLiteral("BORGOMEZZAVALLE (VB)"));
-    if (index < 0) return 1;
-    static Module1 module;
-    NoList quiet;
-    QtResources resources;
-    carica_dati(module, quiet, resources);
-    const DatiPaese& place = module.tab_paesi[index + 1];
+    const Listed listed = listed_commune(QStringLiteral("BORGOMEZZAVALLE (VB)"));
+    if (listed.record == 0) return 1;
+    const DatiPaese& place = *listed.place;
     QFile file(QStringLiteral(":/texts/LOCALITA"));
     if (!file.open(QIODevice::ReadOnly)) return 1;
     const QByteArray text = file.readAll();
     const std::vector<Locality> localities =
-        read_localities(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), list->count());
+        read_localities(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), listed.entries);
     const auto viganella =
         std::find_if(localities.begin(), localities.end(), [](const Locality& l) { return l.name == "Viganella"; });
     if (viganella == localities.end()) return 1;
     const std::vector<ReliefMark> marks =
-        commune_marks(QStringLiteral("Borgomezzavalle"), place.lat, place.long_, index + 1, localities);
+        commune_marks(QStringLiteral("Borgomezzavalle"), place.lat, place.long_, listed.record, localities);
     ReliefView view(folder_tiles(folder));
     view.resize(720, 560);
     view.show();
