@@ -5,9 +5,12 @@
 //   screenshot --pictures PATH.png YEAR.png
 //   screenshot --valley PATH.png YEAR.png
 //   screenshot --day ENTRY YYYY MM DD PATH.png YEAR.png
+//   screenshot --relief TILES_FOLDER OUT.png
 // The second form draws the sun's path and the year chart for Roma, on Italy's clocks; the third
 // the same for Borgomezzavalle at the winter solstice, over its mountains; the fourth for any
-// comune and day, over the comune's embedded horizon when it has one.
+// comune and day, over the comune's embedded horizon when it has one. The fifth draws the relief
+// map around Viganella, Borgomezzavalle's localities marked, from the tiles of the folder, at the
+// screen's scale (QT_SCALE_FACTOR=2 for 200 %).
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
 #include "almanac/year_pictures.h"
@@ -16,18 +19,24 @@
 #include "catalogue/text_conversion.h"
 #include "core/toolkit.h"
 #include "data/loader.h"
+#include "data/localities.h"
 #include "engine/clock_offsets.h"
 #include "sky/sky_scene.h"
 #include "terrain/horizon_store.h"
 #include "ui/main_window/frm_solmira.h"
+#include "ui/pictures/relief_view.h"
 #include "ui/pictures/sky_views.h"
 #include "ui/year_window/table_window.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,6 +48,33 @@ public:
     void append_entry(std::string_view) override {}
 };
 
+// The comune of an entry of the window's list: its record (the list's row + 1; 0 when it is not
+// listed), the tables loaded as the window loads them, and how many entries the list holds.
+struct Listed {
+    int record = 0;
+    int entries = 0;
+    const solmira::Module1* module = nullptr;
+    const solmira::DatiPaese* place = nullptr;
+};
+
+Listed listed_commune(const QString& entry)
+{
+    using namespace solmira;
+    WindowServices s = default_services();
+    frm_solmira window(s);
+    window.Form_Load();
+    const auto* list = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"));
+    Listed listed{list->findText(entry) + 1, list->count()};
+    if (listed.record == 0) return listed;
+    static Module1 module;
+    NoList quiet;
+    QtResources resources;
+    carica_dati(module, quiet, resources);
+    listed.module = &module;
+    listed.place = &module.tab_paesi[listed.record];
+    return listed;
+}
+
 // The sun's path on day and the year chart for entry, on Italy's clocks; with_horizon, over the
 // comune's embedded horizon (its mountains' outline and its direct sun), which it must have when
 // horizon_needed.
@@ -46,17 +82,11 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
              bool with_horizon, bool horizon_needed = true)
 {
     using namespace solmira;
-    // The comune by its place in the window's list.
-    WindowServices s = default_services();
-    frm_solmira window(s);
-    window.Form_Load();
-    const int index = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"))->findText(entry);
-    if (index < 0) return 1;
-    static Module1 module;
-    NoList quiet;
-    QtResources resources;
-    carica_dati(module, quiet, resources);
-    const DatiPaese& place = module.tab_paesi[index + 1];
+    const Listed listed = listed_commune(entry);
+    if (listed.record == 0) return 1;
+    const Module1& module = *listed.module;
+    const DatiPaese& place = *listed.place;
+    const int index = listed.record - 1;
     const ClockOffsets clock(QtResources().fetch("ore", "stringa"));
     std::optional<Horizon> horizon;
     if (with_horizon) {
@@ -88,6 +118,33 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
     return 0;
 }
 
+int relief(const QString& folder, const QString& out)
+{
+    using namespace solmira;
+    const Listed listed = listed_commune(QStringLiteral("BORGOMEZZAVALLE (VB)"));
+    if (listed.record == 0) return 1;
+    const DatiPaese& place = *listed.place;
+    QFile file(QStringLiteral(":/texts/LOCALITA"));
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray text = file.readAll();
+    const std::vector<Locality> localities =
+        read_localities(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), listed.entries);
+    const auto viganella =
+        std::find_if(localities.begin(), localities.end(), [](const Locality& l) { return l.name == "Viganella"; });
+    if (viganella == localities.end()) return 1;
+    const std::vector<ReliefMark> marks =
+        commune_marks(QStringLiteral("Borgomezzavalle"), place.lat, place.long_, listed.record, localities);
+    ReliefView view(folder_tiles(folder));
+    view.resize(720, 560);
+    view.show();
+    QEventLoop loop;
+    QObject::connect(&view, &ReliefView::drawn, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
+    view.show_place(viganella->latitude, viganella->longitude, marks);
+    if (loop.exec() != 0) return 1;
+    return save_png(view.image(view.devicePixelRatioF()), out) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -104,10 +161,12 @@ int main(int argc, char** argv)
         return pictures(QString::fromLocal8Bit(argv[6]), QString::fromLocal8Bit(argv[7]),
                         QString::fromLocal8Bit(argv[2]),
                         solmira::CalendarDate{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])}, true, false);
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--relief"))
+        return relief(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr,
                      "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]] | --pictures|--valley PATH.png "
-                     "YEAR.png | --day ENTRY YYYY MM DD PATH.png YEAR.png\n");
+                     "YEAR.png | --day ENTRY YYYY MM DD PATH.png YEAR.png | --relief TILES_FOLDER OUT.png\n");
         return 2;
     }
     solmira::WindowServices s = solmira::default_services();
