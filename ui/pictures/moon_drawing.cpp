@@ -103,8 +103,10 @@ void draw_moon_month(QPainter& painter, const QRectF& area, const std::vector<Mo
     painter.setPen(kInk);
     set_pixel_font(painter, unit * 1.6, true);
     const double title_height = QFontMetricsF(painter.font()).height();
+    QString title = month_title(first.year, first.month);
+    title[0] = title[0].toUpper();
     painter.drawText(QRectF(page.left(), page.top(), page.width(), title_height), Qt::AlignLeft | Qt::AlignVCenter,
-                     month_title(first.year, first.month));
+                     title);
     set_pixel_font(painter, unit);
     const double caption_height = QFontMetricsF(painter.font()).height();
     painter.drawText(QRectF(page.left(), page.top() + title_height, page.width(), caption_height),
