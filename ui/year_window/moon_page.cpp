@@ -7,6 +7,7 @@
 #include "ui/year_window/year_table_view.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace solmira {
@@ -34,6 +36,7 @@ MoonPage::MoonPage(QWidget* parent) : QWidget(parent)
     table_->verticalHeader()->hide();
     table_->setTabKeyNavigation(false);
     table_->setAccessibleName(QStringLiteral("Tabella della luna"));
+    table_->viewport()->installEventFilter(this);
 
     month_ = new MoonMonthView(views_);
     views_->addTab(table_, QStringLiteral("Anno"));
@@ -123,8 +126,26 @@ void MoonPage::refresh()
         month_->set_month(day_.month);
     }
     table_->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
-    const std::vector<int> widths = table_->content_widths();
-    for (std::size_t c = 0; c < widths.size(); ++c) table_->setColumnWidth(static_cast<int>(c), widths[c]);
+    widths_ = table_->content_widths();
+    fit_columns();
+}
+
+void MoonPage::fit_columns()
+{
+    // As the Sun's table: the room beyond what the columns need shared out among them.
+    if (widths_.empty()) return;
+    int need = 0;
+    for (const int w : widths_) need += w;
+    const int columns = static_cast<int>(widths_.size());
+    const int room = std::max(0, table_->viewport()->width() - need);
+    for (int c = 0; c < columns; ++c)
+        table_->setColumnWidth(c, widths_[static_cast<std::size_t>(c)] + room / columns + (c < room % columns ? 1 : 0));
+}
+
+bool MoonPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) fit_columns();
+    return false;
 }
 
 QString MoonPage::selected_text()

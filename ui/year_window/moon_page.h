@@ -59,9 +59,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void fit_columns();
 
     DatiPaese place_{};
     int year_ = 0;
@@ -69,6 +71,7 @@ private:
     QString caption_;
     CalendarDate day_{};
     bool stale_ = true;
+    std::vector<int> widths_;  // each column's for its texts
 
     QTabWidget* views_ = nullptr;
     YearTableView* table_ = nullptr;
