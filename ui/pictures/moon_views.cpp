@@ -67,12 +67,7 @@ void MoonMonthView::describe() { setAccessibleDescription(moon_month_description
 
 QImage MoonMonthView::image(qreal scale) const
 {
-    QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    const int dots_per_metre = static_cast<int>(std::lround(96.0 * scale / 0.0254));
-    image.setDotsPerMeterX(dots_per_metre);
-    image.setDotsPerMeterY(dots_per_metre);
-    image.fill(Qt::white);
+    QImage image = picture_canvas(size(), scale);
     QPainter p(&image);
     p.setFont(font());
     draw_moon_month(p, QRectF(QPointF(0, 0), QSizeF(size())), month_days(), caption_);

@@ -151,14 +151,9 @@ bool MoonPage::eventFilter(QObject* watched, QEvent* event)
 QString MoonPage::selected_text()
 {
     days();
-    std::set<int> rows;
-    for (const QModelIndex& i : table_->selectionModel()->selectedIndexes()) rows.insert(i.row());
-    QStringList lines;
     QStringList header;
     for (int c = 0; c < model_->columnCount(); ++c) header.append(model_->column_header(c));
-    lines.append(header.join(QLatin1Char('\t')));
-    for (const int r : rows) lines.append(model_->row_texts(r).join(QLatin1Char('\t')));
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return selected_rows_text(*table_, header, [this](int r) -> const QStringList& { return model_->row_texts(r); });
 }
 
 void MoonPage::showEvent(QShowEvent* event)

@@ -451,14 +451,9 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event)
 QString TableWindow::selected_text() const
 {
     if (views_->moon_shown()) return moon_->selected_text();
-    std::set<int> rows;
-    for (const QModelIndex& i : view_->selectionModel()->selectedIndexes()) rows.insert(i.row());
-    QStringList lines;
     QStringList header;
     for (int c = 0; c < model_->columnCount(); ++c) header.append(model_->column_header(c));
-    lines.append(header.join(QLatin1Char('\t')));
-    for (const int r : rows) lines.append(model_->row_texts(r).join(QLatin1Char('\t')));
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return selected_rows_text(*view_, header, [this](int r) -> const QStringList& { return model_->row_texts(r); });
 }
 
 void TableWindow::copy_selection()
