@@ -51,6 +51,16 @@ std::string decimal(double value, int digits)
 
 const char* ascending_text(const MoonDay& d) { return d.ascending ? "ascendente" : "discendente"; }
 
+std::string day_text(const MoonDay& d)
+{
+    return std::string(kWeekdays[weekday(d.date)]).substr(0, 3) + " " + short_date(d.date);
+}
+std::string rise_text(const MoonDay& d) { return optional_time(d.rise, kDash); }
+std::string transit_text(const MoonDay& d) { return optional_time(d.transit, kDash); }
+std::string set_text(const MoonDay& d) { return optional_time(d.set, kDash); }
+std::string lit_text(const MoonDay& d) { return percent(d.illuminated) + (d.waxing ? " crescente" : " calante"); }
+std::string ascending_column(const MoonDay& d) { return ascending_text(d); }
+
 }  // namespace
 
 std::vector<MoonDay> moon_table(const DatiPaese& place, int year, const ClockOffsets* clock)
@@ -83,6 +93,27 @@ std::string moon_time_text(double hours)
     return text;
 }
 
+const std::vector<MoonColumn>& moon_columns()
+{
+    static const std::vector<MoonColumn> columns = {
+        {"Data", false, "Data", "Data", "", day_text},
+        {"Sorge la luna", true, "Sorge la luna", "Sorge", "", rise_text},
+        {"Culmina la luna", true, "Culmina", "Culmina", "", transit_text},
+        {"Tramonta la luna", true, "Tramonta la luna", "Tramonta", "", set_text},
+        {"Luna illuminata (%)", false, "Illuminata (%)", "Illuminata", "(%)", lit_text},
+        {"Fase lunare", true, "Fase", "Fase", "", phase_text},
+        {"Ascendente/discendente", false, "Ascendente/discendente", "Ascendente/", "discendente", ascending_column},
+    };
+    return columns;
+}
+
+std::string moon_header(const MoonColumn& column, const std::string& basis)
+{
+    std::string text = column.header;
+    if (column.timed) text.append(" (").append(basis).append(")");
+    return text;
+}
+
 std::string moon_csv(const std::vector<MoonDay>& days, const AlmanacHeading& heading)
 {
     std::string out = csv_heading_text(heading);
@@ -111,15 +142,15 @@ std::string moon_plain(const std::vector<MoonDay>& days, const AlmanacHeading& h
     const std::string note = clock_time_note(heading.year, heading.clock_time);
     if (!note.empty()) out += note + "\n";
     out += "\n";
-    const std::vector<std::string> top = {"Data", "Sorge", "Culmina", "Tramonta", "Illuminata", "Fase", "Ascendente/"};
-    const std::vector<std::string> bottom = {"", "", "", "", "(%)", "", "discendente"};
+    std::vector<std::string> top, bottom;
+    for (const MoonColumn& c : moon_columns()) {
+        top.push_back(c.text_top);
+        bottom.push_back(c.text_bottom);
+    }
     std::vector<std::vector<std::string>> rows;
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        const MoonDay& d = days[i];
-        rows.push_back({std::string(kWeekdays[weekday(d.date)]).substr(0, 3) + " " + short_date(d.date),
-                        optional_time(d.rise, kDash), optional_time(d.transit, kDash), optional_time(d.set, kDash),
-                        percent(d.illuminated) + (d.waxing ? " crescente" : " calante"), phase_text(d),
-                        ascending_text(d)});
+    for (const MoonDay& d : days) {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (const MoonColumn& c : moon_columns()) row.push_back(c.text(d));
     }
     return out + aligned_columns(top, bottom, rows);
 }

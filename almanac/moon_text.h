@@ -24,6 +24,19 @@ std::string moon_time_text(double hours);
 // "Culmina la luna", "Tramonta la luna" (each with the basis), "Luna illuminata (%)", "Fase lunare"
 // (a principal phase and its time on its day), "Ascendente/discendente", then the transit's
 // altitude, the rising's and setting's azimuths, the age and the distance.
+// The columns the window and the aligned text show, in order, over one day's texts.
+struct MoonColumn {
+    const char* header;       // the clipboard's, as the CSV's; a time of day is followed by the basis
+    bool timed;               // a time of day
+    const char* screen_name;  // the window's heading
+    const char* text_top;     // the aligned text's heading, in two lines
+    const char* text_bottom;
+    std::string (*text)(const MoonDay&);  // "–" for an event that does not happen that day
+};
+const std::vector<MoonColumn>& moon_columns();
+// "Sorge la luna (ora solare UTC+1)", "Luna illuminata (%)"
+std::string moon_header(const MoonColumn& column, const std::string& basis);
+
 std::string moon_csv(const std::vector<MoonDay>& days, const AlmanacHeading& heading);
 std::string moon_plain(const std::vector<MoonDay>& days, const AlmanacHeading& heading);
 

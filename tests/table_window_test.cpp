@@ -3,19 +3,27 @@
 
 #include "window_harness.h"
 
+#include "almanac/calendar_file.h"
+#include "almanac/moon_text.h"
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
+#include "catalogue/qt_resources.h"
 #include "core/failure.h"
+#include "data/loader.h"
 #include "engine/clock_text.h"
 #include "engine/solar.h"
 #include "fake_toolkit.h"
 #include "terrain_fixture.h"
+#include "ui/pictures/moon_views.h"
 #include "ui/year_window/file_saving.h"
+#include "ui/year_window/moon_model.h"
+#include "ui/year_window/moon_page.h"
 #include "ui/year_window/table_window.h"
 #include "ui/year_window/year_table_view.h"
 #include "ui/year_window/year_views.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -196,6 +204,40 @@ QStringList copy_with_ctrl_c(QWidget* target)
     }
     QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
     return clipboard_lines_after(kMarker);
+}
+
+// The "Luna" tab brought to the front.
+solmira::MoonPage* show_moon(const TableWindow* t)
+{
+    auto* page = part<solmira::MoonPage>(t, "pag_luna");
+    view_tabs(t)->setCurrentWidget(page);
+    return page;
+}
+
+// The Moon's table row of date, empty when it has none.
+QStringList moon_row(const solmira::MoonPage* page, const solmira::CalendarDate& date)
+{
+    const int row = page->model()->row_of(date);
+    return row < 0 ? QStringList() : page->model()->row_texts(row);
+}
+
+// The commune at entry as the window's list has it, from the embedded catalogue.
+solmira::DatiPaese place_of(WindowHarness& h, const QString& entry)
+{
+    struct NoList : solmira::EntrySink {
+        void append_entry(std::string_view) override {}
+    } quiet;
+    static solmira::Module1 module;
+    solmira::QtResources resources;
+    solmira::carica_dati(module, quiet, resources);
+    const int index = h.window->findChild<QComboBox*>(QStringLiteral("cmb_paesi"))->findText(entry);
+    return module.tab_paesi[index + 1];
+}
+
+QByteArray file_bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Stands in for the save dialog: records the questions and gives the answers it holds.
@@ -742,8 +784,8 @@ private slots:
         QVERIFY(tabs);
         QStringList names;
         for (int i = 0; i < tabs->count(); ++i) names.append(tabs->tabText(i));
-        QCOMPARE(names,
-                 (QStringList{QStringLiteral("Tabella"), QStringLiteral("Percorso del sole"), QStringLiteral("Anno")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("Tabella"), QStringLiteral("Percorso del sole"),
+                                     QStringLiteral("Anno"), QStringLiteral("Luna")}));
         QCOMPARE(tabs->currentIndex(), 0);
         auto* save = tool_button(t, "cmd_immagine");
         QVERIFY(!save->isEnabled());  // nothing to save while the table is shown
@@ -766,6 +808,105 @@ private slots:
         QApplication::clipboard()->clear();
         QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("\nsab 21/06\t")));
+    }
+
+    void the_moon_follows_the_window()
+    {
+        WindowHarness h;
+        TableWindow* t = open_table_for(h, kRoma, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2026")});
+        QVERIFY(t);
+        solmira::MoonPage* moon = show_moon(t);
+        // Roma, 3 January 2026, in standard time, as the independent ephemeris has it: the Moon
+        // rises, sets the next morning, and does not culminate that day.
+        const QStringList full = moon_row(moon, {2026, 1, 3});
+        QCOMPARE(full.mid(0, 4), (QStringList{QStringLiteral("sab 03/01"), QStringLiteral("16:46"),
+                                              QString::fromUtf8("–"), QStringLiteral("07:58")}));
+        QCOMPARE(full.value(5), QStringLiteral("Luna piena 11:03"));
+        // The chosen day is the Moon's too: its row selected, its month on the page.
+        QCOMPARE(moon->table()->selectionModel()->selectedRows().value(0).row(), 2);
+        QCOMPARE(moon->month_view()->month(), 1);
+        QVERIFY2(moon->month_view()->accessibleDescription().startsWith(
+                     QStringLiteral("Gennaio 2026: Luna piena il 3 alle 11:03, Ultimo quarto il 10 alle ")),
+                 qPrintable(moon->month_view()->accessibleDescription()));
+
+        // The clocks' time: an hour later in summer, the same in winter.
+        const QStringList summer = moon_row(moon, {2026, 7, 15});
+        show_clock_time(t, true);
+        QVERIFY(moon->model()->clock_time());
+        QCOMPARE(moon_row(moon, {2026, 1, 3}), full);
+        const QTime standard = QTime::fromString(summer.value(3), QStringLiteral("hh:mm"));
+        QCOMPARE(QTime::fromString(moon_row(moon, {2026, 7, 15}).value(3), QStringLiteral("hh:mm")),
+                 standard.addSecs(3600));
+
+        // Another year and commune, calculated in the main window.
+        h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("10"), QStringLiteral("08"),
+                        QStringLiteral("2024"));
+        QVERIFY(open_table(h) == t);
+        QCOMPARE(moon->days().front().date, (solmira::CalendarDate{2024, 1, 1}));
+        QCOMPARE(moon->model()->days().size(), std::size_t(366));
+        QCOMPARE(moon->month_view()->month(), 8);
+
+        // The month page's keys.
+        QTest::keyClick(moon->month_view(), Qt::Key_Right);
+        QCOMPARE(moon->month_view()->month(), 9);
+        QTest::keyClick(moon->month_view(), Qt::Key_PageUp);
+        QCOMPARE(moon->month_view()->month(), 8);
+        QTest::keyClick(moon->month_view(), Qt::Key_End);
+        QCOMPARE(moon->month_view()->month(), 12);
+        QTest::keyClick(moon->month_view(), Qt::Key_Right);  // no month after December
+        QCOMPARE(moon->month_view()->month(), 12);
+        QTest::keyClick(moon->month_view(), Qt::Key_Home);
+        QCOMPARE(moon->month_view()->month(), 1);
+    }
+
+    void the_moon_is_copied_and_saved()
+    {
+        WindowHarness h;
+        TableWindow* t = open_table_for(h, kRoma, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2026")});
+        QVERIFY(t);
+        solmira::MoonPage* moon = show_moon(t);
+        const QStringList copied = copy_with_ctrl_c(moon->table());
+        QCOMPARE(copied.value(0), QStringLiteral("Data\tSorge la luna (ora solare UTC+1)\tCulmina la luna (ora solare "
+                                                 "UTC+1)\tTramonta la luna (ora solare UTC+1)\tLuna illuminata "
+                                                 "(%)\tFase lunare (ora solare UTC+1)\tAscendente/discendente"));
+        QVERIFY2(copied.value(1).startsWith(QString::fromUtf8("sab 03/01\t16:46\t–\t07:58\t")),
+                 qPrintable(copied.value(1)));
+
+        // The CSV is the Moon's while its tab is shown, with the Sun's heading lines.
+        const solmira::DatiPaese roma = place_of(h, kRoma);
+        QTemporaryDir dir;
+        SaveAnswers answers;
+        answers.answers = {dir.filePath(QStringLiteral("luna")), dir.filePath(QStringLiteral("fasi")),
+                           dir.filePath(QStringLiteral("fasi e sole.ics"))};
+        t->set_save_chooser(answers.chooser());
+        QTest::mouseClick(tool_button(t, "cmd_csv"), Qt::LeftButton);
+        QCOMPARE(answers.asked.value(0).proposed_path.section(QLatin1Char('/'), -1),
+                 QStringLiteral("roma-luna-2026.csv"));
+        const QByteArray csv = file_bytes(dir.filePath(QStringLiteral("luna.csv")));
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF\"Roma (RM), latitudine 41,8919 N"));
+        QVERIFY(csv.contains("\r\n2026-01-03;sabato;16:46;;07:58;100;Luna piena 11:03;discendente;"));
+
+        // The calendar, the phases alone and then with the Sun, as the writer makes it.
+        QTest::mouseClick(part<QPushButton>(t, "cmd_calendario"), Qt::LeftButton);
+        QCOMPARE(answers.asked.value(1).filter, QStringLiteral("iCalendar (*.ics)"));
+        QCOMPARE(answers.asked.value(1).proposed_path.section(QLatin1Char('/'), -1),
+                 QStringLiteral("roma-luna-2026.ics"));
+        const std::vector<solmira::MoonDay> nights = solmira::moon_table(roma, 2026);
+        const std::string phases = solmira::calendar_file(nights, {"Roma (RM)", 2026, nullptr});
+        QCOMPARE(file_bytes(dir.filePath(QStringLiteral("fasi.ics"))), QByteArray::fromStdString(phases));
+        moon->sun_box()->setChecked(true);
+        QTest::mouseClick(part<QPushButton>(t, "cmd_calendario"), Qt::LeftButton);
+        const QByteArray with_sun = file_bytes(dir.filePath(QStringLiteral("fasi e sole.ics")));
+        QVERIFY(with_sun.size() > QByteArray::fromStdString(phases).size());
+        QVERIFY(with_sun.contains("SUMMARY:"));
+        QCOMPARE(with_sun.count("BEGIN:VEVENT") - QByteArray::fromStdString(phases).count("BEGIN:VEVENT"), 2 * 365);
+        QCOMPARE(h.messages.size(), size_t(0));
+
+        // The month page is the picture saved.
+        moon->views()->setCurrentWidget(moon->month_view());
+        QVERIFY(tool_button(t, "cmd_immagine")->isEnabled());
+        moon->views()->setCurrentWidget(moon->table());
+        QVERIFY(!tool_button(t, "cmd_immagine")->isEnabled());
     }
 
     void the_path_follows_the_selected_row()
@@ -1001,19 +1142,24 @@ private slots:
 
     void failed_writes_are_reported_data()
     {
-        QTest::addColumn<bool>("pdf");
-        QTest::newRow("CSV") << false;
-        QTest::newRow("PDF") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("CSV") << QStringLiteral("CSV");
+        QTest::newRow("PDF") << QStringLiteral("PDF");
+        QTest::newRow("Moon's CSV") << QStringLiteral("CSV luna");
+        QTest::newRow("calendar") << QStringLiteral("ICS");
     }
     void failed_writes_are_reported()
     {
-        QFETCH(bool, pdf);
+        QFETCH(QString, kind);
         WindowHarness h;
         TableWindow* t = open_table_for(h);
         QVERIFY(t);
+        if (kind.endsWith(QStringLiteral("luna"))) show_moon(t);
         QTemporaryDir dir;
         const QString refused = dir.filePath(QStringLiteral("nessuna cartella/tabella"));
-        QVERIFY(!(pdf ? t->write_pdf(refused) : t->write_csv(refused)));
+        QVERIFY(!(kind == QStringLiteral("PDF")   ? t->write_pdf(refused)
+                  : kind == QStringLiteral("ICS") ? t->write_ics(refused)
+                                                  : t->write_csv(refused)));
         QCOMPARE(h.messages.size(), size_t(1));
         const QString prompt = h.messages[0].prompt;
         QVERIFY2(prompt.startsWith(QStringLiteral("Impossibile scrivere il file")), qPrintable(prompt));

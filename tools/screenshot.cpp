@@ -6,11 +6,13 @@
 //   screenshot --valley PATH.png YEAR.png
 //   screenshot --day ENTRY YYYY MM DD PATH.png YEAR.png
 //   screenshot --relief TILES_FOLDER OUT.png
+//   screenshot --moon MONTH.png WINDOW.png
 // The second form draws the sun's path and the year chart for Roma, on Italy's clocks; the third
 // the same for Borgomezzavalle at the winter solstice, over its mountains; the fourth for any
 // comune and day, over the comune's embedded horizon when it has one. The fifth draws the relief
 // map around Viganella, Borgomezzavalle's localities marked, from the tiles of the folder, at the
-// screen's scale (QT_SCALE_FACTOR=2 for 200 %).
+// screen's scale (QT_SCALE_FACTOR=2 for 200 %). The sixth draws the Moon's January 2026 for Roma,
+// and the year's window of 3 January 2026 with its "Luna" tab shown.
 // Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
 
 #include "almanac/year_pictures.h"
@@ -24,6 +26,7 @@
 #include "sky/sky_scene.h"
 #include "terrain/horizon_store.h"
 #include "ui/main_window/frm_solmira.h"
+#include "ui/pictures/moon_views.h"
 #include "ui/pictures/relief_view.h"
 #include "ui/pictures/sky_views.h"
 #include "ui/year_window/table_window.h"
@@ -34,6 +37,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -145,6 +149,39 @@ int relief(const QString& folder, const QString& out)
     return save_png(view.image(view.devicePixelRatioF()), out) ? 0 : 1;
 }
 
+// The year's window of today, with its "Luna" tab shown; the Moon's month of month too.
+int moon(const QString& month_png, const QString& window_png, QDate today)
+{
+    using namespace solmira;
+    WindowServices s = default_services();
+    s.today = [today] { return today; };
+    frm_solmira window(s);
+    window.Form_Load();
+    auto* list = window.findChild<QComboBox*>(QStringLiteral("cmb_paesi"));
+    list->setCurrentIndex(list->findText(QStringLiteral("ROMA (RM)")));
+    window.findChild<QPushButton*>(QStringLiteral("Cmd_calcola"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("cmd_tabella"))->click();
+    QApplication::processEvents();
+    auto* table = window.findChild<TableWindow*>(QStringLiteral("frm_tabella"));
+    if (!table) return 1;
+    auto* tabs = table->findChild<QTabWidget*>(QStringLiteral("tab_viste"));
+    tabs->setCurrentIndex(tabs->count() - 1);
+    QApplication::processEvents();
+    auto* shown = table->findChild<MoonMonthView*>();
+    if (!shown || !table->grab().save(window_png)) return 1;
+    // The month on its own, at the size it asks for.
+    MoonMonthView month;
+    month.resize(month.sizeHint());
+    month.set_days(shown->month_days(), QStringLiteral("Roma (RM), ora solare (UTC+1)"));
+    month.set_month(today.month());
+    QString error;
+    if (!month.save_image(month_png, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -163,10 +200,13 @@ int main(int argc, char** argv)
                         solmira::CalendarDate{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])}, true, false);
     if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--relief"))
         return relief(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--moon"))
+        return moon(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QDate(2026, 1, 3));
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr,
                      "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]] | --pictures|--valley PATH.png "
-                     "YEAR.png | --day ENTRY YYYY MM DD PATH.png YEAR.png | --relief TILES_FOLDER OUT.png\n");
+                     "YEAR.png | --day ENTRY YYYY MM DD PATH.png YEAR.png | --relief TILES_FOLDER OUT.png | "
+                     "--moon MONTH.png WINDOW.png\n");
         return 2;
     }
     solmira::WindowServices s = solmira::default_services();

@@ -149,15 +149,21 @@ PictureView::PictureView(const QString& object_name, const QString& name, int pa
     setMouseTracking(true);
 }
 
-QImage PictureView::image(qreal scale) const
+QImage picture_canvas(const QSize& size, qreal scale)
 {
-    QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     // A PNG says how many pixels an inch it holds: a picture drawn at twice the scale, twice 96.
     const int dots_per_metre = static_cast<int>(std::lround(96.0 * scale / 0.0254));
     image.setDotsPerMeterX(dots_per_metre);
     image.setDotsPerMeterY(dots_per_metre);
     image.fill(Qt::white);
+    return image;
+}
+
+QImage PictureView::image(qreal scale) const
+{
+    QImage image = picture_canvas(size(), scale);
     QPainter p(&image);
     draw(p, QRectF(QPointF(0, 0), QSizeF(size())));
     return image;

@@ -19,6 +19,9 @@ QString year_description(const YearChart& chart);
 // Writes image as PNG at path, whole or not at all (an earlier file stays as it was); false and
 // error in Italian on failure.
 bool save_png(const QImage& image, const QString& path, QString* error = nullptr);
+// A white image of size at scale, to draw a picture on, declaring the resolution it is drawn for
+// (96 dpi at scale 1).
+QImage picture_canvas(const QSize& size, qreal scale);
 
 // What both pictures share: the image and its PNG, the readout of one point (by the pointer or the
 // keys) with its box and the screen reader told of it.

@@ -3,13 +3,17 @@
 #include "ui/year_window/terrain_fetch.h"
 
 #include "almanac/almanac_text.h"
+#include "almanac/calendar_file.h"
+#include "almanac/moon_text.h"
 #include "almanac/year_pictures.h"
 #include "catalogue/qt_resources.h"
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
+#include "ui/pictures/moon_views.h"
 #include "ui/pictures/picture_pages.h"
 #include "ui/year_window/almanac_pages.h"
 #include "ui/year_window/file_saving.h"
+#include "ui/year_window/moon_page.h"
 #include "ui/year_window/year_table_view.h"
 #include "ui/year_window/year_views.h"
 
@@ -17,6 +21,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -199,6 +204,10 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
         const auto it = std::find_if(days.begin(), days.end(), [&](const AlmanacDay& d) { return d.date == date; });
         if (it != days.end()) view_->selectRow(static_cast<int>(it - days.begin()));
     });
+    moon_ = new MoonPage(this);
+    views_->add_moon(moon_);
+    connect(moon_->export_button(), &QPushButton::clicked, this,
+            [this] { offer_save(QStringLiteral("ICS"), &TableWindow::write_ics); });
     QPushButton* picture = views_->save_button();
     connect(picture, &QPushButton::clicked, this,
             [this] { offer_save(QStringLiteral("PNG"), &TableWindow::write_png); });
@@ -211,7 +220,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     // Tab goes through the tools, then the tabs, then the page shown (the tab widget stands for
     // its tab bar, which takes its focus).
     QWidget* order[] = {
-        basis_, terrain_, csv, pdf, print, picture, views_, view_, views_->sky_view(), views_->year_view()};
+        basis_,        terrain_, csv, pdf, print, picture, views_, view_, views_->sky_view(), views_->year_view(),
+        moon_->table()};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
@@ -221,7 +231,8 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     // Ctrl+C copies the selection whichever control has the focus; the basis box would take it
     // for a search of its items, the table for a copy of one cell.
     for (QWidget* w : std::initializer_list<QWidget*>{basis_, terrain_, csv, pdf, print, picture, views_->tabBar(),
-                                                      view_, views_->sky_view(), views_->year_view()})
+                                                      view_, views_->sky_view(), views_->year_view(), moon_->table(),
+                                                      moon_->month_view(), moon_->export_button(), moon_->sun_box()})
         w->installEventFilter(this);
     auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_key, &QShortcut::activated, this, &QWidget::close);
@@ -366,6 +377,9 @@ void TableWindow::rebuild()
     views_->set_year(model_->days(), {place_.lat, place_.long_}, std::move(basis),
                      QStringLiteral("%1 (%2)").arg(commune_, province_),
                      clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)"));
+    moon_->set_year(place_, date_.year, clock_time ? &*clock_ : nullptr,
+                    QStringLiteral("%1 (%2), ").arg(commune_, province_) +
+                        (clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)")));
 
     QItemSelection keep;
     const int last_column = model_->columnCount() - 1;
@@ -467,14 +481,10 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event)
 
 QString TableWindow::selected_text() const
 {
-    std::set<int> rows;
-    for (const QModelIndex& i : view_->selectionModel()->selectedIndexes()) rows.insert(i.row());
-    QStringList lines;
+    if (views_->moon_shown()) return moon_->selected_text();
     QStringList header;
     for (int c = 0; c < model_->columnCount(); ++c) header.append(model_->column_header(c));
-    lines.append(header.join(QLatin1Char('\t')));
-    for (const int r : rows) lines.append(model_->row_texts(r).join(QLatin1Char('\t')));
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return selected_rows_text(*view_, header, [this](int r) -> const QStringList& { return model_->row_texts(r); });
 }
 
 void TableWindow::copy_selection()
@@ -532,18 +542,21 @@ void TableWindow::offer_save(const QString& kind, bool (TableWindow::*write)(con
     const QString suffix = kind.toLower();
     SaveQuestion q;
     const bool picture = suffix == QLatin1String("png");
-    q.title =
-        (picture ? QStringLiteral("Salva l'immagine come %1") : QStringLiteral("Salva la tabella come %1")).arg(kind);
-    const QString name = picture ? commune_ + QLatin1Char(' ') + views_->picture_words() : commune_;
+    const bool calendar = suffix == QLatin1String("ics");
+    q.title = calendar  ? QStringLiteral("Esporta il calendario come iCalendar")
+              : picture ? QStringLiteral("Salva l'immagine come %1").arg(kind)
+                        : QStringLiteral("Salva la tabella come %1").arg(kind);
+    QString name = picture ? commune_ + QLatin1Char(' ') + views_->picture_words() : commune_;
+    if (calendar || (views_->moon_shown() && suffix == QLatin1String("csv"))) name += QStringLiteral(" luna");
     q.proposed_path = QDir(save_folder()).filePath(file_name_for(name, date_.year, suffix));
-    q.filter = QStringLiteral("%1 (*.%2)").arg(kind, suffix);
+    q.filter = QStringLiteral("%1 (*.%2)").arg(calendar ? QStringLiteral("iCalendar") : kind, suffix);
     q.suffix = suffix;
     const QString path = with_suffix(choose_path_(this, q), suffix);
     if (path.isEmpty()) return;
     if ((this->*write)(path)) settings()->setValue(kSettingFolder, QFileInfo(path).absolutePath());
 }
 
-bool TableWindow::write_csv(const QString& path)
+AlmanacHeading TableWindow::file_heading() const
 {
     AlmanacHeading heading;
     heading.commune = program_text(commune_);
@@ -553,8 +566,27 @@ bool TableWindow::write_csv(const QString& path)
     heading.year = date_.year;
     heading.clock_time = model_->clock_time();
     heading.horizon = program_text(horizon_line_);
-    const std::string csv = almanac_csv(model_->days(), heading);
+    return heading;
+}
+
+bool TableWindow::write_csv(const QString& path)
+{
+    const std::string csv =
+        views_->moon_shown() ? moon_csv(moon_->days(), file_heading()) : almanac_csv(model_->days(), file_heading());
     const QString why = save_whole(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+    if (!why.isEmpty()) refuse(path, why);
+    return why.isEmpty();
+}
+
+bool TableWindow::write_ics(const QString& path)
+{
+    // In UTC whatever the window shows: from the standard-time days, as the Sun's events too.
+    std::vector<AlmanacDay> sun;
+    if (moon_->calendar_with_sun()) sun = year_table(module_, place_, date_.year);
+    const std::string place = program_text(QStringLiteral("%1 (%2)").arg(commune_, province_));
+    const std::string ics =
+        calendar_file(moon_table(place_, date_.year), {place, date_.year, moon_->calendar_with_sun() ? &sun : nullptr});
+    const QString why = save_whole(path, QByteArray(ics.data(), static_cast<qsizetype>(ics.size())));
     if (!why.isEmpty()) refuse(path, why);
     return why.isEmpty();
 }

@@ -29,6 +29,7 @@ class QPushButton;
 
 namespace solmira {
 
+class MoonPage;
 class YearTableView;
 class YearViews;
 
@@ -61,8 +62,12 @@ public:
     const std::optional<Horizon>& horizon() const { return horizon_; }
 
     // Writes the table, whole or not at all; false (and a message) on failure.
+    // The CSV is the Moon's while its tab is shown.
     bool write_csv(const QString& path);
     bool write_pdf(const QString& path);
+    // The year's principal phases of the Moon (and, as chosen on its tab, the Sun's risings and
+    // settings) as an iCalendar file.
+    bool write_ics(const QString& path);
     // The picture shown, as PNG.
     bool write_png(const QString& path);
     // The horizon of the commune shown, for its direct sun and the path's skyline; nullptr: flat.
@@ -101,6 +106,7 @@ private:
     void offer_terrain_button();
     void offer_terrain();
     QString heading_text() const;
+    AlmanacHeading file_heading() const;
 
     const Module1& module_;
     MessagePresenter presenter_;
@@ -131,6 +137,7 @@ private:
     YearTableView* other_view_ = nullptr;
     std::unique_ptr<AlmanacModel> other_model_;
     YearViews* views_ = nullptr;
+    MoonPage* moon_ = nullptr;
 };
 
 }  // namespace solmira

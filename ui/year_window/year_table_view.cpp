@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace solmira {
 namespace {
@@ -19,6 +20,16 @@ namespace {
 constexpr std::size_t kCandidates = 4;
 
 }  // namespace
+
+QString selected_rows_text(const QTableView& view, const QStringList& header,
+                           const std::function<const QStringList&(int)>& row)
+{
+    std::set<int> rows;
+    for (const QModelIndex& i : view.selectionModel()->selectedIndexes()) rows.insert(i.row());
+    QStringList lines{header.join(QLatin1Char('\t'))};
+    for (const int r : rows) lines.append(row(r).join(QLatin1Char('\t')));
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 YearTableView::YearTableView(QWidget* parent) : QTableView(parent)
 {

@@ -3,8 +3,10 @@
 // The year's table as a view that measures its columns from the texts it holds, and keeps its
 // first column (the date) in view when scrolled sideways.
 
+#include <QStringList>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 namespace solmira {
@@ -31,5 +33,10 @@ private:
     void show_only_the_first_column();
     QTableView* first_ = nullptr;
 };
+
+// The rows selected in view as tab-separated lines under the header, as Ctrl+C copies them; row
+// gives a row's texts.
+QString selected_rows_text(const QTableView& view, const QStringList& header,
+                           const std::function<const QStringList&(int)>& row);
 
 }  // namespace solmira

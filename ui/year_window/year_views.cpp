@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/year_window/year_views.h"
 #include "almanac/year_pictures.h"
+#include "ui/pictures/moon_drawing.h"
+#include "ui/pictures/moon_views.h"
+#include "ui/year_window/moon_page.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -66,8 +69,23 @@ void YearViews::set_year(std::vector<AlmanacDay> days, const Observer& observer,
     refresh_path();
 }
 
+void YearViews::add_moon(MoonPage* page)
+{
+    moon_ = page;
+    addTab(page, QStringLiteral("Luna"));
+    connect(page, &MoonPage::view_changed, this, [this] { save_->setEnabled(picture_shown()); });
+}
+
+bool YearViews::moon_shown() const { return moon_ && currentWidget() == moon_; }
+
+bool YearViews::picture_shown() const
+{
+    return currentWidget() == sky_ || currentWidget() == year_ || (moon_shown() && moon_->month_shown());
+}
+
 void YearViews::set_day(const CalendarDate& date)
 {
+    if (moon_) moon_->set_day(date);
     if (date == day_ || std::none_of(days_.begin(), days_.end(), [&](const AlmanacDay& d) { return d.date == date; }))
         return;
     day_ = date;
@@ -161,6 +179,7 @@ QString YearViews::picture_words() const
         return QStringLiteral("percorso del sole %1 %2")
             .arg(day_.day, 2, 10, QLatin1Char('0'))
             .arg(day_.month, 2, 10, QLatin1Char('0'));
+    if (moon_shown()) return QStringLiteral("luna ") + month_name(moon_->month_view()->month());
     return QStringLiteral("anno");
 }
 
@@ -171,6 +190,10 @@ bool YearViews::save_image(const QString& path, QString* error)
         return sky_->save_image(path, error);
     }
     if (currentWidget() == year_) return year_->save_image(path, error);
+    if (moon_shown() && moon_->month_shown()) {
+        moon_->days();
+        return moon_->month_view()->save_image(path, error);
+    }
     if (error) *error = QStringLiteral("Nessuna immagine mostrata");
     return false;
 }

@@ -20,6 +20,8 @@ class QTableView;
 
 namespace solmira {
 
+class MoonPage;
+
 class YearViews : public QTabWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,9 @@ public:
     // The chosen day stays if the year has it, else the year's first.
     void set_year(std::vector<AlmanacDay> days, const Observer& observer, ClockBasis basis, const QString& commune,
                   const QString& basis_words);
+    // The Moon's tab, after the pictures; it follows the chosen day too.
+    void add_moon(MoonPage* page);
+    bool moon_shown() const;
     // The day the path shows; ignored when the year has no such day.
     void set_day(const CalendarDate& date);
     // The skyline under the path; nullptr or a horizon without altitudes: the flat horizon.
@@ -44,7 +49,7 @@ public:
 
     // "Salva immagine…", usable while a picture is shown; the window places it.
     QPushButton* save_button() const { return save_; }
-    bool picture_shown() const { return currentWidget() == sky_ || currentWidget() == year_; }
+    bool picture_shown() const;
     // A few words naming the picture shown, for its file's name ("percorso del sole 21 06").
     QString picture_words() const;
     // The picture shown as PNG, whole or not at all; false and error in Italian on failure.
@@ -75,6 +80,7 @@ private:
 
     SkyPathView* sky_ = nullptr;
     YearChartView* year_ = nullptr;
+    MoonPage* moon_ = nullptr;
     QPushButton* save_ = nullptr;
     std::vector<AlmanacDay> days_;
     Observer observer_;
