@@ -34,4 +34,9 @@ struct Place {
     bool commune_is_nearest() const { return kind == PlaceKind::saved || kind == PlaceKind::given; }
 };
 
+// The place as a heading names it: the comune's full name for its own point, else the place's
+// name with its comune, "Viganella (Borgomezzavalle, VB)", or with the nearest comune for a
+// point, "punto 46,0517 N 8,1937 E (vicino a Borgomezzavalle, VB)".
+std::string place_title(const Place& place);
+
 }  // namespace solmira

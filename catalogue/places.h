@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The places the search and the user give, made into the one value the almanac takes.
+
+#include "catalogue/commune_model.h"
+#include "catalogue/commune_search.h"
+#include "data/localities.h"
+#include "data/module1.h"
+#include "data/place.h"
+
+#include <string>
+
+namespace solmira {
+
+class PlaceMaker {
+public:
+    PlaceMaker(const CommuneModel& communes, CommuneSearch& search, const Module1& module)
+        : communes_(communes), search_(search), module_(module)
+    {
+    }
+
+    // The comune's own point, of list row row.
+    Place commune(int row) const;
+    // A locality: its own point, or the comune's for another name of the comune's point.
+    Place locality(const Locality& locality) const;
+    // A point the user gave, named name ("" for none). The catalogue knows no borders: the comune
+    // it is put in is the one whose point is the nearest.
+    Place point(double latitude, double longitude, const std::string& name, PlaceKind kind = PlaceKind::given) const;
+    // The list row of the comune whose point is the nearest to the point's.
+    int nearest_row(double latitude, double longitude) const;
+
+private:
+    const CommuneModel& communes_;
+    CommuneSearch& search_;
+    const Module1& module_;
+};
+
+}  // namespace solmira
