@@ -7,6 +7,7 @@
 #include "catalogue/qt_resources.h"
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
+#include "data/point_text.h"
 #include "ui/pictures/picture_pages.h"
 #include "ui/year_window/almanac_pages.h"
 #include "ui/year_window/file_saving.h"
@@ -41,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <set>
@@ -69,14 +71,6 @@ QString save_folder()
     if (!last.isEmpty() && QDir(last).exists()) return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
-// "CASTELLETTO SOPRA TIC(NO)" -> "NO"
-QString province_of(const QString& entry)
-{
-    const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
-    const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
-    return open >= 0 && close > open ? entry.mid(open + 1, close - open - 1).trimmed() : QString();
 }
 
 QString ask_save_path(QWidget* parent, const SaveQuestion& q)
@@ -109,8 +103,9 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     (void)accessible_installed;
     setObjectName(QStringLiteral("frm_tabella"));
     horizons_ = new HorizonSource(resources, {}, this);
-    connect(horizons_, &HorizonSource::horizon_ready, this, [this](int row, const HorizonAnswer& answer) {
-        if (row != row_) return;
+    place_horizons_ = std::make_unique<PlaceHorizons>(*horizons_);
+    connect(horizons_, &HorizonSource::horizon_ready, this, [this](int key, const HorizonAnswer& answer) {
+        if (key != place_horizons_->key(place_)) return;
         horizon_line_ = answer.source;
         set_horizon(answer.horizon ? &*answer.horizon : nullptr);
         offer_terrain_button();
@@ -225,7 +220,7 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
 
 void TableWindow::request_horizon()
 {
-    const std::optional<HorizonAnswer> answer = horizons_->request(row_, place_.lat, place_.long_);
+    const std::optional<HorizonAnswer> answer = place_horizons_->request(place_);
     horizon_line_ = answer ? answer->source : QString::fromUtf8("orizzonte in calcolo dai file dell'utente…");
     horizon_ = answer ? answer->horizon : std::nullopt;
     views_->set_horizon(horizon_ ? &*horizon_ : nullptr);
@@ -237,12 +232,12 @@ void TableWindow::offer_terrain_button()
     // Offered while the terrain could say more: no horizon from it, or one whose data end short.
     const bool whole = horizon_ && horizon_->kind == HorizonKind::terrain;
     terrain_->setVisible(!whole && !horizons_->folder().isEmpty() &&
-                         !missing_tiles(place_.lat, place_.long_, horizons_->folder()).empty());
+                         !missing_tiles(point_.lat, point_.long_, horizons_->folder()).empty());
 }
 
 void TableWindow::offer_terrain()
 {
-    const std::vector<TileCorner> tiles = missing_tiles(place_.lat, place_.long_, horizons_->folder());
+    const std::vector<TileCorner> tiles = missing_tiles(point_.lat, point_.long_, horizons_->folder());
     if (tiles.empty()) return offer_terrain_button();
     auto* dialog = new TerrainFetchDialog(commune_, tiles, horizons_->folder(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -254,16 +249,18 @@ void TableWindow::offer_terrain()
     dialog->open();
 }
 
-void TableWindow::set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
-                           int commune_row)
+void TableWindow::set_year(const Place& place, CalendarDate date)
 {
-    commune_ = full_name;
-    province_ = province_of(entry);
     place_ = place;
+    const bool own_point = place.kind == PlaceKind::commune;
+    commune_ = qt_text(own_point ? place.commune : place_title(place));
+    province_ = own_point ? qt_text(place.province) : QString();
+    point_.lat = static_cast<float>(place.latitude);
+    point_.long_ = static_cast<float>(std::fabs(place.longitude));
     date_ = date;
-    row_ = commune_row;
     request_horizon();
-    setWindowTitle(QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_));
+    setWindowTitle(own_point ? QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_)
+                             : QString::fromUtf8("Tabella %1 – %2").arg(date.year).arg(commune_));
     rebuild();
     const int row = model_->row_of(date);
     if (row >= 0) {
@@ -276,10 +273,9 @@ void TableWindow::set_year(const QString& entry, const QString& full_name, const
     }
 }
 
-void TableWindow::show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
-                            int commune_row)
+void TableWindow::show_year(const Place& place, CalendarDate date)
 {
-    set_year(entry, full_name, place, date, commune_row);
+    set_year(place, date);
     // The focus on the table, where the keys move through the days.
     view_->setFocus(Qt::OtherFocusReason);
     show();
@@ -316,9 +312,14 @@ QString TableWindow::heading_text() const
     auto degrees = [](float v) {
         return QString::number(double{v}, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(','));
     };
+    if (place_.kind != PlaceKind::commune)
+        return QString::fromUtf8("%1, %2 – anno %3\n%4 – %5")
+            .arg(commune_, qt_text(point_text(point_.lat, point_.long_)))
+            .arg(date_.year)
+            .arg(basis, horizon_line_);
     return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\n%6 – %7")
         .arg(commune_, province_)
-        .arg(degrees(place_.lat), degrees(place_.long_))
+        .arg(degrees(point_.lat), degrees(point_.long_))
         .arg(date_.year)
         .arg(basis, horizon_line_);
 }
@@ -333,13 +334,13 @@ void TableWindow::rebuild()
 
     const bool clock_time = clock_ && basis_->currentIndex() == 1;
     model_->set_days(
-        year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr, horizon_ ? &*horizon_ : nullptr),
+        year_table(module_, point_, date_.year, clock_time ? &*clock_ : nullptr, horizon_ ? &*horizon_ : nullptr),
         clock_time);
     heading_->setText(heading_text());
     ClockBasis basis = standard_time_basis();
-    if (clock_time) basis = place_clock_basis(*clock_, place_);
-    views_->set_year(model_->days(), {place_.lat, place_.long_}, std::move(basis),
-                     QStringLiteral("%1 (%2)").arg(commune_, province_),
+    if (clock_time) basis = place_clock_basis(*clock_, point_);
+    views_->set_year(model_->days(), {point_.lat, point_.long_}, std::move(basis),
+                     province_.isEmpty() ? commune_ : QStringLiteral("%1 (%2)").arg(commune_, province_),
                      clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)"));
 
     QItemSelection keep;
@@ -513,8 +514,8 @@ bool TableWindow::write_csv(const QString& path)
     AlmanacHeading heading;
     heading.commune = program_text(commune_);
     heading.province = program_text(province_);
-    heading.latitude = place_.lat;
-    heading.longitude = place_.long_;
+    heading.latitude = point_.lat;
+    heading.longitude = point_.long_;
     heading.year = date_.year;
     heading.clock_time = model_->clock_time();
     heading.horizon = program_text(horizon_line_);
