@@ -5,6 +5,7 @@
 #include "almanac/almanac_text.h"
 #include "almanac/year_pictures.h"
 #include "catalogue/qt_resources.h"
+#include "catalogue/saved_places.h"
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
 #include "data/point_text.h"
@@ -58,11 +59,7 @@ constexpr int kClipboardAttempts = 10;
 constexpr unsigned long kClipboardPauseMs = 50;
 
 // The program's few settings, in an INI file of the user's (the same on every system).
-std::unique_ptr<QSettings> settings()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Solmira"),
-                                       QStringLiteral("solmira"));
-}
+std::unique_ptr<QSettings> settings() { return program_settings(); }
 
 // The last folder a table was saved in; the first time, the user's documents.
 QString save_folder()
