@@ -4,6 +4,8 @@
 
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
+#include "catalogue/saved_places.h"
+#include "catalogue/text_conversion.h"
 #include "data/localities.h"
 #include "data/module1.h"
 #include "data/place.h"
@@ -26,6 +28,11 @@ public:
     // A point the user gave, named name ("" for none). The catalogue knows no borders: the comune
     // it is put in is the one whose point is the nearest.
     Place point(double latitude, double longitude, const std::string& name, PlaceKind kind = PlaceKind::given) const;
+    // A place the user saved: its point, in the nearest comune.
+    Place saved(const SavedPlace& place) const
+    {
+        return point(place.latitude, place.longitude, program_text(place.name), PlaceKind::saved);
+    }
     // The list row of the comune whose point is the nearest to the point's.
     int nearest_row(double latitude, double longitude) const;
 
