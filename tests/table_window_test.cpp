@@ -416,6 +416,40 @@ private slots:
         QCOMPARE(cell(t, 354, model_column(t, "Primo sole diretto")), QStringLiteral("nessun sole diretto"));
     }
 
+    // Points in the user's tiles get horizons of their own, each under its own point: the ground
+    // rises eastwards, 100 m at the tile's west edge to 220 m at its east edge.
+    void each_point_gets_its_own_horizon_from_the_users_tiles()
+    {
+        QDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                        .filePath(QStringLiteral("Terreno")));
+        folder.removeRecursively();
+        const auto remove_tiles = qScopeGuard([&] { folder.removeRecursively(); });
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        QFile tile(folder.filePath(QStringLiteral("N41E012.hgt")));
+        QVERIFY(tile.open(QIODevice::WriteOnly));
+        const std::string bytes = solmira::testing::tile_bytes([](int, int c) { return 100 + c / 10; });
+        tile.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        tile.close();
+        WindowHarness h;
+        TableWindow* t = open_table_for(h, kRoma, {"21", "12", "2025"});
+        QVERIFY(t);
+        const auto ground_after = [t](double longitude, const char* name) {
+            solmira::Place point = t->place();
+            point.name = name;
+            point.kind = solmira::PlaceKind::given;
+            point.latitude = 41.5;
+            point.longitude = longitude;
+            t->set_year(point, {2025, 12, 21});
+            return QTest::qWaitFor([t] { return t->horizon().has_value(); }, 10000) ? t->horizon()->ground_m : -1.0;
+        };
+        QCOMPARE(std::round(ground_after(12.2, "Campo")), 124.0);  // column 240
+        QVERIFY2(
+            heading_text(t).startsWith(QString::fromUtf8("Campo (vicino a Roma, RM), 41,5000 N 12,2000 E – anno 2025")),
+            qPrintable(heading_text(t)));
+        QCOMPARE(std::round(ground_after(12.8, "Orto")), 196.0);   // column 960
+        QCOMPARE(std::round(ground_after(12.2, "Campo")), 124.0);  // known by now, and not mistaken for the other
+    }
+
     void clock_time_is_chosen_and_remembered()
     {
         WindowHarness h;
