@@ -53,15 +53,21 @@ int PlaceMaker::nearest_row(double latitude, double longitude) const
     const double east_scale = std::cos(latitude * 3.14159265358979323846 / 180);
     int nearest = -1;
     double least = std::numeric_limits<double>::infinity();
-    for (int row = 0; row < communes_.rowCount(); ++row) {
-        const DatiPaese& point = module_.tab_paesi[row + 1];
-        const double north = point.lat - latitude, east = (point.long_ - longitude) * east_scale;
+    const auto consider = [&](int row, double lat, double lon) {
+        const double north = lat - latitude, east = (lon - longitude) * east_scale;
         const double distance = north * north + east * east;
         if (distance < least) {
             least = distance;
             nearest = row;
         }
-    }
+    };
+    for (int row = 0; row < communes_.rowCount(); ++row)
+        consider(row, module_.tab_paesi[row + 1].lat, module_.tab_paesi[row + 1].long_);
+    // The frazioni and former comuni too, each in its own comune: a point by Lido di Ostia is
+    // nearer to Fiumicino's point than to Roma's, but lies in Roma.
+    for (const Locality& l : search_.localities())
+        if (l.has_point() && l.record >= 1 && l.record <= communes_.rowCount())
+            consider(l.record - 1, l.latitude, l.longitude);
     return nearest;
 }
 

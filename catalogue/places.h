@@ -26,14 +26,14 @@ public:
     // A locality: its own point, or the comune's for another name of the comune's point.
     Place locality(const Locality& locality) const;
     // A point the user gave, named name ("" for none). The catalogue knows no borders: the comune
-    // it is put in is the one whose point is the nearest.
+    // it is put in is that of the nearest point of a comune or of a locality.
     Place point(double latitude, double longitude, const std::string& name, PlaceKind kind = PlaceKind::given) const;
     // A place the user saved: its point, in the nearest comune.
     Place saved(const SavedPlace& place) const
     {
         return point(place.latitude, place.longitude, program_text(place.name), PlaceKind::saved);
     }
-    // The list row of the comune whose point is the nearest to the point's.
+    // The list row of the comune of the nearest point, its own or a locality's.
     int nearest_row(double latitude, double longitude) const;
 
 private:

@@ -71,7 +71,7 @@ constexpr const char* kUsage =
     "  --punto LAT,LON  un punto qualsiasi dell'Italia invece del comune, in gradi decimali con il\n"
     "          punto, virgola in mezzo (--punto 46.05173,8.19374); tra virgolette anche come lo\n"
     "          danno mappe e GPS (\"46°03'06\"N 8°11'37\"E\"). L'intestazione nomina il comune il cui\n"
-    "          punto e' il piu' vicino\n"
+    "          punto, o quello di una sua localita', e' il piu' vicino\n"
     "  --nome TESTO  il nome del punto nell'intestazione\n"
     "  ANNO    l'anno, con due cifre (00-29: 2000-2029, 30-99: 1930-1999) o da 100 a 9999\n"
     "  --orologio  l'ora degli orologi italiani, ora legale compresa; i giorni del cambio\n"

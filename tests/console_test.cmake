@@ -307,10 +307,12 @@ expect_lines(0 "sab 21/03  [0-9:]+   [0-9:]+  12:17  .*")
 set(ARGS seppiana 2026)
 expect_lines(0 "Seppiana \\(Borgomezzavalle, VB\\), anno 2026" "latitudine 46,0583 N, longitudine 8,2166 E")
 
-# Any point: the heading names the comune whose point is the nearest. A point is never given
+# Any point: the heading names the comune of the nearest point, a comune's or a locality's
+# (GeoNames puts Lido di Ostia in Roma, though Fiumicino's point is nearer). A point is never given
 # the comune's embedded horizon, computed for another point, not even at that very point.
 expect(0 "punto 46,0517 N 8,1937 E (vicino a Borgomezzavalle, VB), anno 2026" --punto 46.05173,8.19374 2026)
 expect(0 "Casa Rossi (vicino a Borgomezzavalle, VB), anno 2026" --punto 46.05173,8.19374 --nome "Casa Rossi" 2026)
+expect(0 "punto 41,7321 N 12,2765 E (vicino a Roma, RM), anno 2026" --punto 41.73212,12.27654 2026)
 expect(0 "Casa Rossi (vicino a Borgomezzavalle, VB), anno 2026" --nome=Casa\ Rossi --punto=46.05173,8.19374 2026)
 set(ARGS --punto "41°53'31\"N 12°30'41\"E" 2026)
 expect_lines(0 "punto 41,8919 N 12,5114 E \\(vicino a Roma, RM\\), anno 2026" "sab 21/03  [0-9:]+   [0-9:]+  12:17  .*")
