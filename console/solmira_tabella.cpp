@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // solmira-tabella [--luna] [--orologio] [--orizzonte] [--csv] COMUNE ANNO: a year's almanac of the
-// Sun (or the Moon) for one comune
-// on standard output; solmira-tabella --scarica-terreno COMUNE fetches the elevation tiles of its
+// Sun (or the Moon) for one comune, a locality or (--punto LAT,LON ANNO) any point of Italy, on
+// standard output; solmira-tabella --scarica-terreno COMUNE fetches the elevation tiles of its
 // horizon into the user's tile folder.
 // Exit status: 0 done, 1 no such comune or several, 2 bad usage, 3 standard output not written,
 // 4 an internal failure (the program's own data damaged), 5 a tile not fetched.
@@ -12,14 +12,18 @@
 #include "almanac/year_table.h"
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
+#include "catalogue/places.h"
 #include "catalogue/qt_resources.h"
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
 #include "data/loader.h"
+#include "data/place.h"
+#include "data/point_text.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
 #include "terrain/download/tile_download.h"
 #include "terrain/source/horizon_source.h"
+#include "terrain/source/place_horizon.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +54,7 @@ enum Status { kDone = 0, kNoSuchCommune = 1, kBadUsage = 2, kNotWritten = 3, kDa
 
 constexpr const char* kUsage =
     "Uso: solmira-tabella [--luna] [--orologio] [--orizzonte] [--csv] COMUNE ANNO\n"
+    "     solmira-tabella [opzioni] --punto LAT,LON [--nome TESTO] ANNO\n"
     "     solmira-tabella --ics [--sole] COMUNE ANNO\n"
     "     solmira-tabella --scarica-terreno COMUNE\n"
     "\n"
@@ -63,6 +68,11 @@ constexpr const char* kUsage =
     "          (\"castelletto sopra ticino (no)\"), oppure un testo che ne indica uno solo, come\n"
     "          nella ricerca della finestra (\"forli\", \"bozen\"); anche una frazione o un ex\n"
     "          comune (\"viganella\"), per il suo punto\n"
+    "  --punto LAT,LON  un punto qualsiasi dell'Italia invece del comune, in gradi decimali con il\n"
+    "          punto, virgola in mezzo (--punto 46.05173,8.19374); tra virgolette anche come lo\n"
+    "          danno mappe e GPS (\"46°03'06\"N 8°11'37\"E\"). L'intestazione nomina il comune il cui\n"
+    "          punto, o quello di una sua localita', e' il piu' vicino\n"
+    "  --nome TESTO  il nome del punto nell'intestazione\n"
     "  ANNO    l'anno, con due cifre (00-29: 2000-2029, 30-99: 1930-1999) o da 100 a 9999\n"
     "  --orologio  l'ora degli orologi italiani, ora legale compresa; i giorni del cambio\n"
     "          dell'ora sono segnati. Prima del 12/12/1866 ogni comune ha il proprio tempo medio\n"
@@ -223,24 +233,15 @@ std::optional<int> read_year(const std::string& text, std::string& why)
     return std::nullopt;
 }
 
-// The comune's name in the heading, taken from here alone.
-// The comune by its full official name, with the province of its entry.
-AlmanacHeading heading_of(const CommuneModel& communes, CommuneSearch& search, int row)
-{
-    const std::string entry = program_text(communes.entry(row));
-    const std::size_t open = entry.rfind('(');
-    AlmanacHeading heading;
-    heading.commune = program_text(search.full_name(row));
-    heading.province = open == std::string::npos ? std::string() : entry.substr(open + 1, entry.size() - open - 2);
-    return heading;
-}
-
-// The comune's horizon as the year's window has it: the embedded one, else one computed from
-// the user's tiles in the folder the window reads them from (each file left out named on
-// standard error), else none. failure is set when the embedded horizons are damaged.
-HorizonAnswer horizon_of(ResourceSource& resources, int row, const DatiPaese& place, std::string& failure)
+// The place's horizon as the year's window has it: the comune's embedded one for its own point,
+// else one computed from the user's tiles in the folder the window reads them from (each file
+// left out named on standard error), else none. failure is set when the embedded horizons are
+// damaged.
+HorizonAnswer horizon_of(ResourceSource& resources, const Place& place, std::string& failure)
 {
     HorizonSource source(resources);
+    PlaceHorizons horizons(source);
+    const int key = horizons.key(place);
     std::optional<HorizonAnswer> answer;
     QEventLoop loop;
     QObject::connect(&source, &HorizonSource::files_refused, &source, [&source](const QStringList& messages) {
@@ -251,11 +252,11 @@ HorizonAnswer horizon_of(ResourceSource& resources, int row, const DatiPaese& pl
             program_text(QDir::toNativeSeparators(source.folder())).c_str());
     });
     QObject::connect(&source, &HorizonSource::horizon_ready, &loop, [&](int ready, const HorizonAnswer& a) {
-        if (ready != row) return;
+        if (ready != key) return;
         answer = a;
         loop.quit();
     });
-    answer = source.request(row, place.lat, place.long_);
+    answer = horizons.request(place);
     failure = source.embedded_failure();
     if (!answer && failure.empty()) loop.exec();
     return answer ? *answer : HorizonAnswer{};
@@ -327,11 +328,21 @@ int run(ResourceSource& resources)
     bool with_sun = false;
     bool fetch = false;
     bool options_end = false;
+    std::optional<QString> point_option, name_option;
     QStringList operands;
     const QStringList args = QCoreApplication::arguments().mid(1);
-    for (const QString& a : args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
         if (options_end || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
             operands.append(a);
+        } else if (a == QLatin1String("--punto") || a == QLatin1String("--nome")) {
+            // The value is the next argument whatever it is: a point may begin with a minus.
+            if (i + 1 >= args.size()) return usage_error(program_text(a) + " senza valore");
+            (a == QLatin1String("--punto") ? point_option : name_option) = args[++i];
+        } else if (a.startsWith(QLatin1String("--punto="))) {
+            point_option = a.mid(8);
+        } else if (a.startsWith(QLatin1String("--nome="))) {
+            name_option = a.mid(7);
         } else if (a == QLatin1String("--")) {
             options_end = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -358,7 +369,21 @@ int run(ResourceSource& resources)
     if (with_sun && !ics) return usage_error("--sole vale solo con --ics");
     if (ics && (csv || moon || with_horizon || clock_time))
         return usage_error("--ics scrive un calendario a se': non si unisce a --csv, --luna, --orizzonte, --orologio");
-    if (fetch && operands.size() != 1)
+    if (name_option && !point_option) return usage_error("--nome vale solo con --punto");
+    std::optional<PointReading> point;
+    if (point_option) {
+        point = read_point(program_text(*point_option));
+        if (point_option->trimmed().isEmpty()) return usage_error("--punto senza coordinate");
+        if (!*point) return usage_error("punto \"" + program_text(*point_option) + "\" non valido: " + point->error);
+        if (name_option && name_option->trimmed().isEmpty()) return usage_error("il nome del punto è vuoto");
+        // The point stands for the comune: the operands are the year alone.
+        if (fetch && !operands.isEmpty()) return usage_error("con --scarica-terreno e --punto non si indica altro");
+        if (!fetch && operands.size() != 1)
+            return usage_error(operands.isEmpty() ? "manca l'anno dopo il punto"
+                                                  : "con --punto si indica il solo anno, non il comune");
+        operands.prepend(QString());
+    }
+    if (fetch && !point && operands.size() != 1)
         return usage_error(operands.isEmpty() ? "manca il comune" : "con --scarica-terreno si indica il solo comune");
     if (operands.isEmpty()) return usage_error("mancano il comune e l'anno");
     if (operands.size() == 1 && !fetch) {
@@ -368,7 +393,7 @@ int run(ResourceSource& resources)
     if (operands.size() > 2)
         return usage_error("troppi argomenti (" + std::to_string(operands.size()) +
                            "): un nome con spazi va tra virgolette, come \"castelletto sopra ticino\"");
-    if (operands[0].trimmed().isEmpty()) return usage_error("il comune è vuoto");
+    if (!point && operands[0].trimmed().isEmpty()) return usage_error("il comune è vuoto");
 
     std::string why;
     const std::optional<int> year = fetch ? std::optional<int>(0) : read_year(program_text(operands[1]), why);
@@ -384,10 +409,16 @@ int run(ResourceSource& resources)
         return damaged(f.description());
     }
 
-    const QString wanted = operands[0];
     CommuneSearch search(&communes);
-    const CommuneSearch::Resolution named = search.resolve(wanted);
-    const int row = named.row;
+    const PlaceMaker places(communes, search, module);
+    std::optional<Place> chosen;
+    if (point) {
+        chosen = places.point(*point->latitude, *point->longitude, name_option ? program_text(*name_option) : "");
+        if (chosen->record <= 0) return damaged("nessun comune nel catalogo");
+    }
+    const QString wanted = operands[0];
+    const CommuneSearch::Resolution named = point ? CommuneSearch::Resolution{} : search.resolve(wanted);
+    const int row = point ? chosen->row() : named.row;
     // A name not found may be a locality's that its damaged text kept back.
     if (row < 0 && !search.localities_failure().empty()) return damaged(search.localities_failure());
     if (row < 0 && !named.locality_candidates.isEmpty()) {
@@ -419,12 +450,13 @@ int run(ResourceSource& resources)
 
     // A locality with a point of its own is answered for there; the other names of a comune's
     // point are the comune's point.
-    const Locality* locality = search.locality(named.locality);
-    DatiPaese place = module.tab_paesi[row + 1];
-    if (locality && locality->has_point()) {
-        place.lat = static_cast<float>(locality->latitude);
-        place.long_ = static_cast<float>(std::fabs(locality->longitude));
+    if (!chosen) {
+        const Locality* locality = search.locality(named.locality);
+        chosen = locality ? places.locality(*locality) : places.commune(row);
     }
+    DatiPaese place;
+    place.lat = static_cast<float>(chosen->latitude);
+    place.long_ = static_cast<float>(std::fabs(chosen->longitude));
     if (fetch) return fetch_terrain(place);
     std::optional<ClockOffsets> clock;
     if (clock_time) {
@@ -437,23 +469,16 @@ int run(ResourceSource& resources)
     std::optional<Horizon> horizon;
     QString horizon_line;
     if (with_horizon) {
-        if (locality && locality->has_point()) {
-            // A locality's own point: the comune's horizon is that of another point.
-            horizon_line = horizon_source_text(HorizonOrigin::flat);
-        } else {
-            std::string failure;
-            HorizonAnswer answer = horizon_of(resources, row, place, failure);
-            if (!failure.empty()) return damaged(failure);
-            horizon = std::move(answer.horizon);
-            horizon_line = answer.source;
-        }
+        std::string failure;
+        HorizonAnswer answer = horizon_of(resources, *chosen, failure);
+        if (!failure.empty()) return damaged(failure);
+        horizon = std::move(answer.horizon);
+        horizon_line = answer.source;
     }
-    AlmanacHeading heading = heading_of(communes, search, row);
-    if (locality) {
-        // "Viganella (Borgomezzavalle, VB)"
-        heading.commune = locality->name + " (" + heading.commune + ", " + heading.province + ")";
-        heading.province.clear();
-    }
+    AlmanacHeading heading;
+    heading.commune = place_title(*chosen);
+    // The comune's province stands beside its name; a place's is inside its title.
+    if (chosen->kind == PlaceKind::commune) heading.province = chosen->province;
     if (with_horizon) heading.horizon = program_text(horizon_line);
     // A spreadsheet is seldom read from its top: the source said where the user looks too.
     if (with_horizon && csv) print_error("solmira-tabella: %s\n", heading.horizon.c_str());

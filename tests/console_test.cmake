@@ -307,6 +307,28 @@ expect_lines(0 "sab 21/03  [0-9:]+   [0-9:]+  12:17  .*")
 set(ARGS seppiana 2026)
 expect_lines(0 "Seppiana \\(Borgomezzavalle, VB\\), anno 2026" "latitudine 46,0583 N, longitudine 8,2166 E")
 
+# Any point: the heading names the comune of the nearest point, a comune's or a locality's
+# (GeoNames puts Lido di Ostia in Roma, though Fiumicino's point is nearer). A point is never given
+# the comune's embedded horizon, computed for another point, not even at that very point.
+expect(0 "punto 46,0517 N 8,1937 E (vicino a Borgomezzavalle, VB), anno 2026" --punto 46.05173,8.19374 2026)
+expect(0 "Casa Rossi (vicino a Borgomezzavalle, VB), anno 2026" --punto 46.05173,8.19374 --nome "Casa Rossi" 2026)
+expect(0 "punto 41,7321 N 12,2765 E (vicino a Roma, RM), anno 2026" --punto 41.73212,12.27654 2026)
+expect(0 "Casa Rossi (vicino a Borgomezzavalle, VB), anno 2026" --nome=Casa\ Rossi --punto=46.05173,8.19374 2026)
+set(ARGS --punto "41°53'31\"N 12°30'41\"E" 2026)
+expect_lines(0 "punto 41,8919 N 12,5114 E \\(vicino a Roma, RM\\), anno 2026" "sab 21/03  [0-9:]+   [0-9:]+  12:17  .*")
+set(ARGS --orizzonte --punto 46.0583,8.2166 2026)
+expect_lines(0 "orizzonte piatto: nessun dato del terreno per questo comune")
+set(ARGS --ics --punto 46.05173,8.19374 2026)
+expect_lines(0 "BEGIN:VCALENDAR")
+expect(2 "solmira-tabella: punto \"51.5,-0.12\" non valido: il punto 51,5000 N 0,1200 O è fuori dall'Italia (latitudine da 35 a 47,5 N, longitudine da 6 a 19 E): gli orari sono quelli degli orologi italiani (solmira-tabella --help per l'uso)" --punto 51.5,-0.12 2026)
+expect(2 "solmira-tabella: punto \"46,8\" non valido: coordinate non riconosciute: si leggono i gradi decimali (\"46.0517, 8.1937\" o \"46,0517 8,1937\"), gradi, primi e secondi (\"46°03'06\"N 8°11'37\"E\") o gradi e primi (\"N 46° 3.1' E 8° 11.6'\"), prima la latitudine e poi la longitudine (solmira-tabella --help per l'uso)" --punto 46,8 2026)
+expect(2 "solmira-tabella: --punto senza coordinate (solmira-tabella --help per l'uso)" --punto " " 2026)
+expect(2 "solmira-tabella: --punto senza valore (solmira-tabella --help per l'uso)" 2026 --punto)
+expect(2 "solmira-tabella: manca l'anno dopo il punto (solmira-tabella --help per l'uso)" --punto 46.05,8.19)
+expect(2 "solmira-tabella: con --punto si indica il solo anno, non il comune (solmira-tabella --help per l'uso)" --punto 46.05,8.19 roma 2026)
+expect(2 "solmira-tabella: --nome vale solo con --punto (solmira-tabella --help per l'uso)" --nome Casa roma 2026)
+expect(2 "solmira-tabella: il nome del punto è vuoto (solmira-tabella --help per l'uso)" --punto 46.05,8.19 --nome " " 2026)
+
 # The user's own tiles, as the window reads them (Linux only: under Wine the tool's data folder
 # is not the test's). A tile of 1201 x 1201 posts at 257 m (bytes 01 01), with a ridge at 1285 m
 # (05 05) on rows 184 to 190, 5.0 km south of Roma: at the winter solstice the sun's apparent
@@ -322,6 +344,10 @@ if(NOT EMULATOR)
   file(MAKE_DIRECTORY "${terrain}")
   file(WRITE "${terrain}/N41E012.hgt" "${north}${ridge}${south}")
   set(ARGS --orizzonte roma 2025)
+  expect_lines(0 "orizzonte dal modello del terreno \\(SRTM\\) dai file dell'utente – orizzonte parziale: i dati arrivano a meno di 40 km verso .*"
+    "dom 21/12  .*  24,7°        08:30       15:46        07:16")
+  # A point is given a horizon from them too: Roma's point, given as a point.
+  set(ARGS --orizzonte --punto 41.8919,12.5113 2025)
   expect_lines(0 "orizzonte dal modello del terreno \\(SRTM\\) dai file dell'utente – orizzonte parziale: i dati arrivano a meno di 40 km verso .*"
     "dom 21/12  .*  24,7°        08:30       15:46        07:16")
   # Data that stop 0.8 km north of Triora, too close for a horizon: flat, and why. The reach

@@ -142,6 +142,16 @@ QString cell(const TableWindow* t, int row, int column)
     return table_view(t)->model()->index(row, column).data().toString();
 }
 
+// The column of the table whose header reads name, -1 for none.
+int model_column(const TableWindow* t, const char* name)
+{
+    const QAbstractItemModel* model = table_view(t)->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString() == QString::fromUtf8(name))
+            return c;
+    return -1;
+}
+
 QList<int> selected_rows(TableWindow* t)
 {
     QList<int> rows;
@@ -415,6 +425,78 @@ private slots:
         QCOMPARE(first_direct >= 0, horizon);
         if (entry == QStringLiteral("BORGOMEZZAVALLE (VB)"))
             QCOMPARE(cell(t, 354, first_direct), QStringLiteral("nessun sole diretto"));  // 21 December
+    }
+
+    // A place other than the comune's point: named with its comune and its point, and never
+    // given the comune's embedded horizon, which another point sees; another name of the
+    // comune's point keeps it.
+    void places_other_than_the_communes_point()
+    {
+        WindowHarness h;
+        TableWindow* t = open_table_for(h, QStringLiteral("BORGOMEZZAVALLE (VB)"), {"21", "12", "2025"});
+        QVERIFY(t);
+        const solmira::Place commune = t->place();
+        QCOMPARE(commune.kind, solmira::PlaceKind::commune);
+        QCOMPARE(commune.name, std::string("Borgomezzavalle"));
+        QCOMPARE(commune.province, std::string("VB"));
+        QVERIFY(t->horizon());
+        QVERIFY(heading_text(t).startsWith(QString::fromUtf8("Borgomezzavalle, provincia VB – latitudine ")));
+
+        solmira::Place viganella = commune;
+        viganella.name = "Viganella";
+        viganella.kind = solmira::PlaceKind::frazione;
+        viganella.latitude = 46.05173;
+        viganella.longitude = 8.19374;
+        t->set_year(viganella, {2025, 12, 21});
+        QVERIFY2(heading_text(t).startsWith(
+                     QString::fromUtf8("Viganella (Borgomezzavalle, VB), 46,0517 N 8,1937 E – anno 2025\n")),
+                 qPrintable(heading_text(t)));
+        QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – Viganella (Borgomezzavalle, VB)"));
+        QVERIFY(!t->horizon());
+        QVERIFY(
+            heading_text(t).endsWith(QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")));
+
+        solmira::Place seppiana = commune;
+        seppiana.name = "Seppiana";
+        seppiana.kind = solmira::PlaceKind::commune_point;
+        t->set_year(seppiana, {2025, 12, 21});
+        QVERIFY(heading_text(t).startsWith(QString::fromUtf8("Seppiana (Borgomezzavalle, VB), 46,0583 N 8,2166 E")));
+        QVERIFY(t->horizon());
+        QCOMPARE(cell(t, 354, model_column(t, "Primo sole diretto")), QStringLiteral("nessun sole diretto"));
+    }
+
+    // Points in the user's tiles get horizons of their own, each under its own point: the ground
+    // rises eastwards, 100 m at the tile's west edge to 220 m at its east edge.
+    void each_point_gets_its_own_horizon_from_the_users_tiles()
+    {
+        QDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                        .filePath(QStringLiteral("Terreno")));
+        folder.removeRecursively();
+        const auto remove_tiles = qScopeGuard([&] { folder.removeRecursively(); });
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        QFile tile(folder.filePath(QStringLiteral("N41E012.hgt")));
+        QVERIFY(tile.open(QIODevice::WriteOnly));
+        const std::string bytes = solmira::testing::tile_bytes([](int, int c) { return 100 + c / 10; });
+        tile.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        tile.close();
+        WindowHarness h;
+        TableWindow* t = open_table_for(h, kRoma, {"21", "12", "2025"});
+        QVERIFY(t);
+        const auto ground_after = [t](double longitude, const char* name) {
+            solmira::Place point = t->place();
+            point.name = name;
+            point.kind = solmira::PlaceKind::given;
+            point.latitude = 41.5;
+            point.longitude = longitude;
+            t->set_year(point, {2025, 12, 21});
+            return QTest::qWaitFor([t] { return t->horizon().has_value(); }, 10000) ? t->horizon()->ground_m : -1.0;
+        };
+        QCOMPARE(std::round(ground_after(12.2, "Campo")), 124.0);  // column 240
+        QVERIFY2(
+            heading_text(t).startsWith(QString::fromUtf8("Campo (vicino a Roma, RM), 41,5000 N 12,2000 E – anno 2025")),
+            qPrintable(heading_text(t)));
+        QCOMPARE(std::round(ground_after(12.8, "Orto")), 196.0);   // column 960
+        QCOMPARE(std::round(ground_after(12.2, "Campo")), 124.0);  // known by now, and not mistaken for the other
     }
 
     void clock_time_is_chosen_and_remembered()

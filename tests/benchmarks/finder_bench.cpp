@@ -90,6 +90,18 @@ BENCHMARK_CAPTURE(BM_ResolveOnce, other_name_accented, "Forlì")->Unit(benchmark
 BENCHMARK_CAPTURE(BM_ResolveOnce, several, "castro")->Unit(benchmark::kMicrosecond);
 
 // From the Tabella click to the table painted, and the year's PDF.
+// Roma's own point, as the main window gives it.
+solmira::Place roma(const solmira::Module1& module)
+{
+    solmira::Place p;
+    p.name = p.commune = "Roma";
+    p.province = "RM";
+    p.record = 5000;
+    p.latitude = module.tab_paesi[5000].lat;
+    p.longitude = module.tab_paesi[5000].long_;
+    return p;
+}
+
 void BM_OpenTable(benchmark::State& state)
 {
     static solmira::Module1& module = *new solmira::Module1;
@@ -104,8 +116,7 @@ void BM_OpenTable(benchmark::State& state)
         solmira::QtResources embedded;
         auto* table = new solmira::TableWindow(
             module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
-        table->show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21},
-                         4999);
+        table->show_year(roma(module), {2024, 6, 21});
         QApplication::processEvents();
         state.PauseTiming();
         delete table;
@@ -123,7 +134,7 @@ void BM_WritePdf(benchmark::State& state)
     solmira::QtResources embedded;
     solmira::TableWindow table(
         module, embedded, [](const solmira::MessageRequest&) {}, nullptr);
-    table.show_year(QStringLiteral("ROMA (RM)"), QStringLiteral("Roma"), module.tab_paesi[5000], {2024, 6, 21}, 4999);
+    table.show_year(roma(module), {2024, 6, 21});
     const QString path = QDir::temp().filePath(QStringLiteral("solmira-bench.pdf"));
     for (auto _ : state) benchmark::DoNotOptimize(table.write_pdf(path));
     QFile::remove(path);

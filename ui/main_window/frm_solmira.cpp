@@ -3,6 +3,7 @@
 
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"
+#include "catalogue/places.h"
 #include "catalogue/qt_resources.h"
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
@@ -173,12 +174,12 @@ void frm_solmira::show_table(bool bring_forward)
             table_ = new TableWindow(*module_, *services_.resources, services_.show_message, this);
             connect(table_, &TableWindow::help_requested, this, &frm_solmira::show_about);
         }
-        const QString entry = cmb_paesi->itemText(last_row_);
-        const DatiPaese& place = module_->tab_paesi[last_row_ + 1];
+        // The comune's own point, whose times the main window shows.
+        const Place place = PlaceMaker(*communes_, *search_, *module_).commune(last_row_);
         if (bring_forward)
-            table_->show_year(entry, search_->full_name(last_row_), place, last_date_, last_row_);
+            table_->show_year(place, last_date_);
         else
-            table_->set_year(entry, search_->full_name(last_row_), place, last_date_, last_row_);
+            table_->set_year(place, last_date_);
     } catch (const std::exception& e) {
         show_message(failure_text(as_failure(e)), MessageKind::Warning);
     }

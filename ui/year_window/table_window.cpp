@@ -7,8 +7,10 @@
 #include "almanac/moon_text.h"
 #include "almanac/year_pictures.h"
 #include "catalogue/qt_resources.h"
+#include "catalogue/saved_places.h"
 #include "catalogue/text_conversion.h"
 #include "core/failure.h"
+#include "data/point_text.h"
 #include "ui/pictures/moon_views.h"
 #include "ui/pictures/picture_pages.h"
 #include "ui/year_window/almanac_pages.h"
@@ -46,6 +48,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <set>
@@ -61,11 +64,7 @@ constexpr int kClipboardAttempts = 10;
 constexpr unsigned long kClipboardPauseMs = 50;
 
 // The program's few settings, in an INI file of the user's (the same on every system).
-std::unique_ptr<QSettings> settings()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Solmira"),
-                                       QStringLiteral("solmira"));
-}
+std::unique_ptr<QSettings> settings() { return program_settings(); }
 
 // The last folder a table was saved in; the first time, the user's documents.
 QString save_folder()
@@ -74,14 +73,6 @@ QString save_folder()
     if (!last.isEmpty() && QDir(last).exists()) return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
-// "CASTELLETTO SOPRA TIC(NO)" -> "NO"
-QString province_of(const QString& entry)
-{
-    const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
-    const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
-    return open >= 0 && close > open ? entry.mid(open + 1, close - open - 1).trimmed() : QString();
 }
 
 QString ask_save_path(QWidget* parent, const SaveQuestion& q)
@@ -114,8 +105,9 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     (void)accessible_installed;
     setObjectName(QStringLiteral("frm_tabella"));
     horizons_ = new HorizonSource(resources, {}, this);
-    connect(horizons_, &HorizonSource::horizon_ready, this, [this](int row, const HorizonAnswer& answer) {
-        if (row != row_) return;
+    place_horizons_ = std::make_unique<PlaceHorizons>(*horizons_);
+    connect(horizons_, &HorizonSource::horizon_ready, this, [this](int key, const HorizonAnswer& answer) {
+        if (key != place_horizons_->key(place_)) return;
         horizon_line_ = answer.source;
         set_horizon(answer.horizon ? &*answer.horizon : nullptr);
         offer_terrain_button();
@@ -242,7 +234,7 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
 
 void TableWindow::request_horizon()
 {
-    const std::optional<HorizonAnswer> answer = horizons_->request(row_, place_.lat, place_.long_);
+    const std::optional<HorizonAnswer> answer = place_horizons_->request(place_);
     horizon_line_ = answer ? answer->source : QString::fromUtf8("orizzonte in calcolo dai file dell'utente…");
     horizon_ = answer ? answer->horizon : std::nullopt;
     views_->set_horizon(horizon_ ? &*horizon_ : nullptr);
@@ -254,12 +246,12 @@ void TableWindow::offer_terrain_button()
     // Offered while the terrain could say more: no horizon from it, or one whose data end short.
     const bool whole = horizon_ && horizon_->kind == HorizonKind::terrain;
     terrain_->setVisible(!whole && !horizons_->folder().isEmpty() &&
-                         !missing_tiles(place_.lat, place_.long_, horizons_->folder()).empty());
+                         !missing_tiles(point_.lat, point_.long_, horizons_->folder()).empty());
 }
 
 void TableWindow::offer_terrain()
 {
-    const std::vector<TileCorner> tiles = missing_tiles(place_.lat, place_.long_, horizons_->folder());
+    const std::vector<TileCorner> tiles = missing_tiles(point_.lat, point_.long_, horizons_->folder());
     if (tiles.empty()) return offer_terrain_button();
     auto* dialog = new TerrainFetchDialog(commune_, tiles, horizons_->folder(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -271,16 +263,18 @@ void TableWindow::offer_terrain()
     dialog->open();
 }
 
-void TableWindow::set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
-                           int commune_row)
+void TableWindow::set_year(const Place& place, CalendarDate date)
 {
-    commune_ = full_name;
-    province_ = province_of(entry);
     place_ = place;
+    const bool own_point = place.kind == PlaceKind::commune;
+    commune_ = qt_text(own_point ? place.commune : place_title(place));
+    province_ = own_point ? qt_text(place.province) : QString();
+    point_.lat = static_cast<float>(place.latitude);
+    point_.long_ = static_cast<float>(std::fabs(place.longitude));
     date_ = date;
-    row_ = commune_row;
     request_horizon();
-    setWindowTitle(QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_));
+    setWindowTitle(own_point ? QString::fromUtf8("Tabella %1 – %2 (%3)").arg(date.year).arg(commune_, province_)
+                             : QString::fromUtf8("Tabella %1 – %2").arg(date.year).arg(commune_));
     rebuild();
     const int row = model_->row_of(date);
     if (row >= 0) {
@@ -293,10 +287,9 @@ void TableWindow::set_year(const QString& entry, const QString& full_name, const
     }
 }
 
-void TableWindow::show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
-                            int commune_row)
+void TableWindow::show_year(const Place& place, CalendarDate date)
 {
-    set_year(entry, full_name, place, date, commune_row);
+    set_year(place, date);
     // The focus on the table, where the keys move through the days.
     view_->setFocus(Qt::OtherFocusReason);
     show();
@@ -348,9 +341,14 @@ QString TableWindow::heading_text() const
     auto degrees = [](float v) {
         return QString::number(double{v}, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(','));
     };
+    if (place_.kind != PlaceKind::commune)
+        return QString::fromUtf8("%1, %2 – anno %3\n%4 – %5")
+            .arg(commune_, qt_text(point_text(point_.lat, point_.long_)))
+            .arg(date_.year)
+            .arg(basis, horizon_line_);
     return QString::fromUtf8("%1, provincia %2 – latitudine %3 N, longitudine %4 E – anno %5\n%6 – %7")
         .arg(commune_, province_)
-        .arg(degrees(place_.lat), degrees(place_.long_))
+        .arg(degrees(point_.lat), degrees(point_.long_))
         .arg(date_.year)
         .arg(basis, horizon_line_);
 }
@@ -365,20 +363,21 @@ void TableWindow::rebuild()
 
     const bool clock_time = clock_ && basis_->currentIndex() == 1;
     model_->set_days(
-        year_table(module_, place_, date_.year, clock_time ? &*clock_ : nullptr, horizon_ ? &*horizon_ : nullptr),
+        year_table(module_, point_, date_.year, clock_time ? &*clock_ : nullptr, horizon_ ? &*horizon_ : nullptr),
         clock_time);
     if (other_model_)
         other_model_->set_days(
-            year_table(module_, place_, date_.year, clock_time ? nullptr : &*clock_, horizon_ ? &*horizon_ : nullptr),
+            year_table(module_, point_, date_.year, clock_time ? nullptr : &*clock_, horizon_ ? &*horizon_ : nullptr),
             !clock_time);
     heading_->setText(heading_text());
     ClockBasis basis = standard_time_basis();
-    if (clock_time) basis = place_clock_basis(*clock_, place_);
-    views_->set_year(model_->days(), {place_.lat, place_.long_}, std::move(basis),
-                     QStringLiteral("%1 (%2)").arg(commune_, province_),
+    if (clock_time) basis = place_clock_basis(*clock_, point_);
+    views_->set_year(model_->days(), {point_.lat, point_.long_}, std::move(basis),
+                     province_.isEmpty() ? commune_ : QStringLiteral("%1 (%2)").arg(commune_, province_),
                      clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)"));
-    moon_->set_year(place_, date_.year, clock_time ? &*clock_ : nullptr,
-                    QStringLiteral("%1 (%2), ").arg(commune_, province_) +
+    moon_->set_year(point_, date_.year, clock_time ? &*clock_ : nullptr,
+                    (province_.isEmpty() ? commune_ : QStringLiteral("%1 (%2)").arg(commune_, province_)) +
+                        QStringLiteral(", ") +
                         (clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)")));
 
     QItemSelection keep;
@@ -561,8 +560,8 @@ AlmanacHeading TableWindow::file_heading() const
     AlmanacHeading heading;
     heading.commune = program_text(commune_);
     heading.province = program_text(province_);
-    heading.latitude = place_.lat;
-    heading.longitude = place_.long_;
+    heading.latitude = point_.lat;
+    heading.longitude = point_.long_;
     heading.year = date_.year;
     heading.clock_time = model_->clock_time();
     heading.horizon = program_text(horizon_line_);
@@ -582,10 +581,10 @@ bool TableWindow::write_ics(const QString& path)
 {
     // In UTC whatever the window shows: from the standard-time days, as the Sun's events too.
     std::vector<AlmanacDay> sun;
-    if (moon_->calendar_with_sun()) sun = year_table(module_, place_, date_.year);
+    if (moon_->calendar_with_sun()) sun = year_table(module_, point_, date_.year);
     const std::string place = program_text(QStringLiteral("%1 (%2)").arg(commune_, province_));
     const std::string ics =
-        calendar_file(moon_table(place_, date_.year), {place, date_.year, moon_->calendar_with_sun() ? &sun : nullptr});
+        calendar_file(moon_table(point_, date_.year), {place, date_.year, moon_->calendar_with_sun() ? &sun : nullptr});
     const QString why = save_whole(path, QByteArray(ics.data(), static_cast<qsizetype>(ics.size())));
     if (!why.isEmpty()) refuse(path, why);
     return why.isEmpty();

@@ -7,10 +7,12 @@
 #include "almanac/year_table.h"
 #include "data/loader.h"
 #include "data/module1.h"
+#include "data/place.h"
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
 #include "terrain/horizon.h"
 #include "terrain/source/horizon_source.h"
+#include "terrain/source/place_horizon.h"
 #include "ui/message_box.h"
 #include "ui/year_window/almanac_model.h"
 
@@ -50,13 +52,12 @@ public:
     // ORE, for the clock time, comes from resources; without it only standard time is offered.
     TableWindow(const Module1& module, ResourceSource& resources, MessagePresenter presenter, QWidget* parent);
 
-    // The year of date for the commune of the list's entry ("CASTELLETTO SOPRA TIC(NO)") at
-    // commune_row of the list, named by its full name, at place; date's row selected and in view, replacing
-    // what the window showed. show_year also brings the window forward.
-    void set_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
-                  int commune_row);
-    void show_year(const QString& entry, const QString& full_name, const DatiPaese& place, CalendarDate date,
-                   int commune_row);
+    // The year of date at the place, a comune's own point or any other; date's row selected and
+    // in view, replacing what the window showed. show_year also brings the window forward.
+    void set_year(const Place& place, CalendarDate date);
+    void show_year(const Place& place, CalendarDate date);
+    // The place shown.
+    const Place& place() const { return place_; }
 
     // The horizon the year is shown over: none while it is computed and for a flat one.
     const std::optional<Horizon>& horizon() const { return horizon_; }
@@ -113,11 +114,12 @@ private:
     SavePathChooser choose_path_;
     std::function<bool()> has_printer_;
     std::optional<ClockOffsets> clock_;
-    QString commune_;
-    QString province_;
-    DatiPaese place_;
-    int row_ = -1;
+    Place place_;
+    QString commune_;   // the place's name as headings and file names have it
+    QString province_;  // beside it, for a comune's own point only
+    DatiPaese point_;   // the place's point as the arithmetic holds it
     HorizonSource* horizons_ = nullptr;
+    std::unique_ptr<PlaceHorizons> place_horizons_;
     std::optional<Horizon> horizon_;
     QString horizon_line_;            // where it came from
     QPushButton* terrain_ = nullptr;  // "Scarica il terreno…", while the terrain could say more
