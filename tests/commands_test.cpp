@@ -492,6 +492,17 @@ private slots:
                         QStringLiteral("2025"));
         QCOMPARE(h.label("lbl_sorge")->text(), sunrise);
         QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("BORGOMEZZAVALLE (VB)"));
+        // The year's window answers for the locality's point, and says so.
+        finder->offer_texts(QStringLiteral("viganella"));
+        finder->choose_offer(0);
+        h.calculate();
+        QTest::mouseClick(h.window->findChild<QPushButton*>(QStringLiteral("cmd_tabella")), Qt::LeftButton);
+        auto* table = h.window->findChild<QWidget*>(QStringLiteral("frm_tabella"));
+        QVERIFY(table);
+        const QString heading = table->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
+        QVERIFY2(heading.startsWith(QStringLiteral("Viganella (Borgomezzavalle, VB), 46,0517 N 8,1937 E")),
+                 qPrintable(heading));
+        table->close();
         // The comune's own offer, or another comune, leaves the locality.
         finder->offer_texts(QStringLiteral("borgomezzavalle"));
         finder->choose_offer(0);

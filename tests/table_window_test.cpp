@@ -817,13 +817,14 @@ private slots:
 
     void tab_walks_every_control_and_back_data()
     {
-        // The tab shown, and the controls Tab goes through from the basis box: the terrain's
+        // The tab shown, and the controls Tab goes through from the place button: the basis box, the terrain's
         // button while the place has no horizon from the terrain (here none), the picture's
         // button only while a picture is shown, then the tabs, then the page.
         QTest::addColumn<int>("tab");
         QTest::addColumn<QStringList>("ring");
-        const QStringList tools = {QStringLiteral("cmb_ora"), QStringLiteral("cmd_terreno"), QStringLiteral("cmd_csv"),
-                                   QStringLiteral("cmd_pdf"), QStringLiteral("cmd_stampa")};
+        const QStringList tools = {QStringLiteral("cmd_luogo"),   QStringLiteral("cmb_ora"),
+                                   QStringLiteral("cmd_terreno"), QStringLiteral("cmd_csv"),
+                                   QStringLiteral("cmd_pdf"),     QStringLiteral("cmd_stampa")};
         QTest::newRow("table") << 0 << tools + QStringList{QStringLiteral("bar_viste"), QStringLiteral("tab_anno")};
         QTest::newRow("path") << 1
                               << tools + QStringList{QStringLiteral("cmd_immagine"), QStringLiteral("bar_viste"),

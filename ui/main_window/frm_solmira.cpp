@@ -173,9 +173,14 @@ void frm_solmira::show_table(bool bring_forward)
         if (!table_) {
             table_ = new TableWindow(*module_, *services_.resources, services_.show_message, this);
             connect(table_, &TableWindow::help_requested, this, &frm_solmira::show_about);
+            table_->set_places(communes_, search_.get());
         }
-        // The comune's own point, whose times the main window shows.
-        const Place place = PlaceMaker(*communes_, *search_, *module_).commune(last_row_);
+        // The comune's own point, whose times the main window shows; a locality chosen in the
+        // list for the comune calculated, its own point.
+        const PlaceMaker places(*communes_, *search_, *module_);
+        const std::optional<Locality>& locality = finder_->chosen_locality();
+        const Place place = locality && finder_->chosen_locality_row() == last_row_ ? places.locality(*locality)
+                                                                                    : places.commune(last_row_);
         if (bring_forward)
             table_->show_year(place, last_date_);
         else

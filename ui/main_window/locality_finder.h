@@ -42,6 +42,8 @@ public:
     // The locality whose offer was chosen last, while the list still shows its comune: the
     // list's times stay the comune's, the locality names the exact place asked for.
     const std::optional<Locality>& chosen_locality() const { return chosen_locality_; }
+    // The list row chosen with it, -1 without one.
+    int chosen_locality_row() const { return chosen_locality_ ? locality_row_ : -1; }
 
     // Controls the offers must never cover (a click meant for them would choose an offer).
     void keep_clear(QList<QWidget*> widgets) { keep_clear_ = std::move(widgets); }

@@ -23,18 +23,28 @@ QString number(double value, int decimals) { return QLocale(QLocale::Italian).to
 
 }  // namespace
 
-TileSource folder_tiles(const QString& folder)
+TileSource folder_tiles(const QString& folder) { return folder_tiles(QStringList{folder}); }
+
+TileSource folder_tiles(const QStringList& folders)
 {
-    return [folder](const TileArea& area) {
+    return [folders](const TileArea& area) {
         TileSet tiles;
-        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.hgt")}, QDir::Files)) {
-            TileCorner corner;
-            try {
-                corner = hgt_tile_corner(file.fileName().toStdString());
-            } catch (const Failure&) {
-                continue;  // not a tile's name
+        std::vector<TileCorner> taken;
+        for (const QString& folder : folders) {
+            for (const QFileInfo& file :
+                 QDir(folder).entryInfoList({QStringLiteral("*.hgt"), QStringLiteral("*.hgt.gz")}, QDir::Files)) {
+                TileCorner corner;
+                try {
+                    QString name = file.fileName();
+                    if (name.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive)) name.chop(3);
+                    corner = hgt_tile_corner(name.toStdString());
+                } catch (const Failure&) {
+                    continue;  // not a tile's name
+                }
+                if (!overlaps(corner, area) || std::find(taken.begin(), taken.end(), corner) != taken.end()) continue;
+                tiles.add(read_tile_file(file.filePath().toStdString(), area));
+                taken.push_back(corner);
             }
-            if (overlaps(corner, area)) tiles.add(read_tile_file(file.filePath().toStdString(), area));
         }
         return tiles;
     };

@@ -21,6 +21,9 @@ namespace solmira {
 // Every tile of the folder (files named as tiles, "N46E008.hgt") that shares ground with the area,
 // only the part of it the area needs; a tile that cannot be read is a failure naming it.
 TileSource folder_tiles(const QString& folder);
+// The tiles of several folders (a Qt resource folder too), a corner taken from the first folder
+// that has it: the user's before the program's.
+TileSource folder_tiles(const QStringList& folders);
 
 // "46,0517 N 8,1937 E": a point as the year's window writes it.
 QString point_words(double latitude, double longitude);

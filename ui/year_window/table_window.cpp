@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/year_window/table_window.h"
+#include "ui/year_window/place_dialog.h"
 #include "ui/year_window/terrain_fetch.h"
 
 #include "almanac/almanac_text.h"
@@ -165,6 +166,11 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
                       QString::fromUtf8("Scarica da Internet i dati del terreno che servono all'orizzonte del luogo"));
     terrain_->hide();
     connect(terrain_, &QPushButton::clicked, this, &TableWindow::offer_terrain);
+    place_button_ = button("cmd_luogo", QString::fromUtf8("&Luogo…"),
+                           QString::fromUtf8("Sceglie il luogo: il punto del comune, una sua frazione, uno dei miei "
+                                             "luoghi, coordinate o un punto sulla carta del rilievo"));
+    place_button_->hide();  // until the window knows the catalogue
+    connect(place_button_, &QPushButton::clicked, this, &TableWindow::offer_place);
 
     view_ = new YearTableView(this);
     view_->setObjectName(QStringLiteral("tab_anno"));
@@ -209,22 +215,26 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     tools->addWidget(basis_);
     tools->addStretch();
     for (QPushButton* b : {terrain_, csv, pdf, print, picture}) tools->addWidget(b);
-    // Tab goes through the tools, then the tabs, then the page shown (the tab widget stands for
+    // Tab goes through the place, the tools, then the tabs, then the page shown (the tab widget stands for
     // its tab bar, which takes its focus).
     QWidget* order[] = {
-        basis_,        terrain_, csv, pdf, print, picture, views_, view_, views_->sky_view(), views_->year_view(),
-        moon_->table()};
+        place_button_,       basis_,        terrain_, csv, pdf, print, picture, views_, view_, views_->sky_view(),
+        views_->year_view(), moon_->table()};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading_);
+    // The place beside its heading: the tools' row is as wide as the window may be already.
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading_, 1);
+    top->addWidget(place_button_, 0, Qt::AlignTop);
+    layout->addLayout(top);
     layout->addLayout(tools);
     layout->addWidget(views_);
 
     // Ctrl+C copies the selection whichever control has the focus; the basis box would take it
     // for a search of its items, the table for a copy of one cell.
-    for (QWidget* w : std::initializer_list<QWidget*>{basis_, terrain_, csv, pdf, print, picture, views_->tabBar(),
-                                                      view_, views_->sky_view(), views_->year_view(), moon_->table(),
-                                                      moon_->month_view(), moon_->export_button(), moon_->sun_box()})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             basis_, place_button_, terrain_, csv, pdf, print, picture, views_->tabBar(), view_, views_->sky_view(),
+             views_->year_view(), moon_->table(), moon_->month_view(), moon_->export_button(), moon_->sun_box()})
         w->installEventFilter(this);
     auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_key, &QShortcut::activated, this, &QWidget::close);
@@ -247,6 +257,37 @@ void TableWindow::offer_terrain_button()
     const bool whole = horizon_ && horizon_->kind == HorizonKind::terrain;
     terrain_->setVisible(!whole && !horizons_->folder().isEmpty() &&
                          !missing_tiles(point_.lat, point_.long_, horizons_->folder()).empty());
+}
+
+void TableWindow::set_places(const CommuneModel* communes, CommuneSearch* search)
+{
+    communes_ = communes;
+    search_ = search;
+    place_button_->setVisible(communes_ && search_);
+}
+
+void TableWindow::offer_place()
+{
+    if (!communes_ || !search_ || place_.record < 1) return;
+    try {
+        const PlaceMaker maker(*communes_, *search_, module_);
+        std::vector<Place> choices{maker.commune(place_.row())};
+        for (const Locality& l : search_->localities())
+            if (l.record == place_.record && l.has_point()) choices.push_back(maker.locality(l));
+        SavedPlaces saved;
+        const QString user = horizons_->folder();
+        PlaceDialog dialog(
+            place_, std::move(choices), saved,
+            [&maker](double latitude, double longitude, const QString& name) {
+                return maker.point(latitude, longitude, name.toStdString());
+            },
+            folder_tiles(user.isEmpty() ? QStringList{QStringLiteral(":/terreno")}
+                                        : QStringList{user, QStringLiteral(":/terreno")}),
+            this);
+        if (dialog.exec() == QDialog::Accepted) set_year(dialog.place(), date_);
+    } catch (const std::exception& e) {
+        tell(QString::fromStdString(as_failure(e).description()), MessageKind::Warning);
+    }
 }
 
 void TableWindow::offer_terrain()

@@ -31,6 +31,9 @@ class QPushButton;
 
 namespace solmira {
 
+class CommuneModel;
+class CommuneSearch;
+
 class MoonPage;
 class YearTableView;
 class YearViews;
@@ -55,6 +58,8 @@ public:
     // The year of date at the place, a comune's own point or any other; date's row selected and
     // in view, replacing what the window showed. show_year also brings the window forward.
     void set_year(const Place& place, CalendarDate date);
+    // The catalogue "Luogo…" offers places from (the comune's localities, a point's comune).
+    void set_places(const CommuneModel* communes, CommuneSearch* search);
     void show_year(const Place& place, CalendarDate date);
     // The place shown.
     const Place& place() const { return place_; }
@@ -106,6 +111,7 @@ private:
     void request_horizon();
     void offer_terrain_button();
     void offer_terrain();
+    void offer_place();
     QString heading_text() const;
     AlmanacHeading file_heading() const;
 
@@ -121,7 +127,10 @@ private:
     HorizonSource* horizons_ = nullptr;
     std::unique_ptr<PlaceHorizons> place_horizons_;
     std::optional<Horizon> horizon_;
-    QString horizon_line_;            // where it came from
+    QString horizon_line_;                 // where it came from
+    QPushButton* place_button_ = nullptr;  // "Luogo…", once the catalogue is known
+    const CommuneModel* communes_ = nullptr;
+    CommuneSearch* search_ = nullptr;
     QPushButton* terrain_ = nullptr;  // "Scarica il terreno…", while the terrain could say more
     CalendarDate date_;
     bool sized_ = false;              // given its first size
