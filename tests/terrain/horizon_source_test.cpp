@@ -284,7 +284,7 @@ private slots:
         // Its tile ends 6.4 km south of it: the southern directions are short.
         QCOMPARE(valley->horizon->kind, HorizonKind::partial);
         QVERIFY(!valley->horizon->complete(180));
-        QVERIFY2(valley->source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) – orizzonte "
+        QVERIFY2(valley->source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno SRTM, 90 m – orizzonte "
                                                              "parziale: i dati arrivano a meno di 40 km verso ")),
                  qPrintable(valley->source));
         QVERIFY(!QFileInfo::exists(folder));  // not needed for it
@@ -326,27 +326,27 @@ private slots:
         QCOMPARE(h.ground_m, 100.0);
         // The ridge's near edge, worked out on the sphere: altitude of a crest 1000 m above the
         // ground at distance d along the azimuth, less the Earth's drop d^2 (1 - k) / 2R.
-        // A sector's altitude is the highest of its four rays (at 1/8 and 3/8 of a degree either side
-        // of its centre): off south, the one nearest south.
+        // A quarter degree a direction, one ray each, at the direction itself.
+        QCOMPARE(h.directions(), 1440);
+        QCOMPARE(h.arc_seconds, 3);
         const double d_south = (f.place.lat - (42.0 - kRidgeFirstRow / 1200.0)) * testing::kMetresPerDegree;
-        for (const auto& [azimuth, off_south] : {std::pair{180, 0.125}, {135, 44.625}, {225, 44.625}}) {
-            const double d = d_south / std::cos(off_south * std::numbers::pi / 180.0);
+        for (const double azimuth : {180.0, 135.0, 225.0, 200.25}) {
+            const double d = d_south / std::cos((azimuth - 180.0) * std::numbers::pi / 180.0);
             const double rise = 1100.0 - 101.6 - d * d * (1 - 0.13) / (2 * kEarthRadiusM);
             const double expected = std::atan(rise / d) * 180.0 / std::numbers::pi;
-            QVERIFY2(std::fabs(h.altitude_deg[static_cast<std::size_t>(azimuth)] - expected) < 0.02,
-                     qPrintable(QStringLiteral("azimuth %1: %2, want %3")
-                                    .arg(azimuth)
-                                    .arg(h.altitude_deg[static_cast<std::size_t>(azimuth)])
-                                    .arg(expected)));
+            QVERIFY2(
+                std::fabs(h.altitude_at(azimuth) - expected) < 0.02,
+                qPrintable(
+                    QStringLiteral("azimuth %1: %2, want %3").arg(azimuth).arg(h.altitude_at(azimuth)).arg(expected)));
         }
         // The refused neighbour to the north leaves those rays at the tile's edge, 12 km away.
         QCOMPARE(h.kind, HorizonKind::partial);
         QVERIFY(std::fabs(h.reach_m[0] - (42.0 - f.place.lat) * testing::kMetresPerDegree) < 5.0);
-        QVERIFY(h.complete(180));
-        QVERIFY2(
-            answer.source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) dai file dell'utente "
-                                                       "– orizzonte parziale: i dati arrivano a meno di 40 km verso ")),
-            qPrintable(answer.source));
+        QVERIFY(h.complete(720));  // south
+        QVERIFY2(answer.source.startsWith(
+                     QString::fromUtf8("orizzonte dal modello del terreno SRTM, 90 m, dai file dell'utente "
+                                       "– orizzonte parziale: i dati arrivano a meno di 40 km verso ")),
+                 qPrintable(answer.source));
     }
 
     // The answer kept for the session, and the tile read once for the communes around.
@@ -454,7 +454,7 @@ private slots:
         HorizonSource source(resources, options);
         QSignalSpy ready(&source, &HorizonSource::horizon_ready);
         // 2.2 km south of the tile's north edge: a ray reaches 2.2 km / cos(azimuth), less than 5 km
-        // within 63.6° of north; a sector counts its ray nearest north (3/8° off its centre).
+        // within 63.6° of north, from 296.5° to 63.5° a quarter degree a direction, named whole.
         QVERIFY(!source.request(100000, 41.98, 12.5));
         QVERIFY(ready.wait(10000));
         const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(
             answer.source,
             QString::fromUtf8("orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: i file "
-                              "dell'utente arrivano a meno di 5 km verso 297°–63° (2,2–4,8 km), e per un orizzonte "
+                              "dell'utente arrivano a meno di 5 km verso 296°–64° (2,2–4,9 km), e per un orizzonte "
                               "servono almeno 5 km in ogni direzione"));
     }
 
@@ -549,6 +549,7 @@ private slots:
         QtResources resources;
         HorizonSourceOptions options;
         options.folder = dir.path();
+        options.settings = HorizonSettings{};  // the embedded horizons' own
         HorizonSource source(resources, options);
         QSignalSpy ready(&source, &HorizonSource::horizon_ready);
         const int borgo = catalogue().row(QStringLiteral("BORGOMEZZAVALLE (VB)"));
