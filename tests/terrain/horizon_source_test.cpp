@@ -6,6 +6,7 @@
 #include "terrain/source/horizon_source.h"
 #include "catalogue/qt_resources.h"
 #include "data/loader.h"
+#include "gzip_bytes.h"
 #include "terrain_fixture.h"
 
 #include <QCoreApplication>
@@ -598,6 +599,106 @@ private slots:
         QVERIFY(answer.horizon);
         QCOMPARE(answer.horizon->ground_m, 500.0);
         QVERIFY2(answer.source.contains(QStringLiteral("dai file dell'utente")), qPrintable(answer.source));
+    }
+
+    // Of two files of one square, the user's two or the user's and the program's, the finer
+    // counts whatever their names' order, case or compression; of two alike, the user's first by
+    // name. The source line says which resolution the horizon came from.
+    void the_finer_tile_counts()
+    {
+        // Flat tiles of one height per kind, so that the ground tells which was used.
+        struct File {
+            const char* name;
+            int side;
+            bool program;  // among the program's own tiles (compressed, as it carries them)
+        };
+        const auto height_of = [](int side) { return side == 3601 ? 300 : 100; };
+        struct Case {
+            const char* why;
+            std::vector<File> files;
+            int ground;
+            HorizonOrigin origin;
+            const char* words;     // how the source line begins
+            const char* left_out;  // the file named as left out, "" for none
+        };
+        const Case cases[] = {
+            {"a compressed tile in the user's folder",
+             {{"N41E012.hgt.gz", 1201, false}},
+             100,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 90 m, dai file dell'utente",
+             ""},
+            {"1 arc-second compressed over 3 plain",
+             {{"N41E012.hgt", 1201, false}, {"n41e012.hgt.gz", 3601, false}},
+             300,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 30 m, dai file dell'utente",
+             "N41E012.hgt"},
+            {"1 arc-second plain over 3 compressed, first by name",
+             {{"N41E012.HGT", 3601, false}, {"N41E012.hgt.gz", 1201, false}},
+             300,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 30 m, dai file dell'utente",
+             "N41E012.hgt.gz"},
+            {"two alike: the first by name",
+             {{"N41E012.hgt", 1201, false}, {"N41E012.hgt.gz", 1201, false}},
+             100,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 90 m, dai file dell'utente",
+             "N41E012.hgt.gz"},
+            {"the user's finer tile over the program's",
+             {{"N41E012.hgt", 3601, false}, {"N41E012.hgt.gz", 1201, true}},
+             300,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 30 m, dai file dell'utente",
+             ""},
+            {"the program's finer tile over the user's",
+             {{"N41E012.hgt", 1201, false}, {"N41E012.hgt.gz", 3601, true}},
+             300,
+             HorizonOrigin::program_tiles,
+             "orizzonte dal modello del terreno SRTM, 30 m \u2013",
+             ""},
+        };
+        std::map<int, std::string> plain;
+        for (const int side : {1201, 3601})
+            plain[side] = testing::tile_bytes([&](int, int) { return height_of(side); }, side);
+        const std::map<int, std::string> compressed = {{1201, testing::gzipped(plain[1201])},
+                                                       {3601, testing::gzipped(plain[3601])}};
+        for (const Case& c : cases) {
+            QTemporaryDir user, program;
+            QVERIFY(user.isValid() && program.isValid());
+            for (const File& f : c.files) {
+                const QString name = QString::fromLatin1(f.name);
+                write_file((f.program ? program : user).filePath(name),
+                           name.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive) ? compressed.at(f.side)
+                                                                                     : plain.at(f.side));
+            }
+            QtResources resources;
+            HorizonSourceOptions options;
+            options.folder = user.path();
+            options.program_tiles = program.path();
+            HorizonSource source(resources, options);
+            QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+            QSignalSpy refused(&source, &HorizonSource::files_refused);
+            QVERIFY2(!source.request(100000, 41.89, 12.51), c.why);
+            QVERIFY2(ready.wait(20000), c.why);
+            const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
+            QVERIFY2(answer.horizon, c.why);
+            QCOMPARE(answer.origin, c.origin);
+            QCOMPARE(answer.horizon->ground_m, static_cast<double>(c.ground));
+            QVERIFY2(answer.source.startsWith(QString::fromUtf8(c.words)), qPrintable(answer.source));
+            QStringList messages;
+            for (const QList<QVariant>& r : refused) messages += r.at(0).toStringList();
+            if (*c.left_out) {
+                QCOMPARE(messages.size(), 1);
+                QVERIFY2(
+                    messages.front().startsWith(
+                        QStringLiteral("Il file \"%1\" è la stessa tessera di ").arg(QString::fromLatin1(c.left_out))),
+                    qPrintable(messages.front()));
+            } else {
+                QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+            }
+        }
     }
 };
 
