@@ -107,7 +107,7 @@ private:
     int stride_at(double d0) const
     {
         if (!coarser_far_) return 1;
-        return d0 < 6000.0 ? 1 : d0 < 14000.0 ? 2 : 3;
+        return d0 < 10000.0 ? 1 : d0 < 20000.0 ? 2 : 3;
     }
 
     struct Walk {

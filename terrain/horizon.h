@@ -28,8 +28,10 @@ struct HorizonSettings {
     // Threads that work the directions side by side; the horizon is the same with any number.
     int threads = 1;
     // On a grid finer than 3 arc-seconds, every post only near the point and coarser steps far
-    // out, where an error of a few metres moves the angle by little: every post to 6 km, every
-    // second to 14 km, every third (90 m) beyond. Off, every post all the way.
+    // out, where an error of a few metres moves the angle by little (dh / d): every post to 10 km,
+    // every second to 20 km, every third (90 m) beyond. Against every post all the way (off) it
+    // saves a fifth of a horizon's time and moved the first and last direct sun by at most about a
+    // minute in the benchmarks' terrain.
     bool coarser_far = true;
 
     // The horizons computed while the program runs: a quarter of a degree a direction, where a
