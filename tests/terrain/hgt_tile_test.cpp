@@ -244,6 +244,8 @@ TEST(HgtTileArea, APartHoldsThePostsOfTheWhole)
             for (int c = part.first_column(); c <= part.last_column(); ++c) {
                 voids += height(r, c) == kHgtVoid;
                 ASSERT_EQ(part.post(r, c), whole.post(r, c)) << r << " " << c;
+                // Which posts were filled in, as the horizon tells its uncertain ridges by.
+                ASSERT_EQ(part.filled(r, c), height(r, c) == kHgtVoid) << r << " " << c;
             }
         EXPECT_EQ(part.filled_voids(), voids);
         // Only what it needs is read, unless a hole leads further.
