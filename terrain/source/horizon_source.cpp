@@ -60,6 +60,9 @@ QString not_a_file(const QFileInfo& entry)
 // Around the area a commune's horizon needs, the part of a tile read takes this much more, so
 // that the communes nearby find it read already.
 constexpr double kHeldMarginDeg = 0.15;
+// A tile of 1 arc-second has nine times the bytes a degree: a narrower margin, so that reading it
+// from the disk stays within a horizon's time.
+constexpr double kHeldMarginFineDeg = 0.05;
 
 bool contains(const TileArea& outer, const TileArea& inner)
 {
@@ -363,7 +366,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                 const auto at = std::find(held->stamps.begin(), held->stamps.end(), t.stamp);
                 const std::size_t k = static_cast<std::size_t>(at - held->stamps.begin());
                 if (at != held->stamps.end() && contains(held->areas[k], area)) continue;
-                TileArea part = grown(area, kHeldMarginDeg);
+                TileArea part = grown(area, t.side == 3601 ? kHeldMarginFineDeg : kHeldMarginDeg);
                 if (at != held->stamps.end()) part = joined(held->areas[k], part);
                 jobs.push_back({&t, part, std::nullopt, {}});
             }
