@@ -342,13 +342,50 @@ std::string azimuth_text(double azimuth)
 
 namespace {
 
-// Whole degrees as such, else to a tenth.
-std::string direction_text(double degrees)
+struct DirectionRun {
+    int first, last;  // directions, last possibly past n for a run across north
+};
+
+// Each run of directions where at holds, one across north counted once; none when it holds for
+// every direction or for none.
+template <typename At>
+std::vector<DirectionRun> direction_runs(int n, At at)
 {
-    const double r = std::round(degrees);
-    std::string text =
-        std::fabs(degrees - r) < 1e-9 ? std::to_string(static_cast<long long>(r)) : degrees_text(degrees);
-    return text.append("\xC2\xB0");
+    const auto holds = [&](int i) { return at(i % n); };
+    int start = 0;
+    while (start < n && holds(start)) ++start;  // a run that crosses north starts after it
+    std::vector<DirectionRun> runs;
+    if (start == n) return runs;
+    for (int i = start + 1; i <= start + n; ++i) {
+        if (!holds(i) || holds(i - 1)) continue;
+        int end = i;
+        while (end + 1 < i + n && holds(end + 1)) ++end;
+        runs.push_back({i, end});
+    }
+    return runs;
+}
+
+// "135°–228°" for a run of directions, in whole degrees widened to take it all: a quarter degree's
+// tenths would claim more than the ground says.
+std::string run_text(const Horizon& h, DirectionRun run)
+{
+    const int n = h.directions();
+    const auto whole = [](double degrees) {
+        return std::to_string(static_cast<long long>(degrees) % 360).append("\xC2\xB0");
+    };
+    std::string text = whole(std::floor((run.first % n) * h.sector_deg() + 1e-9));
+    const std::string last = whole(std::ceil((run.last % n) * h.sector_deg() - 1e-9));
+    if (last != text) text.append("\xE2\x80\x93").append(last);
+    return text;
+}
+
+// "a, b e c".
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        text.append(k == 0 ? "" : k + 1 == items.size() ? " e " : ", ").append(items[k]);
+    return text;
 }
 
 // "verso 135°–228° (6,2–39,7 km)" for each run of directions the data reach less than wanted_m,
@@ -358,36 +395,41 @@ std::string short_directions(const Horizon& h, double wanted_m)
     const char* const dash = "\xE2\x80\x93";
     const int n = h.directions();
     const auto reach = [&](int i) { return h.reach_m[static_cast<std::size_t>(i % n)]; };
-    const auto short_at = [&](int i) { return reach(i) < wanted_m; };
     const auto span = [&](float least, float most) {
         std::string text = kilometres_text(least);
         if (kilometres_text(most) != text) text.append(dash).append(kilometres_text(most));
         return text.append(" km");
     };
-    int start = 0;
-    while (start < n && short_at(start)) ++start;  // a run that crosses north starts after it
-    if (start == n) {
+    if (std::all_of(h.reach_m.begin(), h.reach_m.end(), [&](float r) { return r < wanted_m; })) {
         const auto [least, most] = std::minmax_element(h.reach_m.begin(), h.reach_m.end());
         return std::string("in ogni direzione (").append(span(*least, *most)).append(1, ')');
     }
     std::vector<std::string> runs;
-    for (int i = start + 1; i <= start + n; ++i) {
-        if (!short_at(i) || short_at(i - 1)) continue;
-        int end = i;
-        float least = reach(i), most = least;
-        while (end + 1 < i + n && short_at(end + 1)) {
-            ++end;
-            least = std::min(least, reach(end));
-            most = std::max(most, reach(end));
+    for (const DirectionRun run : direction_runs(n, [&](int i) { return reach(i) < wanted_m; })) {
+        float least = reach(run.first), most = least;
+        for (int i = run.first; i <= run.last; ++i) {
+            least = std::min(least, reach(i));
+            most = std::max(most, reach(i));
         }
-        std::string run = std::string("verso ").append(direction_text((i % n) * h.sector_deg()));
-        if (end != i) run.append(dash).append(direction_text((end % n) * h.sector_deg()));
-        runs.push_back(run.append(" (").append(span(least, most)).append(1, ')'));
+        runs.push_back(
+            std::string("verso ").append(run_text(h, run)).append(" (").append(span(least, most)).append(1, ')'));
     }
-    std::string text;
-    for (std::size_t k = 0; k < runs.size(); ++k)
-        text.append(k == 0 ? "" : k + 1 == runs.size() ? " e " : ", ").append(runs[k]);
-    return text;
+    return listed(runs);
+}
+
+// "verso 120°–135°" for each run of directions whose highest ground the model filled in; "" for
+// none, "in ogni direzione" for all.
+std::string uncertain_directions(const Horizon& h)
+{
+    const int n = h.directions();
+    if (h.uncertain.size() != static_cast<std::size_t>(n) ||
+        std::none_of(h.uncertain.begin(), h.uncertain.end(), [](bool u) { return u; }))
+        return {};
+    if (std::all_of(h.uncertain.begin(), h.uncertain.end(), [](bool u) { return u; })) return "in ogni direzione";
+    std::vector<std::string> runs;
+    for (const DirectionRun run : direction_runs(n, [&](int i) { return h.uncertain[static_cast<std::size_t>(i)]; }))
+        runs.push_back(run_text(h, run));
+    return std::string("verso ").append(listed(runs));
 }
 
 // A distance the program sets, in whole km when it is whole ("40"), else to a tenth.
@@ -404,15 +446,25 @@ std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
     if (!horizon || horizon->kind == HorizonKind::none || horizon->altitude_deg.empty())
         return "orizzonte piatto: nessun dato del terreno per questo comune";
     // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of string additions.
-    std::string text = "orizzonte dal modello del terreno (SRTM)";
-    if (from_user_files) text.append(" dai file dell'utente");
+    // The posts' spacing where it is known: 1 arc-second is about 30 m, 3 about 90 m.
+    const int seconds = horizon->arc_seconds;
+    std::string text =
+        seconds == 1 || seconds == 3
+            ? std::string("orizzonte dal modello del terreno SRTM, ").append(seconds == 1 ? "30" : "90").append(" m")
+            : std::string("orizzonte dal modello del terreno (SRTM)");
+    if (from_user_files) text.append(seconds == 1 || seconds == 3 ? ", dai file dell'utente" : " dai file dell'utente");
     // Without the reach of each direction there is nothing to say of it.
-    if (horizon->kind != HorizonKind::partial || horizon->reach_m.size() != horizon->altitude_deg.size()) return text;
-    text.append(" \xE2\x80\x93 orizzonte parziale: i dati arrivano a meno di ")
-        .append(set_distance_text(horizon->max_distance_m))
-        .append(" km ")
-        .append(short_directions(*horizon, horizon->max_distance_m))
-        .append("; l\xC3\xAC l'orizzonte vero pu\xC3\xB2 essere pi\xC3\xB9 alto");
+    if (horizon->kind == HorizonKind::partial && horizon->reach_m.size() == horizon->altitude_deg.size())
+        text.append(" \xE2\x80\x93 orizzonte parziale: i dati arrivano a meno di ")
+            .append(set_distance_text(horizon->max_distance_m))
+            .append(" km ")
+            .append(short_directions(*horizon, horizon->max_distance_m))
+            .append("; l\xC3\xAC l'orizzonte vero pu\xC3\xB2 essere pi\xC3\xB9 alto");
+    const std::string uncertain = uncertain_directions(*horizon);
+    if (!uncertain.empty())
+        text.append(" \xE2\x80\x93 orizzonte incerto ")
+            .append(uncertain)
+            .append(": il modello non ha misure sulla cresta");
     return text;
 }
 

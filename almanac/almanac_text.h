@@ -106,9 +106,11 @@ std::string degrees_text(double degrees);
 // data than there are: "6,2".
 std::string kilometres_text(double metres);
 
-// What a heading says of a horizon: "orizzonte dal modello del terreno (SRTM)" (from_user_files
-// adds " dai file dell'utente"); a partial one names the directions whose data stop short of the
-// full distance and how far they reach; none or nullptr "orizzonte piatto: nessun dato del
+// What a heading says of a horizon: "orizzonte dal modello del terreno SRTM, 30 m" (or 90 m; where
+// the spacing is not known "orizzonte dal modello del terreno (SRTM)"), from_user_files adding
+// that the user's files gave it; a partial one names the directions whose data stop short of the
+// full distance and how far they reach, and one whose highest ground lies on filled voids
+// somewhere says where it is uncertain; none or nullptr "orizzonte piatto: nessun dato del
 // terreno per questo comune".
 std::string horizon_source_text(const Horizon* horizon, bool from_user_files = false);
 // What a heading says when the data cover the commune but reach less than least_m in some

@@ -328,6 +328,10 @@ HgtTile HgtTile::read_posts(TileCorner corner, std::string_view file_name, std::
             const std::int16_t* row = grid.data() + at(r, want.first_column);
             for (int c = 0; c < tile.columns_; ++c) tile.filled_voids_ += row[c] == kHgtVoid ? 1 : 0;
         }
+    if (std::find(grid.begin(), grid.end(), kHgtVoid) != grid.end()) {
+        tile.void_mask_.resize(grid.size());
+        for (std::size_t i = 0; i < grid.size(); ++i) tile.void_mask_[i] = grid[i] == kHgtVoid;
+    }
     try {
         const std::size_t filled = fill_grid(grid.data(), rows, columns);
         if (exact) tile.filled_voids_ = filled;
@@ -370,6 +374,17 @@ double HgtTile::height_at(double latitude, double longitude) const
     const double north = post(r, c) + (post(r, c + 1) - post(r, c)) * fc;
     const double south = post(r + 1, c) + (post(r + 1, c + 1) - post(r + 1, c)) * fc;
     return north + (south - north) * fr;
+}
+
+bool HgtTile::filled_near(double latitude, double longitude) const
+{
+    if (void_mask_.empty()) return false;
+    const int cells = side_ - 1;
+    const int r =
+        std::clamp(static_cast<int>(std::floor((corner_.latitude + 1 - latitude) * cells)), first_row_, last_row() - 1);
+    const int c = std::clamp(static_cast<int>(std::floor((longitude - corner_.longitude) * cells)), first_column_,
+                             last_column() - 1);
+    return filled(r, c) || filled(r, c + 1) || filled(r + 1, c) || filled(r + 1, c + 1);
 }
 
 namespace {

@@ -82,6 +82,17 @@ public:
                         static_cast<std::size_t>(column - stored_column_)];
     }
 
+    // Whether the post (among those kept) was a void, its height filled in.
+    bool filled(int row, int column) const
+    {
+        return !void_mask_.empty() &&
+               void_mask_[static_cast<std::size_t>(row - stored_row_) * static_cast<std::size_t>(stored_columns_) +
+                          static_cast<std::size_t>(column - stored_column_)];
+    }
+    bool any_filled() const { return !void_mask_.empty(); }
+    // Whether any of the four posts around the point was filled; the point must be covered.
+    bool filled_near(double latitude, double longitude) const;
+
     bool covers(double latitude, double longitude) const;
     // Bilinear height between the four posts around the point; the point must be covered.
     double height_at(double latitude, double longitude) const;
@@ -103,6 +114,7 @@ private:
     std::size_t filled_voids_ = 0;
     std::int16_t highest_ = 0;
     std::vector<std::int16_t> heights_;
+    std::vector<bool> void_mask_;  // as heights_, or empty with no void among them
 };
 
 // Whether a file name is that of a tile compressed with gzip: it ends in ".gz", in either case.

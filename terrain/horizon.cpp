@@ -57,6 +57,7 @@ struct RayPath {
 struct RayResult {
     double tangent = -std::numeric_limits<double>::infinity();
     double reach_m = 0.0;
+    bool on_void = false;  // the highest ground seen lies on filled posts
 };
 
 // Along a straight line the bilinear ground is a quadratic within each cell, highest almost
@@ -74,7 +75,8 @@ public:
           grid_deg_(1.0 / cells_),
           curve_((1.0 - settings.refraction) / (2.0 * kEarthRadiusM)),
           length_m_(settings.max_distance_m),
-          highest_rise_m_(tiles.highest() - eye_m)
+          highest_rise_m_(tiles.highest() - eye_m),
+          coarser_far_(settings.coarser_far && home.side() > kCoarseSide)
     {
     }
 
@@ -93,11 +95,20 @@ public:
             if (!follow_piece(walk, a, b, d0, d1)) break;
             a = b;
         }
-        return {walk.best_tangent, walk.reach_m};
+        return {walk.best_tangent, walk.reach_m, walk.best_on_void};
     }
 
 private:
     static constexpr double kPieceM = 2000.0;
+    static constexpr int kCoarseSide = 1201;
+
+    // Posts a step along the piece that starts d0 out: see HorizonSettings::coarser_far. The steps
+    // stay on rows and columns of posts, as 2 and 3 divide the grid's 3600 cells a degree.
+    int stride_at(double d0) const
+    {
+        if (!coarser_far_) return 1;
+        return d0 < 10000.0 ? 1 : d0 < 20000.0 ? 2 : 3;
+    }
 
     struct Walk {
         const HgtTile* tile;
@@ -107,6 +118,7 @@ private:
         // data end, at the very samples it would have looked at, so that the reach does not
         // depend on how high the tiles at hand go.
         bool decided = false;
+        bool best_on_void = false;
     };
 
     // The fractions of a piece at which it crosses the lines value = k * grid, in order.
@@ -129,7 +141,8 @@ private:
     bool follow_piece(Walk& walk, LatLon a, LatLon b, double d0, double d1) const
     {
         const double dlat = b.latitude - a.latitude, dlon = b.longitude - a.longitude;
-        Crossings rows(a.latitude, dlat, grid_deg_), columns(a.longitude, dlon, grid_deg_);
+        const double step_deg = grid_deg_ * stride_at(d0);
+        Crossings rows(a.latitude, dlat, step_deg), columns(a.longitude, dlon, step_deg);
         // Grid coordinates in the current tile, rows from its north edge.
         double row0 = 0, column0 = 0, drow = 0, dcolumn = 0;
         double north = 0, south = 0, west = 0, east = 0;  // of the posts the tile holds
@@ -170,16 +183,20 @@ private:
             }
             if (distance >= 1.0) walk.reach_m = distance;  // not the eye's own post
             if (distance >= 1.0 && !walk.decided) {
-                double height;
-                if (same_grid && on_row && !on_column)
-                    height = along_row(*walk.tile, std::nearbyint(row), column);
-                else if (same_grid && on_column && !on_row)
-                    height = along_column(*walk.tile, row, std::nearbyint(column));
-                else
-                    height = walk.tile->height_at(a.latitude + s * dlat, a.longitude + s * dlon);
+                const HgtTile& t = *walk.tile;
+                const int kind = same_grid && on_row && !on_column ? 1 : same_grid && on_column && !on_row ? 2 : 0;
+                const double height = kind == 1   ? along_row(t, std::nearbyint(row), column)
+                                      : kind == 2 ? along_column(t, row, std::nearbyint(column))
+                                                  : t.height_at(a.latitude + s * dlat, a.longitude + s * dlon);
                 const double rise = height - eye_m_ - distance * distance * curve_;
                 // rise / distance > best, without dividing at every sample
-                if (rise > walk.best_tangent * distance) walk.best_tangent = rise / distance;
+                if (rise > walk.best_tangent * distance) {
+                    walk.best_tangent = rise / distance;
+                    walk.best_on_void =
+                        t.any_filled() && (kind == 1   ? row_filled(t, std::nearbyint(row), column)
+                                           : kind == 2 ? column_filled(t, row, std::nearbyint(column))
+                                                       : t.filled_near(a.latitude + s * dlat, a.longitude + s * dlon));
+                }
                 // Not even the highest post of all, farther on, would rise above the best: the
                 // bound (highest - eye) / d - d (1 - k) / 2R only falls with the distance once
                 // d^2 (1 - k) / 2R exceeds eye - highest (at once when some post is above the eye).
@@ -210,6 +227,20 @@ private:
         return north + (t.post(r + 1, c) - north) * f;
     }
 
+    bool row_filled(const HgtTile& t, double row, double column) const
+    {
+        const int r = std::clamp(static_cast<int>(row), t.first_row(), t.last_row());
+        const int c = std::clamp(static_cast<int>(std::floor(column)), t.first_column(), t.last_column() - 1);
+        return t.filled(r, c) || t.filled(r, c + 1);
+    }
+
+    bool column_filled(const HgtTile& t, double row, double column) const
+    {
+        const int r = std::clamp(static_cast<int>(std::floor(row)), t.first_row(), t.last_row() - 1);
+        const int c = std::clamp(static_cast<int>(column), t.first_column(), t.last_column());
+        return t.filled(r, c) || t.filled(r + 1, c);
+    }
+
     static constexpr double kSlack = 1e-7;  // of a post: a point computed onto a tile's edge
 
     const TileSet& tiles_;
@@ -217,6 +248,7 @@ private:
     double eye_m_;
     int cells_;
     double grid_deg_, curve_, length_m_, highest_rise_m_;
+    bool coarser_far_;
 };
 
 }  // namespace
@@ -228,6 +260,7 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
     const HgtTile* home = tiles.tile_for(latitude, longitude);
     if (!home) return horizon;
     horizon.ground_m = home->height_at(latitude, longitude);
+    horizon.arc_seconds = 3600 / (home->side() - 1);
     const double eye_m = horizon.ground_m + settings.eye_height_m;
     const RayCaster caster(tiles, *home, eye_m, settings);
 
@@ -236,12 +269,14 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
     horizon.altitude_deg.resize(static_cast<std::size_t>(n));
     horizon.reach_m.resize(static_cast<std::size_t>(n));
     std::vector<double> reach(static_cast<std::size_t>(n));
+    std::vector<char> uncertain(static_cast<std::size_t>(n), 0);  // not vector<bool>: threads write it
     const auto work = [&](int first, int last) {
         for (int i = first; i < last; ++i) {
             RayResult sector_result{-std::numeric_limits<double>::infinity(), settings.max_distance_m};
             for (int j = 0; j < m; ++j) {
                 const double azimuth = i * sector + ((j + 0.5) / m - 0.5) * sector;
                 const RayResult ray = caster.cast({latitude, longitude}, azimuth);
+                if (ray.tangent > sector_result.tangent) sector_result.on_void = ray.on_void;
                 sector_result.tangent = std::max(sector_result.tangent, ray.tangent);
                 sector_result.reach_m = std::min(sector_result.reach_m, ray.reach_m);
             }
@@ -250,6 +285,7 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
                 sector_result.reach_m > 0 ? static_cast<float>(std::atan(sector_result.tangent) / kDegree) : -90.0f;
             horizon.reach_m[k] = static_cast<float>(sector_result.reach_m);
             reach[k] = sector_result.reach_m;
+            uncertain[k] = sector_result.on_void ? 1 : 0;
         }
     };
     // Each direction on its own: worked side by side, they come out the same.
@@ -259,6 +295,8 @@ Horizon compute_horizon(const TileSet& tiles, double latitude, double longitude,
         others.push_back(std::async(std::launch::async, work, n * t / threads, n * (t + 1) / threads));
     work(0, n / threads);
     for (std::future<void>& f : others) f.get();
+    if (std::find(uncertain.begin(), uncertain.end(), 1) != uncertain.end())
+        horizon.uncertain.assign(uncertain.begin(), uncertain.end());
     bool every_minimum = true, every_full = true;
     for (const double r : reach) {
         every_minimum = every_minimum && r >= settings.min_covered_m;

@@ -27,6 +27,23 @@ struct HorizonSettings {
     double refraction = 0.13;
     // Threads that work the directions side by side; the horizon is the same with any number.
     int threads = 1;
+    // On a grid finer than 3 arc-seconds, every post only near the point and coarser steps far
+    // out, where an error of a few metres moves the angle by little (dh / d): every post to 10 km,
+    // every second to 20 km, every third (90 m) beyond. Against every post all the way (off) it
+    // saves a fifth of a horizon's time and moved the first and last direct sun by at most about a
+    // minute in the benchmarks' terrain.
+    bool coarser_far = true;
+
+    // The horizons computed while the program runs: a quarter of a degree a direction, where a
+    // degree's sector moves a valley's first and last sun by minutes; one ray each, as many rays
+    // as four to a degree.
+    static HorizonSettings runtime()
+    {
+        HorizonSettings s;
+        s.directions = 1440;
+        s.rays_per_direction = 1;
+        return s;
+    }
 };
 
 enum class HorizonKind {
@@ -62,6 +79,11 @@ struct Horizon {
     std::vector<float> altitude_deg;  // per direction; only a lower bound where reach_m is short
     std::vector<float> reach_m;       // how far the data reached, per direction
     double max_distance_m = 0.0;
+    // Between the posts of the point's own tile: 3 (about 90 m) or 1 (about 30 m); 0 unknown.
+    int arc_seconds = 0;
+    // Per direction, whether its highest ground lies on posts the model filled in for want of a
+    // measure; empty where none does.
+    std::vector<bool> uncertain;
 
     int directions() const { return static_cast<int>(altitude_deg.size()); }
     double sector_deg() const { return 360.0 / directions(); }

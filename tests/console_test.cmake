@@ -97,7 +97,7 @@ endfunction()
 # The direct sun over the valley's horizon (the tile ends 6.2 km south of the point): weeks
 # without any around the winter solstice, twelve and a half hours at the summer one; a comune
 # without terrain data is said to have a flat horizon and gets no direct-sun columns.
-set(partial "orizzonte dal modello del terreno \\(SRTM\\) – orizzonte parziale: i dati arrivano a meno di 40 km verso 99°–249° \\(6,2–39,0 km\\)<sc> lì l'orizzonte vero può essere più alto")
+set(partial "orizzonte dal modello del terreno SRTM, 90 m – orizzonte parziale: i dati arrivano a meno di 40 km verso 99°–249° \\(6,2–39,0 km\\)<sc> lì l'orizzonte vero può essere più alto")
 set(ARGS --orizzonte borgomezzavalle 2026)
 expect_lines(0 "Borgomezzavalle \\(VB\\), anno 2026" "${partial}"
   ".*Altezza a    Primo sole           Ultimo sole  Ore di sole"
@@ -332,7 +332,8 @@ expect(2 "solmira-tabella: il nome del punto è vuoto (solmira-tabella --help pe
 # The user's own tiles, as the window reads them (Linux only: under Wine the tool's data folder
 # is not the test's). A tile of 1201 x 1201 posts at 257 m (bytes 01 01), with a ridge at 1285 m
 # (05 05) on rows 184 to 190, 5.0 km south of Roma: at the winter solstice the sun's apparent
-# centre clears it from 08:30 to 15:46 (astronomy-engine, the ridge's altitude worked by hand).
+# centre clears it from 08:30 to 15:46 (astronomy-engine, the ridge's altitude worked by hand);
+# a quarter degree a direction follows the ridge's altitude at each azimuth, 7 h 17 min in all.
 if(NOT EMULATOR)
   string(ASCII 1 low)
   string(ASCII 5 high)
@@ -344,17 +345,17 @@ if(NOT EMULATOR)
   file(MAKE_DIRECTORY "${terrain}")
   file(WRITE "${terrain}/N41E012.hgt" "${north}${ridge}${south}")
   set(ARGS --orizzonte roma 2025)
-  expect_lines(0 "orizzonte dal modello del terreno \\(SRTM\\) dai file dell'utente – orizzonte parziale: i dati arrivano a meno di 40 km verso .*"
-    "dom 21/12  .*  24,7°        08:30       15:46        07:16")
+  expect_lines(0 "orizzonte dal modello del terreno SRTM, 90 m, dai file dell'utente – orizzonte parziale: i dati arrivano a meno di 40 km verso .*"
+    "dom 21/12  .*  24,7°        08:30       15:46        07:17")
   # A point is given a horizon from them too: Roma's point, given as a point.
   set(ARGS --orizzonte --punto 41.8919,12.5113 2025)
-  expect_lines(0 "orizzonte dal modello del terreno \\(SRTM\\) dai file dell'utente – orizzonte parziale: i dati arrivano a meno di 40 km verso .*"
-    "dom 21/12  .*  24,7°        08:30       15:46        07:16")
+  expect_lines(0 "orizzonte dal modello del terreno SRTM, 90 m, dai file dell'utente – orizzonte parziale: i dati arrivano a meno di 40 km verso .*"
+    "dom 21/12  .*  24,7°        08:30       15:46        07:17")
   # Data that stop 0.8 km north of Triora, too close for a horizon: flat, and why. The reach
-  # 0.77 km / cos(azimuth) is under 5 km within 81.1° of north.
+  # 0.77 km / cos(azimuth) is under 5 km within 81.1° of north, 4.9 km at 81°.
   file(RENAME "${terrain}/N41E012.hgt" "${terrain}/N43E007.hgt")
   set(ARGS --orizzonte triora 2026)
-  expect_lines(0 "orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: i file dell'utente arrivano a meno di 5 km verso 279°–81° \\(0,7–4,7 km\\), e per un orizzonte servono almeno 5 km in ogni direzione")
+  expect_lines(0 "orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: i file dell'utente arrivano a meno di 5 km verso 279°–81° \\(0,7–4,9 km\\), e per un orizzonte servono almeno 5 km in ogni direzione")
   # A folder named like a tile is named, once, on standard error.
   file(MAKE_DIRECTORY "${terrain}/N41E012.hgt")
   set(ARGS --orizzonte roma 2025)

@@ -371,6 +371,22 @@ TEST(AlmanacText, HorizonSources)
     const Horizon across_north = short_of(full, -10, 10, 8050);
     const Horizon single = short_of(full, 42, 42, 39999);
     const Horizon none;
+    Horizon fine = full, coarse = full;
+    fine.arc_seconds = 1;
+    coarse.arc_seconds = 3;
+    // Quarter-degree directions whose highest ground the model filled in: 120.25-135 and 359.5-0.5.
+    Horizon voids = testing::level_horizon(5.0f);
+    voids.altitude_deg.assign(1440, 5.0f);
+    voids.reach_m.assign(1440, 40000.0f);
+    voids.arc_seconds = 3;
+    voids.uncertain.assign(1440, false);
+    for (int i = 481; i <= 540; ++i) voids.uncertain[static_cast<std::size_t>(i)] = true;
+    for (int i : {1438, 1439, 0, 1, 2}) voids.uncertain[static_cast<std::size_t>(i)] = true;
+    Horizon fine_partial = short_of(full, 170, 190, 9000);
+    fine_partial.arc_seconds = 1;
+    const std::string uncertain =
+        " \u2013 orizzonte incerto verso 120\u00B0\u2013135\u00B0 e 359\u00B0\u20131\u00B0: il "
+        "modello non ha misure sulla cresta";
     const std::string partial =
         "orizzonte dal modello del terreno (SRTM) \u2013 orizzonte parziale: i dati arrivano a meno di 40 km ";
     const std::string higher = "; l\u00EC l'orizzonte vero pu\u00F2 essere pi\u00F9 alto";
@@ -393,6 +409,15 @@ TEST(AlmanacText, HorizonSources)
          partial + "verso 350\u00B0\u201310\u00B0 (7,7\u20138,6 km)" + higher},
         {"a reach just short, never rounded up to the full one", &single, false,
          partial + "verso 42\u00B0 (39,9 km)" + higher},
+        {"tiles of 1 arc-second", &fine, false, "orizzonte dal modello del terreno SRTM, 30 m"},
+        {"tiles of 3 arc-seconds, the user's", &coarse, true,
+         "orizzonte dal modello del terreno SRTM, 90 m, dai file dell'utente"},
+        {"the resolution, then the partial reach", &fine_partial, false,
+         "orizzonte dal modello del terreno SRTM, 30 m \u2013 orizzonte parziale: i dati arrivano a meno di 40 km "
+         "verso 170\u00B0\u2013190\u00B0 (9,0\u20139,6 km)" +
+             higher},
+        {"filled voids under the highest ground, runs in whole degrees taken whole", &voids, false,
+         "orizzonte dal modello del terreno SRTM, 90 m" + uncertain},
     };
     for (const Case& c : cases) EXPECT_EQ(horizon_source_text(c.horizon, c.user), c.text) << c.why;
 

@@ -363,10 +363,10 @@ private slots:
                                          << false;
         QTest::newRow("embedded, its tile ending south of it")
             << QStringLiteral("BORGOMEZZAVALLE (VB)") << false
-            << QString::fromUtf8("orizzonte dal modello del terreno (SRTM) – orizzonte parziale: ") << true;
+            << QString::fromUtf8("orizzonte dal modello del terreno SRTM, 90 m – orizzonte parziale: ") << true;
         QTest::newRow("the user's tiles") << QStringLiteral("ROMA (RM)") << true
                                           << QString::fromUtf8(
-                                                 "orizzonte dal modello del terreno (SRTM) dai file "
+                                                 "orizzonte dal modello del terreno SRTM, 90 m, dai file "
                                                  "dell'utente – orizzonte parziale: ")
                                           << true;
     }

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Computes the horizon of every commune of the catalogue that the given elevation tiles cover and
 // writes them into one resource.
-//   gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report]
+//   gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report | --accuracy YEAR]
 // The .hgt files of the folder, plain or compressed with gzip (.hgt.gz), are read as the communes need them: the communes are worked by the
 // degree square they lie in, and only the tiles within a horizon's reach of those are held (nine
 // at most), so that all of Italy needs no more memory than a corner of it. --report lists each
-// commune on standard error, with how much of its horizon lies within a few km of it.
+// commune on standard error, with how much of its horizon lies within a few km of it. --accuracy
+// compares, over the year, each commune's first and last direct sun over its horizon as stored
+// (degree sectors, altitudes rounded to the store's step) with those over the horizon the program
+// computes from the same tiles as it runs (quarter-degree directions, unrounded), and over the
+// degree sectors unrounded: what the directions cost and what the rounding does.
 //
 // The minimum reach of 5 km: over the 12,215 directions of today's 87 communes that reach the full
 // 40 km, the horizon seen within 5 km is already within 0.25 degrees (the stored rounding's
@@ -15,6 +19,9 @@
 // ends 6.4 km south) and 19 of the other 59 communes kept today.
 
 #include "data/reading.h"
+#include "engine/calendar.h"
+#include "sky/sun_span.h"
+#include "terrain/direct_sun.h"
 #include "terrain/hgt_tile.h"
 #include "terrain/horizon.h"
 #include "terrain/horizon_store.h"
@@ -158,15 +165,84 @@ void report_near_share(const TileSet& tiles, const Commune& c, const Horizon& fu
     }
 }
 
+// The largest differences in a day's first and last direct sun between two horizons of a commune
+// over a year, and the days one has direct sun and the other none.
+struct SunDifference {
+    double first_s = 0, last_s = 0;
+    int first_day = 0, last_day = 0;
+    int days_apart = 0;
+    int glimpses = 0;  // days with direct sun in both, in different numbers of intervals
+    int first_record = 0, last_record = 0;
+    std::vector<double> all_s;  // every day's larger of the two differences, for the share within a bound
+
+    void add(const SunDifference& o)
+    {
+        if (o.first_s > first_s) first_s = o.first_s, first_day = o.first_day, first_record = o.first_record;
+        if (o.last_s > last_s) last_s = o.last_s, last_day = o.last_day, last_record = o.last_record;
+        days_apart += o.days_apart;
+        glimpses += o.glimpses;
+        all_s.insert(all_s.end(), o.all_s.begin(), o.all_s.end());
+    }
+};
+
+SunDifference sun_difference(const Horizon& a, const Horizon& b, const Commune& c, int year)
+{
+    const int days = is_leap_year(year) ? 366 : 365;
+    const SunSpan span({year, 1, 1}, days, 1.0);
+    const SpanSunTrack sun(span, {c.latitude, c.longitude});
+    const DirectSunOptions options = DirectSunOptions::at_latitude(c.latitude);
+    const auto ia = direct_sun_intervals(a, sun, sun.day_start_s(0), sun.day_start_s(days), options);
+    const auto ib = direct_sun_intervals(b, sun, sun.day_start_s(0), sun.day_start_s(days), options);
+    SunDifference d;
+    for (int day = 0; day < days; ++day) {
+        const double start = sun.day_start_s(day);
+        const DirectSunDay da = direct_sun_day(ia, start, start + 86400), db = direct_sun_day(ib, start, start + 86400);
+        if ((da.intervals == 0) != (db.intervals == 0)) ++d.days_apart;
+        if (da.intervals == 0 || db.intervals == 0) continue;
+        // A glimpse through a notch that one horizon opens and the other not moves the day's first
+        // or last moment by hours: counted apart, not as a shift of the same moment.
+        if (da.intervals != db.intervals) {
+            ++d.glimpses;
+            continue;
+        }
+        const double first = std::fabs(da.first_s - db.first_s), last = std::fabs(da.last_s - db.last_s);
+        if (first > d.first_s) d.first_s = first, d.first_day = day + 1, d.first_record = c.record;
+        if (last > d.last_s) d.last_s = last, d.last_day = day + 1, d.last_record = c.record;
+        d.all_s.push_back(std::max(first, last));
+    }
+    return d;
+}
+
+void print_difference(const char* what, SunDifference& d, const std::vector<Commune>& communes)
+{
+    std::sort(d.all_s.begin(), d.all_s.end());
+    const auto within = [&](double s) {
+        return d.all_s.empty()
+                   ? 100.0
+                   : 100.0 *
+                         static_cast<double>(std::upper_bound(d.all_s.begin(), d.all_s.end(), s) - d.all_s.begin()) /
+                         static_cast<double>(d.all_s.size());
+    };
+    const auto name = [&](int record) { return record > 0 ? communes[record - 1].name.c_str() : "-"; };
+    std::fprintf(stderr,
+                 "%s: first direct sun at most %.0f s apart (%s, day %d), last %.0f s (%s, day %d); "
+                 "of %zu days %.1f %% within 30 s, %.1f %% within 60 s, %.2f %% within 120 s; %d days with a "
+                 "glimpse more or less, %d with direct sun in one only\n",
+                 what, d.first_s, name(d.first_record), d.first_day, d.last_s, name(d.last_record), d.last_day,
+                 d.all_s.size(), within(30), within(60), within(120), d.glimpses, d.days_apart);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report]\n");
+        std::fprintf(stderr, "usage: gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report | --accuracy YEAR]\n");
         return 2;
     }
     const bool report = argc > 4 && std::string(argv[4]) == "--report";
+    const int accuracy_year = argc > 5 && std::string(argv[4]) == "--accuracy" ? std::atoi(argv[5]) : 0;
+    SunDifference stored_vs_runtime, sectors_vs_runtime, stored_vs_sectors;
     try {
         const auto started = std::chrono::steady_clock::now();
         const std::vector<Commune> communes = read_catalogue(read_all(argv[1]));
@@ -230,6 +306,13 @@ int main(int argc, char** argv)
                     ++refused;
                     continue;
                 }
+                if (accuracy_year) {
+                    const Horizon runtime = compute_horizon(tiles, c.latitude, c.longitude, HorizonSettings::runtime());
+                    const Horizon stored = decode_horizons(encode_horizons({{c.record, h}})).front().horizon;
+                    stored_vs_runtime.add(sun_difference(stored, runtime, c, accuracy_year));
+                    sectors_vs_runtime.add(sun_difference(h, runtime, c, accuracy_year));
+                    stored_vs_sectors.add(sun_difference(stored, h, c, accuracy_year));
+                }
                 (h.kind == HorizonKind::terrain ? full : partial)++;
                 worked.push_back({i, {c.record, std::move(h)}});
             }
@@ -249,6 +332,11 @@ int main(int argc, char** argv)
                      "%.0f ms in all; %zu bytes\n",
                      held.tiles_read(), held.reads, held.read_ms, stored.size(), full, partial, refused,
                      ms(done - started).count(), bytes.size());
+        if (accuracy_year) {
+            print_difference("stored against quarter-degree", stored_vs_runtime, communes);
+            print_difference("degree sectors against quarter-degree", sectors_vs_runtime, communes);
+            print_difference("stored against degree sectors (the rounding)", stored_vs_sectors, communes);
+        }
         if (report && !near_share.empty()) {
             static const char* names[] = {"2 km", "3 km", "5 km", "10 km", "20 km"};
             for (int k = 0; k < 5; ++k) {

@@ -60,6 +60,9 @@ QString not_a_file(const QFileInfo& entry)
 // Around the area a commune's horizon needs, the part of a tile read takes this much more, so
 // that the communes nearby find it read already.
 constexpr double kHeldMarginDeg = 0.15;
+// A tile of 1 arc-second has nine times the bytes a degree: a narrower margin, so that reading it
+// from the disk stays within a horizon's time.
+constexpr double kHeldMarginFineDeg = 0.05;
 
 bool contains(const TileArea& outer, const TileArea& inner)
 {
@@ -97,6 +100,21 @@ QString user_terrain_folder(bool make)
     const QString folder = QDir(base).filePath(QStringLiteral("Terreno"));
     if (make) QDir().mkpath(folder);
     return folder;
+}
+
+int tile_side_of(const QString& path)
+{
+    QFile file(path);
+    qint64 bytes = file.size();
+    if (gzip_tile_name(program_text(path))) {
+        // The trailer's last four bytes: the inflated length, little-endian, modulo 2^32.
+        unsigned char trailer[4] = {};
+        if (!file.open(QIODevice::ReadOnly) || file.size() < 18 || !file.seek(file.size() - 4) ||
+            file.read(reinterpret_cast<char*>(trailer), 4) != 4)
+            return 0;
+        bytes = trailer[0] | trailer[1] << 8 | trailer[2] << 16 | static_cast<qint64>(trailer[3]) << 24;
+    }
+    return bytes == kSmallTileBytes ? 1201 : bytes == kLargeTileBytes ? 3601 : 0;
 }
 
 HgtTile read_tile_file(const std::string& path, const TileArea& area)
@@ -150,8 +168,11 @@ const std::map<int, Horizon>& HorizonSource::embedded_horizons()
         embedded_.emplace();
         try {
             // Read in place and decoded once, on the first commune asked for.
-            for (StoredHorizon& s : decode_horizons(resources_.fetch("orizzonti", "stringa")))
+            for (StoredHorizon& s : decode_horizons(resources_.fetch("orizzonti", "stringa"))) {
+                // Made from the program's own tiles, of 3 arc-seconds.
+                s.horizon.arc_seconds = 3;
                 embedded_->emplace(s.record, std::move(s.horizon));
+            }
         } catch (const Failure& f) {
             // A program built without the horizons computes them all from the user's tiles.
             embedded_->clear();
@@ -185,10 +206,18 @@ std::vector<HorizonSource::UserTile> HorizonSource::scan_folder(QStringList& ref
         if (unusable_.contains(stamp)) continue;
         const std::string path = program_text(QDir::toNativeSeparators(file.absoluteFilePath()));
         TileCorner corner;
+        const std::string name = program_text(file.fileName());
+        const bool compressed = gzip_tile_name(name);
         try {
-            corner = hgt_tile_corner(program_text(file.fileName()));
+            corner = compressed ? hgt_tile_corner(name.substr(0, name.size() - 3)) : hgt_tile_corner(name);
         } catch (const Failure& f) {
-            if (file.isFile()) refuse(stamp, qt_text(f.description()), refused);
+            if (file.isFile())
+                refuse(stamp,
+                       compressed ? not_a_tile(file.fileName(), QString::fromUtf8("il nome deve essere quello "
+                                                                                  "dell'angolo sud-ovest, come "
+                                                                                  "N46E008.hgt.gz"))
+                                  : qt_text(f.description()),
+                       refused);
             continue;
         }
         if (!file.isFile()) {
@@ -196,7 +225,8 @@ std::vector<HorizonSource::UserTile> HorizonSource::scan_folder(QStringList& ref
             refuse(stamp, not_a_file(file), refused);
             continue;
         }
-        if (file.size() != kSmallTileBytes && file.size() != kLargeTileBytes) {
+        // A compressed tile's length shows only when it is inflated, as it is read.
+        if (!compressed && file.size() != kSmallTileBytes && file.size() != kLargeTileBytes) {
             refuse(
                 stamp,
                 not_a_tile(file.fileName(), QStringLiteral("ha %1 byte invece di %2 (1201 x 1201 punti) o %3 (3601 x "
@@ -207,16 +237,25 @@ std::vector<HorizonSource::UserTile> HorizonSource::scan_folder(QStringList& ref
                 refused);
             continue;
         }
+        const int side = tile_side_of(file.absoluteFilePath());
         const auto same =
             std::find_if(tiles.begin(), tiles.end(), [&](const UserTile& t) { return t.corner == corner; });
+        const auto base_name = [](const std::string& p) { return qt_text(p.substr(p.find_last_of("/\\") + 1)); };
+        const auto same_tile = [&](const QString& left_out, const QString& used) {
+            return QString::fromUtf8("Il file \"%1\" è la stessa tessera di \"%2\": si usa solo quest'ultimo")
+                .arg(left_out, used);
+        };
         if (same != tiles.end()) {
-            refuse(stamp,
-                   QString::fromUtf8("Il file \"%1\" è la stessa tessera di \"%2\": si usa solo quest'ultimo")
-                       .arg(file.fileName(), qt_text(same->path.substr(same->path.find_last_of("/\\") + 1))),
-                   refused);
+            // Of two files of one square the finer counts, else the first by name.
+            if (side > same->side) {
+                refuse(same->stamp, same_tile(base_name(same->path), file.fileName()), refused);
+                *same = {path, corner, stamp, false, side};
+            } else {
+                refuse(stamp, same_tile(file.fileName(), base_name(same->path)), refused);
+            }
             continue;
         }
-        tiles.push_back({path, corner, stamp});
+        tiles.push_back({path, corner, stamp, false, side});
     }
     return tiles;
 }
@@ -232,8 +271,9 @@ const std::vector<HorizonSource::UserTile>& HorizonSource::program_tiles()
                 if (!gzip_tile_name(name)) continue;
                 try {
                     const TileCorner corner = hgt_tile_corner(name.substr(0, name.size() - 3));
-                    program_tiles_->push_back(
-                        {program_text(file.filePath()), corner, QStringLiteral("program|") + file.fileName(), true});
+                    program_tiles_->push_back({program_text(file.filePath()), corner,
+                                               QStringLiteral("program|") + file.fileName(), true,
+                                               tile_side_of(file.filePath())});
                 } catch (const Failure&) {
                     // Not a tile's name: the build put something else there.
                 }
@@ -256,12 +296,16 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
     QStringList stamps;
     for (const UserTile& t : tiles) stamps.append(t.stamp);
     const QString signature = stamps.join(QLatin1Char('/'));
-    // The program's tiles where the user has none of that corner: the user's may be finer, or
-    // mended, and were put there to be used.
-    for (const UserTile& t : program_tiles())
-        if (std::none_of(tiles.begin(), tiles.end(),
-                         [&](const UserTile& u) { return !u.program && u.corner == t.corner; }))
+    // The program's tiles where the user has none of that corner as fine: the user's may be
+    // finer, or mended, and were put there to be used; a coarser one gives way.
+    for (const UserTile& t : program_tiles()) {
+        const auto same =
+            std::find_if(tiles.begin(), tiles.end(), [&](const UserTile& u) { return u.corner == t.corner; });
+        if (same == tiles.end())
             tiles.push_back(t);
+        else if (t.side > same->side)
+            *same = t;
+    }
     for (const UserTile& t : tiles)
         if (t.program) stamps.append(t.stamp);
     if (signature != signature_) {
@@ -322,7 +366,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                 const auto at = std::find(held->stamps.begin(), held->stamps.end(), t.stamp);
                 const std::size_t k = static_cast<std::size_t>(at - held->stamps.begin());
                 if (at != held->stamps.end() && contains(held->areas[k], area)) continue;
-                TileArea part = grown(area, kHeldMarginDeg);
+                TileArea part = grown(area, t.side == 3601 ? kHeldMarginFineDeg : kHeldMarginDeg);
                 if (at != held->stamps.end()) part = joined(held->areas[k], part);
                 jobs.push_back({&t, part, std::nullopt, {}});
             }

@@ -43,6 +43,10 @@ QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon = nullp
 // The folder of the user's own tiles: "Terreno" in the user's data location, made when asked to.
 QString user_terrain_folder(bool make = false);
 
+// The posts on a side of the tile in a file (1201 or 3601) by its size, or for one compressed
+// with gzip by the length its trailer gives; 0 for neither.
+int tile_side_of(const QString& path);
+
 // Reads a tile, or the part of it the area needs, through Qt's files, whose paths (UTF-8 here)
 // name any file on every system; a name ending in ".gz" is a tile compressed with gzip.
 HgtTile read_tile_file(const std::string& path, const TileArea& area = {});
@@ -57,7 +61,7 @@ struct HorizonSourceOptions {
     // corner, the user's counts. Empty for none.
     QString program_tiles = QString::fromLatin1(kProgramTilesFolder);
     std::function<HgtTile(const std::string& path, const TileArea& area)> read_tile = &read_tile_file;
-    HorizonSettings settings;
+    HorizonSettings settings = HorizonSettings::runtime();
 };
 
 class HorizonSource : public QObject {
@@ -87,6 +91,7 @@ private:
         TileCorner corner;
         QString stamp;         // name, size and time: a file replaced or fixed is looked at again
         bool program = false;  // one of the program's own tiles
+        int side = 0;          // posts on a side, 0 where a compressed file's trailer names none
     };
     struct Held;  // the tiles the worker has read, shared with it
 

@@ -4,6 +4,7 @@
 // the same area), and with the tiles read first (inflated, for the program's).
 
 #include "catalogue/qt_resources.h"
+#include "fine_tiles.h"
 #include "shipped_tile.h"
 #include "terrain/source/horizon_source.h"
 
@@ -41,7 +42,7 @@ int next_row()
     return ++row;
 }
 
-bool answer(HorizonSource& source, HorizonKind want)
+bool answer(HorizonSource& source, HorizonKind want, double latitude = kLatitude, double longitude = kLongitude)
 {
     QEventLoop loop;
     bool right = false;
@@ -51,7 +52,7 @@ bool answer(HorizonSource& source, HorizonKind want)
         right = a.horizon && a.horizon->kind == want;
         loop.quit();
     });
-    if (source.request(row, kLatitude, kLongitude)) return false;  // would not have been computed
+    if (source.request(row, latitude, longitude)) return false;  // would not have been computed
     loop.exec();
     return right;
 }
@@ -118,6 +119,32 @@ BENCHMARK(BM_ProgramTilesRead)->Unit(benchmark::kMillisecond);
 
 void BM_ProgramTilesHeld(benchmark::State& state) { run(state, no_tiles(), HorizonKind::partial, false, true); }
 BENCHMARK(BM_ProgramTilesHeld)->Unit(benchmark::kMillisecond);
+
+// Four tiles of 1 arc-second (3601 x 3601 posts) around a point 2 km from their common corner,
+// each read anew for a new source, with the files in the page cache or dropped from it first.
+void BM_UserFourFineTilesRead(benchmark::State& state)
+{
+    const bench::FineTiles& files = bench::fine_tiles();
+    if (files.paths.size() != 4) {
+        state.SkipWithError("no folder for the tiles");
+        return;
+    }
+    QtResources resources;
+    HorizonSourceOptions options;
+    options.folder = QString::fromStdString(files.folder);
+    options.program_tiles.clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto source = std::make_unique<HorizonSource>(resources, options);
+        if (state.range(0) == 0) files.drop_cache();
+        state.ResumeTiming();
+        if (!answer(*source, HorizonKind::terrain, 46.018, 8.026)) {
+            state.SkipWithError("no horizon from the tiles");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_UserFourFineTilesRead)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,12 +7,17 @@
 #include "terrain/horizon.h"
 #include "terrain/horizon_store.h"
 
+#include "fine_tiles.h"
 #include "shipped_tile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -95,6 +100,48 @@ void BM_HorizonFullReach(benchmark::State& state)
 }
 BENCHMARK(BM_HorizonFullReach)->Unit(benchmark::kMillisecond);
 
+// A point 2 km north-east of the four tiles' common corner, as the program computes it: the parts
+// of the four files the rays reach read side by side, then the quarter-degree horizon on up to four
+// threads. Arguments: whether the files stay in the page cache, and whether far out only coarser
+// steps are taken (the program's way) or every post.
+void BM_HorizonFourFineTiles(benchmark::State& state)
+{
+    const bool cached = state.range(0) != 0;
+    HorizonSettings settings = HorizonSettings::runtime();
+    settings.coarser_far = state.range(1) != 0;
+    settings.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    constexpr double lat = 46.018, lon = 8.026;
+    const bench::FineTiles& files = bench::fine_tiles();
+    if (files.paths.size() != 4) {
+        state.SkipWithError("no folder for the tiles");
+        return;
+    }
+    const TileArea area = horizon_area(lat, lon, settings);
+    Horizon h;
+    for (auto _ : state) {
+        if (!cached) {
+            state.PauseTiming();
+            files.drop_cache();
+            state.ResumeTiming();
+        }
+        std::vector<std::future<HgtTile>> reads;
+        for (const std::string& p : files.paths)
+            reads.push_back(std::async(std::launch::async, [&p, &area] { return read_hgt_file(p, area); }));
+        TileSet tiles;
+        for (auto& r : reads) tiles.add(r.get());
+        h = compute_horizon(tiles, lat, lon, settings);
+        benchmark::DoNotOptimize(h);
+    }
+    if (h.kind != HorizonKind::terrain || h.arc_seconds != 1) state.SkipWithError("not a full 1-arc-second horizon");
+}
+BENCHMARK(BM_HorizonFourFineTiles)
+    ->ArgNames({"cached", "coarser_far"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
+
 // A cheap stand-in for the sun's position: a declination on a cosine of the year and a day of
 // exactly 24 hours, with the spherical triangle solved at every call.
 class CheapSun : public SunTrack {
@@ -141,6 +188,48 @@ void BM_DirectSunYear(benchmark::State& state)
     state.counters["looks"] = static_cast<double>(sun.looks) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DirectSunYear)->Unit(benchmark::kMillisecond);
+
+// What the coarser steps far out cost against every post, on the four fine tiles at points around
+// their corner (within 1.5 km to 25 km of it, valleys and slopes of the Ossola heights): the largest
+// difference in a direction's altitude, and in a year's first and last direct sun under the stand-in
+// sun (seconds). Timed: one coarse horizon.
+void BM_CoarserFarCost(benchmark::State& state)
+{
+    const bench::FineTiles& files = bench::fine_tiles();
+    if (files.paths.size() != 4) {
+        state.SkipWithError("no folder for the tiles");
+        return;
+    }
+    TileSet tiles;
+    for (const std::string& p : files.paths) tiles.add(read_hgt_file(p));
+    HorizonSettings coarse = HorizonSettings::runtime(), every = coarse;
+    every.coarser_far = false;
+    double worst_altitude = 0, worst_first = 0, worst_last = 0;
+    const CheapSun sun;
+    const DirectSunOptions options = DirectSunOptions::at_latitude(kLatitude);
+    for (const double dlat : {-0.2, -0.05, 0.013, 0.1, 0.22})
+        for (const double dlon : {-0.25, -0.02, 0.031, 0.15, 0.3}) {
+            const double lat = 46.0 + dlat, lon = 8.0 + dlon;
+            const Horizon a = compute_horizon(tiles, lat, lon, coarse), b = compute_horizon(tiles, lat, lon, every);
+            for (std::size_t k = 0; k < a.altitude_deg.size(); ++k) {
+                worst_altitude = std::max(worst_altitude, std::fabs(double(a.altitude_deg[k]) - b.altitude_deg[k]));
+            }
+            const auto ia = direct_sun_intervals(a, sun, 0, 366 * 86400.0, options);
+            const auto ib = direct_sun_intervals(b, sun, 0, 366 * 86400.0, options);
+            for (int day = 0; day < 366; ++day) {
+                const DirectSunDay da = direct_sun_day(ia, day * 86400.0, (day + 1) * 86400.0);
+                const DirectSunDay db = direct_sun_day(ib, day * 86400.0, (day + 1) * 86400.0);
+                if (da.intervals == 0 || db.intervals == 0) continue;
+                worst_first = std::max(worst_first, std::fabs(da.first_s - db.first_s));
+                worst_last = std::max(worst_last, std::fabs(da.last_s - db.last_s));
+            }
+        }
+    for (auto _ : state) benchmark::DoNotOptimize(compute_horizon(tiles, 46.013, 8.031, coarse));
+    state.counters["worst_altitude_deg"] = worst_altitude;
+    state.counters["worst_first_s"] = worst_first;
+    state.counters["worst_last_s"] = worst_last;
+}
+BENCHMARK(BM_CoarserFarCost)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

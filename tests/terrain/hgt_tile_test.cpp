@@ -2,6 +2,7 @@
 #include "terrain/hgt_tile.h"
 
 #include "core/failure.h"
+#include "gzip_bytes.h"
 #include "terrain_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,7 @@ using testing::kSide;
 using testing::make_tile;
 using testing::tile_bytes;
 
-// The bytes compressed as gzip writes them.
-std::string gzipped(const std::string& bytes)
-{
-    z_stream z{};
-    if (deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
+using testing::gzipped;
 
 TEST(HgtTileName, CornerFromTheName)
 {
@@ -257,6 +244,8 @@ TEST(HgtTileArea, APartHoldsThePostsOfTheWhole)
             for (int c = part.first_column(); c <= part.last_column(); ++c) {
                 voids += height(r, c) == kHgtVoid;
                 ASSERT_EQ(part.post(r, c), whole.post(r, c)) << r << " " << c;
+                // Which posts were filled in, as the horizon tells its uncertain ridges by.
+                ASSERT_EQ(part.filled(r, c), height(r, c) == kHgtVoid) << r << " " << c;
             }
         EXPECT_EQ(part.filled_voids(), voids);
         // Only what it needs is read, unless a hole leads further.

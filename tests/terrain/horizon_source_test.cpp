@@ -6,6 +6,7 @@
 #include "terrain/source/horizon_source.h"
 #include "catalogue/qt_resources.h"
 #include "data/loader.h"
+#include "gzip_bytes.h"
 #include "terrain_fixture.h"
 
 #include <QCoreApplication>
@@ -284,7 +285,7 @@ private slots:
         // Its tile ends 6.4 km south of it: the southern directions are short.
         QCOMPARE(valley->horizon->kind, HorizonKind::partial);
         QVERIFY(!valley->horizon->complete(180));
-        QVERIFY2(valley->source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) – orizzonte "
+        QVERIFY2(valley->source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno SRTM, 90 m – orizzonte "
                                                              "parziale: i dati arrivano a meno di 40 km verso ")),
                  qPrintable(valley->source));
         QVERIFY(!QFileInfo::exists(folder));  // not needed for it
@@ -326,27 +327,27 @@ private slots:
         QCOMPARE(h.ground_m, 100.0);
         // The ridge's near edge, worked out on the sphere: altitude of a crest 1000 m above the
         // ground at distance d along the azimuth, less the Earth's drop d^2 (1 - k) / 2R.
-        // A sector's altitude is the highest of its four rays (at 1/8 and 3/8 of a degree either side
-        // of its centre): off south, the one nearest south.
+        // A quarter degree a direction, one ray each, at the direction itself.
+        QCOMPARE(h.directions(), 1440);
+        QCOMPARE(h.arc_seconds, 3);
         const double d_south = (f.place.lat - (42.0 - kRidgeFirstRow / 1200.0)) * testing::kMetresPerDegree;
-        for (const auto& [azimuth, off_south] : {std::pair{180, 0.125}, {135, 44.625}, {225, 44.625}}) {
-            const double d = d_south / std::cos(off_south * std::numbers::pi / 180.0);
+        for (const double azimuth : {180.0, 135.0, 225.0, 200.25}) {
+            const double d = d_south / std::cos((azimuth - 180.0) * std::numbers::pi / 180.0);
             const double rise = 1100.0 - 101.6 - d * d * (1 - 0.13) / (2 * kEarthRadiusM);
             const double expected = std::atan(rise / d) * 180.0 / std::numbers::pi;
-            QVERIFY2(std::fabs(h.altitude_deg[static_cast<std::size_t>(azimuth)] - expected) < 0.02,
-                     qPrintable(QStringLiteral("azimuth %1: %2, want %3")
-                                    .arg(azimuth)
-                                    .arg(h.altitude_deg[static_cast<std::size_t>(azimuth)])
-                                    .arg(expected)));
+            QVERIFY2(
+                std::fabs(h.altitude_at(azimuth) - expected) < 0.02,
+                qPrintable(
+                    QStringLiteral("azimuth %1: %2, want %3").arg(azimuth).arg(h.altitude_at(azimuth)).arg(expected)));
         }
         // The refused neighbour to the north leaves those rays at the tile's edge, 12 km away.
         QCOMPARE(h.kind, HorizonKind::partial);
         QVERIFY(std::fabs(h.reach_m[0] - (42.0 - f.place.lat) * testing::kMetresPerDegree) < 5.0);
-        QVERIFY(h.complete(180));
-        QVERIFY2(
-            answer.source.startsWith(QString::fromUtf8("orizzonte dal modello del terreno (SRTM) dai file dell'utente "
-                                                       "– orizzonte parziale: i dati arrivano a meno di 40 km verso ")),
-            qPrintable(answer.source));
+        QVERIFY(h.complete(720));  // south
+        QVERIFY2(answer.source.startsWith(
+                     QString::fromUtf8("orizzonte dal modello del terreno SRTM, 90 m, dai file dell'utente "
+                                       "– orizzonte parziale: i dati arrivano a meno di 40 km verso ")),
+                 qPrintable(answer.source));
     }
 
     // The answer kept for the session, and the tile read once for the communes around.
@@ -454,7 +455,7 @@ private slots:
         HorizonSource source(resources, options);
         QSignalSpy ready(&source, &HorizonSource::horizon_ready);
         // 2.2 km south of the tile's north edge: a ray reaches 2.2 km / cos(azimuth), less than 5 km
-        // within 63.6° of north; a sector counts its ray nearest north (3/8° off its centre).
+        // within 63.6° of north, from 296.5° to 63.5° a quarter degree a direction, named whole.
         QVERIFY(!source.request(100000, 41.98, 12.5));
         QVERIFY(ready.wait(10000));
         const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
@@ -463,7 +464,7 @@ private slots:
         QCOMPARE(
             answer.source,
             QString::fromUtf8("orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: i file "
-                              "dell'utente arrivano a meno di 5 km verso 297°–63° (2,2–4,8 km), e per un orizzonte "
+                              "dell'utente arrivano a meno di 5 km verso 296°–64° (2,2–4,9 km), e per un orizzonte "
                               "servono almeno 5 km in ogni direzione"));
     }
 
@@ -549,6 +550,7 @@ private slots:
         QtResources resources;
         HorizonSourceOptions options;
         options.folder = dir.path();
+        options.settings = HorizonSettings{};  // the embedded horizons' own
         HorizonSource source(resources, options);
         QSignalSpy ready(&source, &HorizonSource::horizon_ready);
         const int borgo = catalogue().row(QStringLiteral("BORGOMEZZAVALLE (VB)"));
@@ -597,6 +599,106 @@ private slots:
         QVERIFY(answer.horizon);
         QCOMPARE(answer.horizon->ground_m, 500.0);
         QVERIFY2(answer.source.contains(QStringLiteral("dai file dell'utente")), qPrintable(answer.source));
+    }
+
+    // Of two files of one square, the user's two or the user's and the program's, the finer
+    // counts whatever their names' order, case or compression; of two alike, the user's first by
+    // name. The source line says which resolution the horizon came from.
+    void the_finer_tile_counts()
+    {
+        // Flat tiles of one height per kind, so that the ground tells which was used.
+        struct File {
+            const char* name;
+            int side;
+            bool program;  // among the program's own tiles (compressed, as it carries them)
+        };
+        const auto height_of = [](int side) { return side == 3601 ? 300 : 100; };
+        struct Case {
+            const char* why;
+            std::vector<File> files;
+            int ground;
+            HorizonOrigin origin;
+            const char* words;     // how the source line begins
+            const char* left_out;  // the file named as left out, "" for none
+        };
+        const Case cases[] = {
+            {"a compressed tile in the user's folder",
+             {{"N41E012.hgt.gz", 1201, false}},
+             100,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 90 m, dai file dell'utente",
+             ""},
+            {"1 arc-second compressed over 3 plain",
+             {{"N41E012.hgt", 1201, false}, {"n41e012.hgt.gz", 3601, false}},
+             300,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 30 m, dai file dell'utente",
+             "N41E012.hgt"},
+            {"1 arc-second plain over 3 compressed, first by name",
+             {{"N41E012.HGT", 3601, false}, {"N41E012.hgt.gz", 1201, false}},
+             300,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 30 m, dai file dell'utente",
+             "N41E012.hgt.gz"},
+            {"two alike: the first by name",
+             {{"N41E012.hgt", 1201, false}, {"N41E012.hgt.gz", 1201, false}},
+             100,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 90 m, dai file dell'utente",
+             "N41E012.hgt.gz"},
+            {"the user's finer tile over the program's",
+             {{"N41E012.hgt", 3601, false}, {"N41E012.hgt.gz", 1201, true}},
+             300,
+             HorizonOrigin::user_tiles,
+             "orizzonte dal modello del terreno SRTM, 30 m, dai file dell'utente",
+             ""},
+            {"the program's finer tile over the user's",
+             {{"N41E012.hgt", 1201, false}, {"N41E012.hgt.gz", 3601, true}},
+             300,
+             HorizonOrigin::program_tiles,
+             "orizzonte dal modello del terreno SRTM, 30 m \u2013",
+             ""},
+        };
+        std::map<int, std::string> plain;
+        for (const int side : {1201, 3601})
+            plain[side] = testing::tile_bytes([&](int, int) { return height_of(side); }, side);
+        const std::map<int, std::string> compressed = {{1201, testing::gzipped(plain[1201])},
+                                                       {3601, testing::gzipped(plain[3601])}};
+        for (const Case& c : cases) {
+            QTemporaryDir user, program;
+            QVERIFY(user.isValid() && program.isValid());
+            for (const File& f : c.files) {
+                const QString name = QString::fromLatin1(f.name);
+                write_file((f.program ? program : user).filePath(name),
+                           name.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive) ? compressed.at(f.side)
+                                                                                     : plain.at(f.side));
+            }
+            QtResources resources;
+            HorizonSourceOptions options;
+            options.folder = user.path();
+            options.program_tiles = program.path();
+            HorizonSource source(resources, options);
+            QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+            QSignalSpy refused(&source, &HorizonSource::files_refused);
+            QVERIFY2(!source.request(100000, 41.89, 12.51), c.why);
+            QVERIFY2(ready.wait(20000), c.why);
+            const HorizonAnswer answer = ready.at(0).at(1).value<HorizonAnswer>();
+            QVERIFY2(answer.horizon, c.why);
+            QCOMPARE(answer.origin, c.origin);
+            QCOMPARE(answer.horizon->ground_m, static_cast<double>(c.ground));
+            QVERIFY2(answer.source.startsWith(QString::fromUtf8(c.words)), qPrintable(answer.source));
+            QStringList messages;
+            for (const QList<QVariant>& r : refused) messages += r.at(0).toStringList();
+            if (*c.left_out) {
+                QCOMPARE(messages.size(), 1);
+                QVERIFY2(
+                    messages.front().startsWith(
+                        QStringLiteral("Il file \"%1\" è la stessa tessera di ").arg(QString::fromLatin1(c.left_out))),
+                    qPrintable(messages.front()));
+            } else {
+                QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+            }
+        }
     }
 };
 

@@ -189,6 +189,59 @@ TEST(Horizon, TilesOutOfReachChangeNothing)
     EXPECT_EQ(a.reach_m, b.reach_m);
 }
 
+// A slope rising north to a plateau at 2100 m whose edge, row 530 (70 posts, 6.5 km north), is
+// the horizon all along; a hole of voids on the edge straight north (columns 590 to 610), which
+// the tile fills in from the plateau around it. There the horizon's highest ground is no measure,
+// and the horizon says so in those directions only, not where the edge was measured. A hole in
+// the plain south changes nothing: the highest ground there is not on it.
+TEST(Horizon, HighestGroundOnFilledVoidsIsUncertain)
+{
+    const auto ground = [](int r, int) { return r > 552 ? 0 : std::min(2100, 1000 + (552 - r) * 50); };
+    TileSet tiles;
+    tiles.add(make_tile("N46E008.hgt", [&](int r, int c) {
+        if ((r >= 528 && r <= 533 && c >= 590 && c <= 610) || (r >= 700 && r <= 705 && c >= 598 && c <= 602))
+            return static_cast<int>(kHgtVoid);
+        return ground(r, c);
+    }));
+    const HorizonSettings quarter = HorizonSettings::runtime();
+    const Horizon h = compute_horizon(tiles, kLatitude, kLongitude, quarter);
+    ASSERT_EQ(h.uncertain.size(), 1440u);
+    EXPECT_EQ(h.arc_seconds, 3);
+    // The hole spans 10 posts either side of north, 10 x 63.8 m across 6.5 km: within 5.6 degrees.
+    for (const double azimuth : {0.0, 4.0, 356.0})
+        EXPECT_TRUE(h.uncertain[static_cast<std::size_t>(azimuth * 4)]) << azimuth;
+    for (const double azimuth : {8.0, 30.0, 330.0, 90.0, 180.0, 270.0})
+        EXPECT_FALSE(h.uncertain[static_cast<std::size_t>(azimuth * 4)]) << azimuth;
+
+    TileSet measured;
+    measured.add(make_tile("N46E008.hgt", ground));
+    EXPECT_TRUE(compute_horizon(measured, kLatitude, kLongitude, quarter).uncertain.empty());
+}
+
+// On a tile of 1 arc-second the steps grow far out, never near: a ridge one post thick 3 km off
+// is seen at its full height as with every post, and on the runtime's quarter-degree directions
+// the horizon is that of the same ridge worked out on the sphere.
+TEST(Horizon, OneArcSecondNearGroundInFull)
+{
+    constexpr int kFine = 3601, kRidgeRow = 1800 - 97;  // 97 posts of 1/3600 degree: 2996 m
+    TileSet tiles;
+    tiles.add(HgtTile::from_bytes("N46E008.hgt",
+                                  testing::tile_bytes([](int r, int) { return r == kRidgeRow ? 1000 : 0; }, kFine)));
+    HorizonSettings every_post = HorizonSettings::runtime();
+    every_post.coarser_far = false;
+    const Horizon coarse = compute_horizon(tiles, kLatitude, kLongitude, HorizonSettings::runtime());
+    const Horizon full = compute_horizon(tiles, kLatitude, kLongitude, every_post);
+    EXPECT_EQ(coarse.arc_seconds, 1);
+    const double d = 97.0 / 3600.0 * testing::kMetresPerDegree;
+    for (const double azimuth : {0.0, 20.0, 340.25}) {
+        SCOPED_TRACE(azimuth);
+        const double along = d / std::cos(azimuth * std::numbers::pi / 180);
+        const double expected = std::atan((998.4 - along * along * 0.87 / 12742000) / along) * 180 / std::numbers::pi;
+        EXPECT_NEAR(coarse.altitude_at(azimuth), expected, 0.002);
+        EXPECT_EQ(coarse.altitude_at(azimuth), full.altitude_at(azimuth));
+    }
+}
+
 TEST(Horizon, AltitudeBetweenSectorCentresIsLinearAndWraps)
 {
     Horizon h;
