@@ -63,10 +63,10 @@ std::string ascending_column(const MoonDay& d) { return ascending_text(d); }
 
 }  // namespace
 
-std::vector<MoonDay> moon_table(const DatiPaese& place, int year, const ClockOffsets* clock)
+std::vector<MoonDay> moon_table(const DatiPaese& place, int year, const ClockOffsets* clock, const Horizon* horizon)
 {
     const ClockBasis basis = clock ? place_clock_basis(*clock, place) : standard_time_basis();
-    return moon_year({place.lat, place.long_}, year, basis);
+    return moon_year({place.lat, place.long_}, year, basis, horizon);
 }
 
 const char* moon_phase_name(MoonPhase phase)
@@ -107,6 +107,24 @@ const std::vector<MoonColumn>& moon_columns()
     return columns;
 }
 
+namespace {
+
+std::string comes_out_text(const MoonDay& d) { return optional_time(d.comes_out, kDash); }
+std::string goes_behind_text(const MoonDay& d) { return optional_time(d.goes_behind, kDash); }
+
+}  // namespace
+
+std::vector<MoonColumn> moon_columns_of(const std::vector<MoonDay>& days)
+{
+    std::vector<MoonColumn> columns = moon_columns();
+    if (!days.empty() && days.front().over_mountains_known) {
+        columns.push_back({"Sorge sopra i monti", true, "Sorge sopra i monti", "Sopra i", "monti", comes_out_text});
+        columns.push_back(
+            {"Tramonta dietro i monti", true, "Tramonta dietro i monti", "Dietro i", "monti", goes_behind_text});
+    }
+    return columns;
+}
+
 std::string moon_header(const MoonColumn& column, const std::string& basis)
 {
     std::string text = column.header;
@@ -122,6 +140,12 @@ std::string moon_csv(const std::vector<MoonDay>& days, const AlmanacHeading& hea
                        "Tramonta la luna" + basis, "Luna illuminata (%)", "Fase lunare" + basis,
                        "Ascendente/discendente", "Altezza alla culminazione (gradi)", "Azimut al sorgere (gradi)",
                        "Azimut al tramonto (gradi)", "Età della luna (giorni)", "Distanza dalla Terra (km)"});
+    const bool over = !days.empty() && days.front().over_mountains_known;
+    if (over) {
+        // After the existing columns: the header line's end gets them.
+        out.resize(out.size() - 2);
+        out += ";" + csv_record({"Sorge sopra i monti" + basis, "Tramonta dietro i monti" + basis});
+    }
     for (std::size_t i = 0; i < days.size(); ++i) {
         const MoonDay& d = days[i];
         out += csv_record({iso(d.date), kWeekdays[weekday(d.date)], optional_time(d.rise, ""),
@@ -129,6 +153,10 @@ std::string moon_csv(const std::vector<MoonDay>& days, const AlmanacHeading& hea
                            phase_text(d), ascending_text(d), d.transit ? decimal(d.transit_altitude, 1) : "",
                            d.rise ? decimal(d.rise_azimuth, 1) : "", d.set ? decimal(d.set_azimuth, 1) : "",
                            decimal(d.age_days, 1), std::to_string(static_cast<long>(std::lround(d.distance_km)))});
+        if (over) {
+            out.resize(out.size() - 2);
+            out += ";" + csv_record({optional_time(d.comes_out, ""), optional_time(d.goes_behind, "")});
+        }
     }
     return out;
 }
@@ -143,14 +171,15 @@ std::string moon_plain(const std::vector<MoonDay>& days, const AlmanacHeading& h
     if (!note.empty()) out += note + "\n";
     out += "\n";
     std::vector<std::string> top, bottom;
-    for (const MoonColumn& c : moon_columns()) {
+    const std::vector<MoonColumn> columns = moon_columns_of(days);
+    for (const MoonColumn& c : columns) {
         top.push_back(c.text_top);
         bottom.push_back(c.text_bottom);
     }
     std::vector<std::vector<std::string>> rows;
     for (const MoonDay& d : days) {
         std::vector<std::string>& row = rows.emplace_back();
-        for (const MoonColumn& c : moon_columns()) row.push_back(c.text(d));
+        for (const MoonColumn& c : columns) row.push_back(c.text(d));
     }
     return out + aligned_columns(top, bottom, rows);
 }

@@ -13,7 +13,9 @@ namespace solmira {
 
 // The Moon's days of year at place, in standard time or, with clock, in the time the clocks
 // showed (each place's mean time before Italy had one).
-std::vector<MoonDay> moon_table(const DatiPaese& place, int year, const ClockOffsets* clock = nullptr);
+// Over a horizon with altitudes, with the moments the Moon stands above the mountains.
+std::vector<MoonDay> moon_table(const DatiPaese& place, int year, const ClockOffsets* clock = nullptr,
+                                const Horizon* horizon = nullptr);
 
 // "Luna nuova", "Primo quarto", "Luna piena", "Ultimo quarto"
 const char* moon_phase_name(MoonPhase phase);
@@ -34,6 +36,8 @@ struct MoonColumn {
     std::string (*text)(const MoonDay&);  // "–" for an event that does not happen that day
 };
 const std::vector<MoonColumn>& moon_columns();
+// The same, and for days made over a horizon the first and last moment above the mountains.
+std::vector<MoonColumn> moon_columns_of(const std::vector<MoonDay>& days);
 // "Sorge la luna (ora solare UTC+1)", "Luna illuminata (%)"
 std::string moon_header(const MoonColumn& column, const std::string& basis);
 

@@ -365,7 +365,6 @@ int run(ResourceSource& resources)
             return usage_error("opzione sconosciuta " + program_text(a));
         }
     }
-    if (moon && with_horizon) return usage_error("--orizzonte non vale per la luna");
     if (with_sun && !ics) return usage_error("--sole vale solo con --ics");
     if (ics && (csv || moon || with_horizon || clock_time))
         return usage_error("--ics scrive un calendario a se': non si unisce a --csv, --luna, --orizzonte, --orologio");
@@ -495,7 +494,8 @@ int run(ResourceSource& resources)
         return write_out(calendar_file(nights, {name, *year, with_sun ? &sun : nullptr}));
     }
     if (moon) {
-        const std::vector<MoonDay> nights = moon_table(place, *year, clock ? &*clock : nullptr);
+        const std::vector<MoonDay> nights =
+            moon_table(place, *year, clock ? &*clock : nullptr, horizon ? &*horizon : nullptr);
         return write_out(csv ? moon_csv(nights, heading) : moon_plain(nights, heading));
     }
     const std::vector<AlmanacDay> days =

@@ -437,14 +437,19 @@ std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBa
         const MoonTrack track(span, observer);
         const std::vector<SunInterval> intervals = direct_sun_intervals(
             *horizon, track, starts.front(), starts.back(), DirectSunOptions::at_latitude(observer.latitude));
-        for (int i = 0; i < count; ++i) {
-            MoonDay& day = days[std::size_t(i)];
-            const DirectSunDay over = direct_sun_day(intervals, starts[std::size_t(i)], starts[std::size_t(i) + 1]);
-            day.over_mountains_known = true;
-            day.over_mountains_intervals = over.intervals;
-            if (over.intervals > 0) {
-                day.first_over_mountains = hours_in(i, over.first_s / 86400.0 + kUnixEpochJd);
-                day.last_over_mountains = hours_in(i, over.last_s / 86400.0 + kUnixEpochJd);
+        for (MoonDay& day : days) day.over_mountains_known = true;
+        // An interval's ends inside the span are the Moon coming out and going behind; those at
+        // the span's own ends are only where the search began and stopped.
+        for (const SunInterval& in : intervals) {
+            if (in.start_s > starts.front()) {
+                const int d = day_of(in.start_s / 86400.0 + kUnixEpochJd);
+                if (d >= 0 && d < count && !days[std::size_t(d)].comes_out)
+                    days[std::size_t(d)].comes_out = hours_in(d, in.start_s / 86400.0 + kUnixEpochJd);
+            }
+            if (in.end_s < starts.back()) {
+                const int d = day_of(in.end_s / 86400.0 + kUnixEpochJd);
+                if (d >= 0 && d < count)
+                    days[std::size_t(d)].goes_behind = hours_in(d, in.end_s / 86400.0 + kUnixEpochJd);
             }
         }
     }

@@ -129,11 +129,10 @@ struct MoonDay {
     double age_days = 0;                       // at 21:00, since the last new moon
     double distance_km = 0;                    // at 21:00, geocentric
     bool ascending = false;                    // the declination rising over the day
-    // Over a horizon: from the first to the last moment the centre stands above the mountains in
-    // its direction, the clock's readings; intervals 0: not that day.
+    // Over a horizon: the first moment of the day the centre comes out above the mountains in its
+    // direction and the last it goes behind them, the clock's readings; none that day.
     bool over_mountains_known = false;
-    int over_mountains_intervals = 0;
-    double first_over_mountains = 0, last_over_mountains = 0;
+    std::optional<double> comes_out, goes_behind;
     std::optional<MoonPhaseTime> phase;  // a principal phase during the day
     double phase_hours = 0;              // its time, the clock's reading
 };

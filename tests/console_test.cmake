@@ -293,7 +293,10 @@ expect_lines(0 "Data<sc>Giorno della settimana<sc>Sorge la luna \\(ora solare UT
   "2026-01-03<sc>sabato<sc>16:46<sc><sc>07:58<sc>100<sc>Luna piena 11:03<sc>discendente<sc>.*")
 set(ARGS --luna roma 2026)
 expect_lines(0 "sab 03/01  16:46  –        07:58     100 calante    Luna piena 11:03 .*")
-expect(2 "solmira-tabella: --orizzonte non vale per la luna (solmira-tabella --help per l'uso)" --luna --orizzonte roma 2026)
+# Over Borgomezzavalle's horizon the Moon's first and last moment above the mountains follow; its
+# columns are checked against an independent ephemeris in moon_test.
+set(ARGS --luna --orizzonte --csv borgomezzavalle 2026)
+expect_lines(0 "Data<sc>.*<sc>Sorge sopra i monti \\(ora solare UTC\\+1\\)<sc>Tramonta dietro i monti \\(ora solare UTC\\+1\\)")
 expect(0 "Viganella (Borgomezzavalle, VB), anno 2026" viganella 2026)
 expect(0 "<BOM>\"Viganella (Borgomezzavalle, VB), latitudine 46,0517 N, longitudine 8,1937 E\"" --csv viganella 2026)
 expect(0 "Breuil-Cervinia (Valtournenche, AO), anno 2026" cervinia 2026)

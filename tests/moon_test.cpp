@@ -198,7 +198,8 @@ namespace {
 using namespace solmira;
 
 // Borgomezzavalle's stored horizon and the minutes an independent ephemeris sees the Moon's centre
-// above it (tests/data/borgomezzavalle_moon.csv), January and February 2026, standard time.
+// above it (tests/data/borgomezzavalle_moon.csv), January and February 2026, standard time: the
+// first minute it comes out above the mountains and the last before it goes behind them.
 TEST(Moon, OverTheMountainsAsAnIndependentEphemerisSeesIt)
 {
     const std::vector<MoonDay> days =
@@ -211,21 +212,21 @@ TEST(Moon, OverTheMountainsAsAnIndependentEphemerisSeesIt)
         const MoonDay& d = days.at(std::size_t((month == 1 ? 0 : 31) + day - 1));
         ASSERT_TRUE(d.over_mountains_known);
         SCOPED_TRACE(r[0]);
-        if (std::stoi(r[1]) == 0) {
-            EXPECT_EQ(d.over_mountains_intervals, 0);
-            ++without;
-            continue;
+        for (const auto& [ours, theirs] : {std::pair{d.comes_out, r.at(2)}, std::pair{d.goes_behind, r.at(3)}}) {
+            ASSERT_EQ(ours.has_value(), !theirs.empty());
+            if (theirs.empty()) {
+                ++without;
+                continue;
+            }
+            // The reference's whole minutes: the crossing within the minute before or after.
+            worst = std::max(worst, std::abs(*ours * 60.0 - std::stod(theirs)));
+            EXPECT_NEAR(*ours * 60.0, std::stod(theirs), 2.0);
+            ++compared;
         }
-        ASSERT_GT(d.over_mountains_intervals, 0);
-        // The reference counts whole minutes from their start: a crossing up to a minute before.
-        const double first = d.first_over_mountains * 60.0, last = d.last_over_mountains * 60.0;
-        worst = std::max({worst, std::abs(first - std::stod(r[2])), std::abs(last - std::stod(r[3]))});
-        EXPECT_NEAR(first, std::stod(r[2]), 2.0);
-        EXPECT_NEAR(last, std::stod(r[3]), 2.0);
-        ++compared;
     }
-    EXPECT_EQ(compared + without, 59);
-    std::printf("over the mountains: %d days compared, %d without, worst %.2f min\n", compared, without, worst);
+    EXPECT_GT(compared, 80);
+    std::printf("over the mountains: %d moments compared, %d days without one, worst %.2f min\n", compared, without,
+                worst);
 }
 
 }  // namespace

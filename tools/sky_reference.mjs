@@ -372,20 +372,25 @@ function moonDirect(horizonCsv) {
   const lat = 46.05828, lon = 8.21661;
   const observer = new Astronomy.Observer(lat, lon, 0);
   const out = [`# Borgomezzavalle (${lat} N, ${lon} E): the Moon by astronomy-engine ${version}, topocentric,`,
-               '# apparent; minutes of each UTC+1 day above borgomezzavalle_horizon.csv, first and last from 00:00 UTC+1.',
-               'date,minutes,first_minute,last_minute'];
+               '# apparent; minutes of each UTC+1 day above borgomezzavalle_horizon.csv; the first minute it is',
+               '# above after being behind the mountains and the last minute it is above before going behind',
+               '# them, from 00:00 UTC+1 (empty: not that day).',
+               'date,minutes,comes_out_minute,goes_behind_minute'];
   for (let t = Date.UTC(2026, 0, 1); t <= Date.UTC(2026, 1, 28); t += 86400e3) {
     const startMs = t - ZONE_HOURS * 3600e3;
-    let minutes = 0, first = '', last = '';
-    for (let m = 0; m < 1440; ++m) {
+    const above = (m) => {
       const time = Astronomy.MakeTime(new Date(startMs + m * 60e3));
       const equ = Astronomy.Equator(Astronomy.Body.Moon, time, observer, true, true);
       const p = Astronomy.Horizon(time, observer, equ.ra, equ.dec, 'normal');
-      if (p.altitude > altitudeAt(p.azimuth)) {
-        ++minutes;
-        if (first === '') first = m;
-        last = m;
-      }
+      return p.altitude > altitudeAt(p.azimuth);
+    };
+    let minutes = 0, first = '', last = '', before = above(-1);
+    for (let m = 0; m < 1440; ++m) {
+      const now = above(m);
+      if (now) ++minutes;
+      if (now && !before && first === '') first = m;
+      if (!now && before) last = m - 1;
+      before = now;
     }
     out.push([new Date(t).toISOString().slice(0, 10), minutes, first, last].join(','));
   }

@@ -18,18 +18,19 @@ void MoonModel::set_days(std::vector<MoonDay> days, bool clock_time)
     beginResetModel();
     days_ = std::move(days);
     clock_time_ = clock_time;
+    columns_ = moon_columns_of(days_);
     cells_.clear();
     cells_.reserve(days_.size());
     for (const MoonDay& d : days_) {
         QStringList& row = cells_.emplace_back();
-        for (const MoonColumn& c : moon_columns()) row.append(qt_text(c.text(d)));
+        for (const MoonColumn& c : columns_) row.append(qt_text(c.text(d)));
     }
     endResetModel();
 }
 
 QString MoonModel::column_header(int column) const
 {
-    const auto& columns = moon_columns();
+    const auto& columns = columns_;
     if (column < 0 || static_cast<std::size_t>(column) >= columns.size()) return {};
     return qt_text(moon_header(columns[static_cast<std::size_t>(column)], almanac_basis(clock_time_)));
 }
@@ -47,7 +48,7 @@ int MoonModel::rowCount(const QModelIndex& parent) const
 
 int MoonModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(moon_columns().size());
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
 QVariant MoonModel::data(const QModelIndex& index, int role) const
@@ -67,7 +68,7 @@ QVariant MoonModel::data(const QModelIndex& index, int role) const
 
 QVariant MoonModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    const auto& columns = moon_columns();
+    const auto& columns = columns_;
     if (orientation != Qt::Horizontal || section < 0 || static_cast<std::size_t>(section) >= columns.size()) return {};
     const MoonColumn& c = columns[static_cast<std::size_t>(section)];
     // On screen a long name takes its last word to a second line, to keep its column narrow; a

@@ -2,6 +2,7 @@
 #pragma once
 // The Moon's year as a Qt table model: one row a day, the columns of the Moon's aligned text.
 
+#include "almanac/moon_text.h"
 #include "sky/moon.h"
 
 #include <QAbstractTableModel>
@@ -31,7 +32,8 @@ public:
 private:
     std::vector<MoonDay> days_;
     bool clock_time_ = false;
-    std::vector<QStringList> cells_;  // made once: the view asks for each cell many times over
+    std::vector<MoonColumn> columns_ = moon_columns();  // the days' own: over a horizon, two more
+    std::vector<QStringList> cells_;                    // made once: the view asks for each cell many times over
 };
 
 }  // namespace solmira

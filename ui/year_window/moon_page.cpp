@@ -75,9 +75,11 @@ MoonPage::MoonPage(QWidget* parent) : QWidget(parent)
     setTabOrder(export_, with_sun_);
 }
 
-void MoonPage::set_year(const DatiPaese& place, int year, const ClockOffsets* clock, const QString& caption)
+void MoonPage::set_year(const DatiPaese& place, int year, const ClockOffsets* clock, const QString& caption,
+                        const Horizon* horizon)
 {
     place_ = place;
+    horizon_ = horizon ? std::optional<Horizon>(*horizon) : std::nullopt;
     year_ = year;
     clock_ = clock;
     caption_ = caption;
@@ -113,7 +115,7 @@ void MoonPage::refresh()
     // The same days stay selected whatever the basis.
     std::set<int> selected;
     for (const QModelIndex& i : table_->selectionModel()->selectedRows()) selected.insert(i.row());
-    model_->set_days(moon_table(place_, year_, clock_), clock_ != nullptr);
+    model_->set_days(moon_table(place_, year_, clock_, horizon_ ? &*horizon_ : nullptr), clock_ != nullptr);
     month_->set_days(model_->days(), caption_);
     QItemSelection keep;
     for (const int r : selected)

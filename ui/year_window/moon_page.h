@@ -9,10 +9,12 @@
 #include "engine/calendar.h"
 #include "engine/clock_offsets.h"
 #include "sky/moon.h"
+#include "terrain/horizon.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -32,7 +34,9 @@ public:
 
     // The year at place, in standard time or, with clock, in the clocks' time; caption names the
     // place and the basis on the month's page ("Roma (RM), ora solare (UTC+1)").
-    void set_year(const DatiPaese& place, int year, const ClockOffsets* clock, const QString& caption);
+    // horizon: the place's, for the moments the Moon is above the mountains; nullptr for none.
+    void set_year(const DatiPaese& place, int year, const ClockOffsets* clock, const QString& caption,
+                  const Horizon* horizon = nullptr);
     // The day chosen in the window: its row in the table, its month on the page.
     void set_day(const CalendarDate& date);
 
@@ -68,6 +72,7 @@ private:
     DatiPaese place_{};
     int year_ = 0;
     const ClockOffsets* clock_ = nullptr;
+    std::optional<Horizon> horizon_;
     QString caption_;
     CalendarDate day_{};
     bool stale_ = true;

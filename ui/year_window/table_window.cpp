@@ -419,7 +419,8 @@ void TableWindow::rebuild()
     moon_->set_year(point_, date_.year, clock_time ? &*clock_ : nullptr,
                     (province_.isEmpty() ? commune_ : QStringLiteral("%1 (%2)").arg(commune_, province_)) +
                         QStringLiteral(", ") +
-                        (clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)")));
+                        (clock_time ? QStringLiteral("ora dell'orologio") : QStringLiteral("ora solare (UTC+1)")),
+                    horizon_ ? &*horizon_ : nullptr);
 
     QItemSelection keep;
     const int last_column = model_->columnCount() - 1;
