@@ -77,7 +77,7 @@ std::string almanac_screen_header(const AlmanacColumn& column, const std::string
 inline constexpr char kNextDayMark[] = " (+1)";
 std::string next_day_legend();
 
-// What names the table above its columns: the caller knows the commune's names.
+// What names the table above its columns: the caller knows the comune's names.
 struct AlmanacHeading {
     std::string commune;                // full official name
     std::string province;               // its province's code, "RM"
@@ -113,7 +113,7 @@ std::string kilometres_text(double metres);
 // somewhere says where it is uncertain; none or nullptr "orizzonte piatto: nessun dato del
 // terreno per questo comune".
 std::string horizon_source_text(const Horizon* horizon, bool from_user_files = false);
-// What a heading says when the data cover the commune but reach less than least_m in some
+// What a heading says when the data cover the comune but reach less than least_m in some
 // directions, too little for a horizon: a flat one, which directions fall short and how far
 // they reach.
 std::string horizon_too_short_text(const Horizon& horizon, double least_m, bool from_user_files = false);
@@ -128,7 +128,7 @@ std::vector<std::string> almanac_columns(const std::string& basis, bool clock_ch
 std::vector<std::string> almanac_fields(const AlmanacDay& day, bool clock_changes = false, bool direct_sun = false);
 
 // Four heading lines, each one quoted field (a spreadsheet shows them as text), empty when it has
-// nothing to say: commune and coordinates; year and basis, with clock_time_note(); the year's
+// nothing to say: comune and coordinates; year and basis, with clock_time_note(); the year's
 // notices (year_accuracy_notice(), calendar_notice()); the horizon's source. Then the header on
 // the fifth line and the days. Numbers have a decimal comma, as the Italian spreadsheets that read
 // ';' between fields expect; a time cell holds a time or nothing, the change whole seconds.

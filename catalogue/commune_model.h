@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The commune list's entries as a model: one byte buffer of catalogue text and where each entry
+// The comune list's entries as a model: one byte buffer of catalogue text and where each entry
 // ends, instead of a string object per entry.
 
 #include <QAbstractListModel>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Finding communes by what the user types: the list entries, the full names (the entries are cut
+// Finding comuni by what the user types: the list entries, the full names (the entries are cut
 // at 21 characters) and the other official names of bilingual comuni ("Bozen"); after the comuni,
 // the localities that lie in them (frazioni, former comuni, other names of the comuni's own
 // points: "Viganella", "Seppiana"). Case, accents, apostrophes and blanks do not matter for

@@ -273,7 +273,7 @@ private:
     CommuneModel& model_;
 };
 
-// Fetches the tiles the commune's horizon reaches into the user's folder, a line each on standard
+// Fetches the tiles the comune's horizon reaches into the user's folder, a line each on standard
 // error.
 int fetch_terrain(const DatiPaese& place)
 {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the window's calculation needs of the window, as a plain C++ interface: the commune
+// What the window's calculation needs of the window, as a plain C++ interface: the comune
 // list's selection and message boxes. The Qt window implements it; tests use a fake that records
 // what was asked.
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// carica_dati: fills the day table and the commune table from the three embedded texts and hands
-// the communes' names, in order, to a sink (the window's list). It catches nothing; failures go
+// carica_dati: fills the day table and the comune table from the three embedded texts and hands
+// the comuni's names, in order, to a sink (the window's list). It catches nothing; failures go
 // to the caller.
 
 #include "data/module1.h"
@@ -21,7 +21,7 @@ public:
     virtual std::string_view fetch(std::string_view name, std::string_view type) = 0;
 };
 
-// Where the catalogue's entries go, in the catalogue's order: the commune list, or whatever
+// Where the catalogue's entries go, in the catalogue's order: the comune list, or whatever
 // stands in for it.
 class EntrySink {
 public:

@@ -21,7 +21,7 @@ struct Locality {
     int record = 0;    // the comune's record in the catalogue (1 the first; its list row + 1)
     std::string name;  // as written, UTF-8
     LocalityKind kind = LocalityKind::place;
-    double latitude = 0, longitude = 0;  // degrees north and east; 0 for a commune point
+    double latitude = 0, longitude = 0;  // degrees north and east; 0 for a comune point
     std::optional<int> height;           // metres above the sea, when known
 
     // Whether it has a point of its own; else its point is the comune's.

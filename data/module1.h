@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The two tables: the days of a common year and the communes. Each user of the engine owns one
+// The two tables: the days of a common year and the comuni. Each user of the engine owns one
 // Module1 (the window, the console tool, a test); carica_dati fills it once and it is only read
 // afterwards. Slot 0 of each is never used.
 

@@ -26,11 +26,11 @@ struct SolarDay {
     bool polar() const { return path != SunPath::RisesAndSets; }
 };
 
-// The computation itself, from the commune's record, the day's record and the zone meridian;
+// The computation itself, from the comune's record, the day's record and the zone meridian;
 // it asks nothing of a window. Failures (a floating-point fault) go to the caller.
 SolarDay solar_day(const DatiPaese& place, const DatiGiorno& day, float zone_meridian);
 
-// The sums for the commune of list entry `entry` (slot entry + 1 of tab_paesi) on slot day_number
+// The sums for the comune of list entry `entry` (slot entry + 1 of tab_paesi) on slot day_number
 // of tab_giorni. A slot outside a table, or entry + 1 beyond 16 bits, is a failure.
 SolarDay solar_day_of(const Module1& module, std::int16_t entry, std::int16_t day_number, float zone_meridian);
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The web map address of a commune, built from the caption of lbl_localita.
+// The web map address of a comune, built from the caption of lbl_localita.
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@ namespace solmira {
 // caption shorter than four characters raises a Failure.
 std::string map_commune_text(std::string_view caption);
 
-// Base address + path + query with the commune text as its strLocation value: inserted as it
+// Base address + path + query with the comune text as its strLocation value: inserted as it
 // is (no trimming), except that '&', '#', '%' and '+' are percent-encoded so that the query
 // keeps its structure whatever the text holds.
 std::string map_address(std::string_view base_address, std::string_view commune_text);

@@ -89,7 +89,7 @@ struct SkyScene {
     // The land's outline, the altitude (degrees) of the skyline at each whole degree of azimuth
     // from 0 to 359; empty: a flat horizon at 0.
     std::vector<double> horizon_profile;
-    std::string caption;  // a heading for the picture (the commune), set by the caller
+    std::string caption;  // a heading for the picture (the comune), set by the caller
 };
 
 // Paths are sampled every 5 minutes while the centre's apparent altitude is above this one, each

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The horizons of many communes in one compact resource, written by the generator and read by
+// The horizons of many comuni in one compact resource, written by the generator and read by
 // the program.
 //
 // All integers big-endian. Header: "SOLH", version (1 byte, 1), directions (2 bytes), full
-// distance in units of 100 m (2 bytes), number of records (2 bytes). Each record: the commune's
+// distance in units of 100 m (2 bytes), number of records (2 bytes). Each record: the comune's
 // catalogue record number (2 bytes, 1-based), the ground's height in whole metres (2 bytes,
 // signed), the altitudes as codes, a byte 1 for a partial horizon or 0 for a full one, and for a
 // partial one the reach of every direction as codes.
@@ -24,7 +24,7 @@
 namespace solmira {
 
 struct StoredHorizon {
-    int record = 0;  // the commune's catalogue record number, 1-based
+    int record = 0;  // the comune's catalogue record number, 1-based
     Horizon horizon;
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Calcola and Mappa on the real window, and finding a commune by typing.
+// Calcola and Mappa on the real window, and finding a comune by typing.
 
 #include "window_harness.h"
 
@@ -349,7 +349,7 @@ private slots:
         h.start();
         h.choose(QStringLiteral("ROMA (RM)"));
         h.calculate();
-        h.label("lbl_localita")->setText(QStringLiteral("ABC"));  // too short to name a commune
+        h.label("lbl_localita")->setText(QStringLiteral("ABC"));  // too short to name a comune
         QVERIFY(press_map(h).isEmpty());
         QCOMPARE(h.messages.size(), size_t(1));
         QCOMPARE(h.messages[0].prompt, QStringLiteral("  Accesso aslla rete Internet  Disattivo"));

@@ -79,7 +79,7 @@ TEST(MapAddress, EveryCatalogueEntryGoesInUnchanged)
         const std::string entry(trim_blanks(records[k].substr(0, records[k].find(','))));
         const std::string commune = map_commune_text(entry);
         const std::string address = map_address("https://map.example", commune);
-        // Between the key and the next one stands the commune text, byte for byte.
+        // Between the key and the next one stands the comune text, byte for byte.
         const std::size_t from = address.find("&strLocation=") + 13;
         const std::size_t to = address.find("&strCP=");
         ASSERT_EQ(address.substr(from, to - from), commune) << entry;

@@ -102,7 +102,7 @@ private slots:
             QCOMPARE(h.label(t)->text(), QStringLiteral("00:00"));
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(h.messages.empty());
-        // Start-up's date calculates straight away once a commune is chosen.
+        // Start-up's date calculates straight away once a comune is chosen.
         h.choose(QStringLiteral("ROMA (RM)"));
         h.calculate();
         QVERIFY(h.messages.empty());

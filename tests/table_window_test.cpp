@@ -231,7 +231,7 @@ QStringList moon_row(const solmira::MoonPage* page, const solmira::CalendarDate&
     return row < 0 ? QStringList() : page->model()->row_texts(row);
 }
 
-// The commune at entry as the window's list has it, from the embedded catalogue.
+// The comune at entry as the window's list has it, from the embedded catalogue.
 solmira::DatiPaese place_of(WindowHarness& h, const QString& entry)
 {
     struct NoList : solmira::EntrySink {
@@ -536,7 +536,7 @@ private slots:
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        // The commune, the year, no notice and the horizon above the header, then a line a day.
+        // The comune, the year, no notice and the horizon above the header, then a line a day.
         QVERIFY(
             bytes.startsWith("\xEF\xBB\xBF"
                              "\"Roma (RM), latitudine 41,8919 N"));
@@ -921,7 +921,7 @@ private slots:
         QCOMPARE(QTime::fromString(moon_row(moon, {2026, 7, 15}).value(3), QStringLiteral("hh:mm")),
                  standard.addSecs(3600));
 
-        // Another year and commune, calculated in the main window.
+        // Another year and comune, calculated in the main window.
         h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("10"), QStringLiteral("08"),
                         QStringLiteral("2024"));
         QVERIFY(open_table(h) == t);

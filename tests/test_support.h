@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shapes the GoogleTest programs repeat: a step that must fail with a given number, the
-// window's calculation for one commune and one day, a level horizon and Borgomezzavalle's stored
+// window's calculation for one comune and one day, a level horizon and Borgomezzavalle's stored
 // one.
 
 #include "core/failure.h"

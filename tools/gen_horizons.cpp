@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Computes the horizon of every commune of the catalogue that the given elevation tiles cover and
+// Computes the horizon of every comune of the catalogue that the given elevation tiles cover and
 // writes them into one resource.
 //   gen_horizons CATALOGUE TILE_FOLDER OUTPUT [--report | --accuracy YEAR]
-// The .hgt files of the folder, plain or compressed with gzip (.hgt.gz), are read as the communes need them: the communes are worked by the
+// The .hgt files of the folder, plain or compressed with gzip (.hgt.gz), are read as the comuni need them: the comuni are worked by the
 // degree square they lie in, and only the tiles within a horizon's reach of those are held (nine
 // at most), so that all of Italy needs no more memory than a corner of it. --report lists each
-// commune on standard error, with how much of its horizon lies within a few km of it. --accuracy
-// compares, over the year, each commune's first and last direct sun over its horizon as stored
+// comune on standard error, with how much of its horizon lies within a few km of it. --accuracy
+// compares, over the year, each comune's first and last direct sun over its horizon as stored
 // (degree sectors, altitudes rounded to the store's step) with those over the horizon the program
 // computes from the same tiles as it runs (quarter-degree directions, unrounded), and over the
 // degree sectors unrounded: what the directions cost and what the rounding does.
 //
-// The minimum reach of 5 km: over the 12,215 directions of today's 87 communes that reach the full
+// The minimum reach of 5 km: over the 12,215 directions of today's 87 comuni that reach the full
 // 40 km, the horizon seen within 5 km is already within 0.25 degrees (the stored rounding's
 // double) of the full one in 79 % of them and within 1 degree in 83 % (2 km: 51 % and 60 %; 10 km:
 // 90 % and 94 %). In a valley the nearby ridges decide; what lies farther only ever raises the
 // horizon, which a partial horizon says. Asking for 10 km would drop Borgomezzavalle (its tile
-// ends 6.4 km south) and 19 of the other 59 communes kept today.
+// ends 6.4 km south) and 19 of the other 59 comuni kept today.
 
 #include "data/reading.h"
 #include "engine/calendar.h"
@@ -104,7 +104,7 @@ std::vector<TileFile> list_tiles(const std::string& folder)
     return out;
 }
 
-// The tiles held, by file: those the communes at work need are kept, the others dropped.
+// The tiles held, by file: those the comuni at work need are kept, the others dropped.
 class HeldTiles {
 public:
     explicit HeldTiles(const std::vector<TileFile>& files) : files_(files), held_(files.size()) {}
@@ -165,7 +165,7 @@ void report_near_share(const TileSet& tiles, const Commune& c, const Horizon& fu
     }
 }
 
-// The largest differences in a day's first and last direct sun between two horizons of a commune
+// The largest differences in a day's first and last direct sun between two horizons of a comune
 // over a year, and the days one has direct sun and the other none.
 struct SunDifference {
     double first_s = 0, last_s = 0;
@@ -247,7 +247,7 @@ int main(int argc, char** argv)
         const auto started = std::chrono::steady_clock::now();
         const std::vector<Commune> communes = read_catalogue(read_all(argv[1]));
         const std::vector<TileFile> files = list_tiles(argv[2]);
-        // The communes by the degree square they lie in, squares in order.
+        // The comuni by the degree square they lie in, squares in order.
         std::map<std::pair<int, int>, std::vector<std::size_t>> squares;
         for (std::size_t i = 0; i < communes.size(); ++i) {
             const Commune& c = communes[i];
@@ -260,7 +260,7 @@ int main(int argc, char** argv)
         HeldTiles held(files);
         // A few threads at most: the check in the suite runs beside the other tests.
         const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-        std::vector<std::pair<std::size_t, StoredHorizon>> worked;  // by the commune's place in the catalogue
+        std::vector<std::pair<std::size_t, StoredHorizon>> worked;  // by the comune's place in the catalogue
         std::vector<double> near_share;
         int partial = 0, full = 0, refused = 0;
         for (const auto& [square, members] : squares) {
@@ -268,7 +268,7 @@ int main(int argc, char** argv)
             for (const std::size_t i : members)
                 areas.push_back(horizon_area(communes[i].latitude, communes[i].longitude));
             const TileSet tiles = held.for_areas(areas);
-            // The communes of the square side by side, each horizon whole in one thread: the
+            // The comuni of the square side by side, each horizon whole in one thread: the
             // same horizons as one after another, in a fraction of the time.
             std::vector<std::optional<Horizon>> horizons(members.size());
             std::atomic<std::size_t> next{0};
@@ -317,7 +317,7 @@ int main(int argc, char** argv)
                 worked.push_back({i, {c.record, std::move(h)}});
             }
         }
-        // In the catalogue's order, as the communes were once worked one after another.
+        // In the catalogue's order, as the comuni were once worked one after another.
         std::sort(worked.begin(), worked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<StoredHorizon> stored;
         for (auto& w : worked) stored.push_back(std::move(w.second));

@@ -13,7 +13,7 @@
 // map around Viganella, Borgomezzavalle's localities marked, from the tiles of the folder, at the
 // screen's scale (QT_SCALE_FACTOR=2 for 200 %). The sixth draws the Moon's January 2026 for Roma,
 // and the year's window of 3 January 2026 with its "Luna" tab shown.
-// Run with QT_QPA_PLATFORM=offscreen. The date and commune are fixed so the picture is stable.
+// Run with QT_QPA_PLATFORM=offscreen. The date and comune are fixed so the picture is stable.
 
 #include "almanac/year_pictures.h"
 #include "almanac/year_table.h"

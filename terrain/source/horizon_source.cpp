@@ -23,8 +23,8 @@ namespace {
 
 constexpr qint64 kSmallTileBytes = 1201LL * 1201 * 2;
 constexpr qint64 kLargeTileBytes = 3601LL * 3601 * 2;
-// Tiles the worker keeps between communes: a commune needs at most six (two rows of three at
-// Italy's latitudes), and neighbouring communes mostly the same ones.
+// Tiles the worker keeps between comuni: a comune needs at most six (two rows of three at
+// Italy's latitudes), and neighbouring comuni mostly the same ones.
 constexpr std::size_t kMostHeldTiles = 9;
 
 QString stamp_of(const QFileInfo& file)
@@ -57,8 +57,8 @@ QString not_a_file(const QFileInfo& entry)
         .arg(entry.fileName());
 }
 
-// Around the area a commune's horizon needs, the part of a tile read takes this much more, so
-// that the communes nearby find it read already.
+// Around the area a comune's horizon needs, the part of a tile read takes this much more, so
+// that the comuni nearby find it read already.
 constexpr double kHeldMarginDeg = 0.15;
 // A tile of 1 arc-second has nine times the bytes a degree: a narrower margin, so that reading it
 // from the disk stays within a horizon's time.
@@ -151,7 +151,7 @@ struct HorizonSource::Held {
 HorizonSource::HorizonSource(ResourceSource& embedded, HorizonSourceOptions options, QObject* parent)
     : QObject(parent), resources_(embedded), options_(std::move(options)), held_(std::make_shared<Held>())
 {
-    // One worker: the communes asked for are computed in turn, and the tiles read are shared.
+    // One worker: the comuni asked for are computed in turn, and the tiles read are shared.
     pool_.setMaxThreadCount(1);
 }
 
@@ -167,7 +167,7 @@ const std::map<int, Horizon>& HorizonSource::embedded_horizons()
     if (!embedded_) {
         embedded_.emplace();
         try {
-            // Read in place and decoded once, on the first commune asked for.
+            // Read in place and decoded once, on the first comune asked for.
             for (StoredHorizon& s : decode_horizons(resources_.fetch("orizzonti", "stringa"))) {
                 // Made from the program's own tiles, of 3 arc-seconds.
                 s.horizon.arc_seconds = 3;
@@ -352,7 +352,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                 held->stamps.clear();
                 held->areas.clear();
             }
-            // Only the part of a tile the horizon looks at is read, with room for the communes
+            // Only the part of a tile the horizon looks at is read, with room for the comuni
             // around; a part held that falls short is read again, grown to both. The tiles are
             // read side by side, each in a thread of its own.
             struct Job {
@@ -415,7 +415,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                 answer.source = QString::fromStdString(horizon_too_short_text(h, settings.min_covered_m, users));
             }
         } catch (...) {
-            // Whatever went wrong, the commune keeps a flat horizon and the program goes on.
+            // Whatever went wrong, the comune keeps a flat horizon and the program goes on.
             answer = flat;
         }
         QMetaObject::invokeMethod(

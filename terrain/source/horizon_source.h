@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Where a commune's horizon comes from: the horizons embedded in the program, else one computed
+// Where a comune's horizon comes from: the horizons embedded in the program, else one computed
 // from the elevation tiles at hand, the user's own and those the program carries (in a worker
 // thread, kept for the session), else none, and the line that tells the user which.
 
@@ -71,7 +71,7 @@ public:
     explicit HorizonSource(ResourceSource& embedded, HorizonSourceOptions options = {}, QObject* parent = nullptr);
     ~HorizonSource() override;
 
-    // The horizon of the commune of list row row (catalogue record row + 1) at the point.
+    // The horizon of the comune of list row row (catalogue record row + 1) at the point.
     // Answered at once when it is embedded, already known or flat; else it is computed in a
     // worker thread, nullopt is returned and horizon_ready follows.
     std::optional<HorizonAnswer> request(int row, double latitude, double longitude);

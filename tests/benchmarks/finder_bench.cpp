@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Time to find the matching communes for one key stroke, on the full list.
+// Time to find the matching comuni for one key stroke, on the full list.
 
 #include "catalogue/commune_model.h"
 #include "catalogue/commune_search.h"

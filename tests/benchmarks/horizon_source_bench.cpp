@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of a horizon from the user's own tiles and from those the program carries, from the
-// request to the answer in the caller's thread: with the tiles already read (another commune of
+// request to the answer in the caller's thread: with the tiles already read (another comune of
 // the same area), and with the tiles read first (inflated, for the program's).
 
 #include "catalogue/qt_resources.h"
@@ -35,7 +35,7 @@ struct Folder {
     }
 };
 
-// Rows no commune has, so that every request is computed, not recalled.
+// Rows no comune has, so that every request is computed, not recalled.
 int next_row()
 {
     static int row = 100000;

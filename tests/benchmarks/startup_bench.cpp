@@ -4,7 +4,7 @@
 //   bare     - an empty Qt window of the same size;
 //   floor    - the "content floor": a window that shows the same background, pictures, labels and
 //              fonts (those of the fields, the list and the buttons on labels of their own),
-//              decoded and drawn the same way, with no data, no controls and no commune list;
+//              decoded and drawn the same way, with no data, no controls and no comune list;
 //   controls - the content floor with the real kinds of control in place of those labels: three
 //              line edits, the editable list with its view and the three buttons, all empty.
 // The clock runs from spawning the process to its ready state, not to its exit: the window shown

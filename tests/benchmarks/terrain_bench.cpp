@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Timings of the terrain: reading a tile or the part of it a horizon needs, a commune's horizon,
+// Timings of the terrain: reading a tile or the part of it a horizon needs, a comune's horizon,
 // a year of direct sun over it.
 
 #include "terrain/direct_sun.h"
@@ -47,7 +47,7 @@ void BM_ReadGzipTilePart(benchmark::State& state)
 }
 BENCHMARK(BM_ReadGzipTilePart)->Unit(benchmark::kMillisecond);
 
-// The part of the tile a horizon of the commune needs, its holes of voids followed past it.
+// The part of the tile a horizon of the comune needs, its holes of voids followed past it.
 void BM_ReadTilePart(benchmark::State& state)
 {
     const TileArea area = horizon_area(kLatitude, kLongitude);
@@ -74,7 +74,7 @@ void BM_ReadLargeTile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLargeTile)->Unit(benchmark::kMillisecond);
 
-// The commune on the shipped tile: its rays end where the tile does, 6.4 km south.
+// The comune on the shipped tile: its rays end where the tile does, 6.4 km south.
 void BM_HorizonOnTheTile(benchmark::State& state)
 {
     TileSet tiles;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where a commune's horizon comes from: the embedded horizons, the user's own tiles (read and
+// Where a comune's horizon comes from: the embedded horizons, the user's own tiles (read and
 // computed off the caller's thread, each refused file named once), or none; and the line that
 // tells the user which.
 
@@ -88,7 +88,7 @@ std::map<int, float> joined(std::map<int, float> a, const std::map<int, float>& 
 }
 
 // Roma's tile: flat ground at 100 m with a ridge of 1100 m along rows 184 to 190, about 5 km
-// south of the commune, the whole width of the tile.
+// south of the comune, the whole width of the tile.
 constexpr int kRidgeFirstRow = 184;
 std::string ridge_tile()
 {
@@ -350,14 +350,14 @@ private slots:
                  qPrintable(answer.source));
     }
 
-    // The answer kept for the session, and the tile read once for the communes around.
+    // The answer kept for the session, and the tile read once for the comuni around.
     void answer_kept_tile_read_once()
     {
         BadFolder f;
         const HorizonAnswer answer = f.first_answer();
         QCOMPARE(f.counter.of(QStringLiteral("N41E012.hgt")), 1);
 
-        // The same commune again: the answer kept, nothing read or named again.
+        // The same comune again: the answer kept, nothing read or named again.
         const std::optional<HorizonAnswer> again = f.source.request(f.roma, f.place.lat, f.place.long_);
         QVERIFY(again);
         QCOMPARE(again->source, answer.source);
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(ready.at(0).at(1).value<HorizonAnswer>().origin, HorizonOrigin::user_tiles);
     }
 
-    // A commune on the user's tile but too near its edge, with nothing beyond: flat, and why.
+    // A comune on the user's tile but too near its edge, with nothing beyond: flat, and why.
     void too_little_around_is_flat()
     {
         QTemporaryDir dir;
@@ -468,8 +468,8 @@ private slots:
                               "servono almeno 5 km in ogni direzione"));
     }
 
-    // A failure in the worker that no file's reading accounts for: the commune gets a flat
-    // horizon, no file is blamed, and the next commune is computed as ever.
+    // A failure in the worker that no file's reading accounts for: the comune gets a flat
+    // horizon, no file is blamed, and the next comune is computed as ever.
     void failed_computation_is_flat()
     {
         QTemporaryDir dir;

@@ -14,7 +14,7 @@ Horizon sample_horizon(HorizonKind kind)
 {
     Horizon h;
     h.kind = kind;
-    h.ground_m = -3.4;  // below sea level, as a few polder communes
+    h.ground_m = -3.4;  // below sea level, as a few polder comuni
     h.max_distance_m = 40000;
     for (int i = 0; i < 360; ++i) {
         // Smooth hills, a cliff at 100 (a change beyond 4 bits), the ends of the stored range.

@@ -61,7 +61,7 @@ public:
     void cmd_mappa_Click();
     // The credits box, from F1 or the context menu of the window's background.
     void show_about();
-    // The year's table of the commune and year of the last successful calculation.
+    // The year's table of the comune and year of the last successful calculation.
     void cmd_tabella_Click();
 
     const Module1& module() const { return *module_; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Finding a commune by typing: matching entries offered in a popup as the user types into the
+// Finding a comune by typing: matching entries offered in a popup as the user types into the
 // list's edit area, then the localities that lie in the comuni; case, accents, apostrophes and
 // blanks do not matter.
 
@@ -27,7 +27,7 @@ class CommuneSearch;
 class LocalityFinder : public QObject {
     Q_OBJECT
 public:
-    // A Qt child of the list, which shows the entries of communes; search finds them.
+    // A Qt child of the list, which shows the entries of comuni; search finds them.
     LocalityFinder(QComboBox* list, const CommuneModel* communes, CommuneSearch* search);
 
     // The rows offered for text, in the order offered.

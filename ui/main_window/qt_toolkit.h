@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's commune list and message boxes as the engine's calculation and the loader see
+// The window's comune list and message boxes as the engine's calculation and the loader see
 // them.
 
 #include "core/toolkit.h"
@@ -17,7 +17,7 @@ class CommuneSearch;
 
 class QtToolkit : public Toolkit, public EntrySink {
 public:
-    // The list shows the entries of communes; search tells which one a typed name names.
+    // The list shows the entries of comuni; search tells which one a typed name names.
     QtToolkit(QComboBox* list, CommuneModel* communes, CommuneSearch* search, QWidget* window,
               MessagePresenter presenter);
 

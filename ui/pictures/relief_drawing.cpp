@@ -110,7 +110,7 @@ void draw_marks(QPainter& p, const QRectF& area, const Relief& relief, const std
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(0.9 * unit))));
     QFont bold = f;
     bold.setBold(true);
-    // The commune's label first, then the localities' where they find room: labels never overlap.
+    // The comune's label first, then the localities' where they find room: labels never overlap.
     std::vector<const ReliefMark*> order;
     for (const ReliefMark& m : marks) order.push_back(&m);
     std::stable_partition(order.begin(), order.end(), [](const ReliefMark* m) { return m->commune; });

@@ -19,14 +19,14 @@ class QPainter;
 
 namespace solmira {
 
-// A place marked on the map: the commune's point stands out from its localities'.
+// A place marked on the map: the comune's point stands out from its localities'.
 struct ReliefMark {
     QString name;
     double latitude = 0, longitude = 0;
     bool commune = false;
 };
 
-// The marks of a commune: its own point, named, then those of its localities that have a point of
+// The marks of a comune: its own point, named, then those of its localities that have a point of
 // their own (record as in the localities' text).
 std::vector<ReliefMark> commune_marks(const QString& name, double latitude, double longitude, int record,
                                       const std::vector<Locality>& localities);

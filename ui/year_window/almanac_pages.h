@@ -41,7 +41,7 @@ struct AlmanacPageLayout {
 };
 
 // Lays the model's days out for device's page (its size, margins and resolution as they are),
-// under heading (two lines: the commune, then the basis), in the family of base. Texts are
+// under heading (two lines: the comune, then the basis), in the family of base. Texts are
 // measured on device: headings wrap at their blanks, and the type shrinks where the page is too
 // narrow for it.
 AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,

@@ -76,7 +76,7 @@ public:
     bool write_ics(const QString& path);
     // The picture shown, as PNG.
     bool write_png(const QString& path);
-    // The horizon of the commune shown, for its direct sun and the path's skyline; nullptr: flat.
+    // The horizon of the comune shown, for its direct sun and the path's skyline; nullptr: flat.
     void set_horizon(const Horizon* horizon);
     // Paints the pages for printer's page as it is set; false (and a message) on failure.
     bool print_to(QPrinter& printer);

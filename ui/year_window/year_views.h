@@ -28,8 +28,8 @@ public:
     // table becomes the first tab's page.
     YearViews(QTableView* table, QWidget* parent);
 
-    // The year the table shows: its days in the basis given, for the commune at observer, named
-    // in the pictures as commune ("Roma (RM)") with the basis in words ("ora solare (UTC+1)").
+    // The year the table shows: its days in the basis given, for the comune at observer, named
+    // in the pictures as comune ("Roma (RM)") with the basis in words ("ora solare (UTC+1)").
     // The chosen day stays if the year has it, else the year's first.
     void set_year(std::vector<AlmanacDay> days, const Observer& observer, ClockBasis basis, const QString& commune,
                   const QString& basis_words);
