@@ -34,7 +34,8 @@ std::string optional_time(const std::optional<double>& hours, const char* none)
 std::string phase_text(const MoonDay& d)
 {
     if (!d.phase) return {};
-    return std::string(moon_phase_name(d.phase->phase)) + " " + moon_time_text(d.phase_hours);
+    return std::string(moon_phase_name(d.phase->phase)) + " " + moon_time_text(d.phase_hours) +
+           (d.supermoon ? " (superluna)" : "");
 }
 
 std::string percent(double fraction) { return std::to_string(static_cast<int>(std::lround(fraction * 100.0))); }

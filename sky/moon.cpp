@@ -454,13 +454,21 @@ std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBa
         }
     }
     const std::vector<MoonPhaseTime> phases = span.phases();
+    int nearest_full = -1;
+    double nearest_km = 0;
     for (const MoonPhaseTime& p : phases) {
         const int d = day_of(p.jd_ut);
         if (d >= 0 && d < count) {
             days[std::size_t(d)].phase = p;
             days[std::size_t(d)].phase_hours = hours_in(d, p.jd_ut);
+            const double km = span.place(p.jd_ut).distance_km;
+            if (p.phase == MoonPhase::full_moon && (nearest_full < 0 || km < nearest_km)) {
+                nearest_full = d;
+                nearest_km = km;
+            }
         }
     }
+    if (nearest_full >= 0) days[std::size_t(nearest_full)].supermoon = true;
     // The new moon before the span, for the age of its first days: back from its start by the
     // elongation at the Moon's mean rate, then a few secant steps on the sums themselves.
     const double previous_new_moon = [&] {

@@ -135,6 +135,7 @@ struct MoonDay {
     std::optional<double> comes_out, goes_behind;
     std::optional<MoonPhaseTime> phase;  // a principal phase during the day
     double phase_hours = 0;              // its time, the clock's reading
+    bool supermoon = false;              // the year's nearest full moon, the one called "superluna"
 };
 
 // The days of year at the observer, each from 0:00 to 24:00 of the clock basis; over a horizon

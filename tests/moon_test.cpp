@@ -176,6 +176,15 @@ TEST(Moon, EveryDayHoldsOnlyItsOwnEvents)
         EXPECT_GE(without_set, 10);
         EXPECT_GE(transits, 350);
         EXPECT_EQ(phases, 50);  // as many as the reference finds in 2026
+        // The year's nearest full moon (astronomy-engine: 24 December 2026, 356,729 km).
+        int supermoons = 0;
+        for (const MoonDay& d : days)
+            if (d.supermoon) {
+                ++supermoons;
+                EXPECT_EQ(d.date, (CalendarDate{2026, 12, 24}));
+                EXPECT_EQ(d.phase->phase, MoonPhase::full_moon);
+            }
+        EXPECT_EQ(supermoons, 1);
     }
 }
 
