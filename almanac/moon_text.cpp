@@ -137,27 +137,45 @@ std::string moon_csv(const std::vector<MoonDay>& days, const AlmanacHeading& hea
 {
     std::string out = csv_heading_text(heading);
     const std::string basis = " (" + almanac_basis(heading.clock_time) + ")";
-    out += csv_record({"Data", "Giorno della settimana", "Sorge la luna" + basis, "Culmina la luna" + basis,
-                       "Tramonta la luna" + basis, "Luna illuminata (%)", "Fase lunare" + basis,
-                       "Ascendente/discendente", "Altezza alla culminazione (gradi)", "Azimut al sorgere (gradi)",
-                       "Azimut al tramonto (gradi)", "Età della luna (giorni)", "Distanza dalla Terra (km)"});
+    // Over a horizon, the moments above the mountains after the other columns.
     const bool over = !days.empty() && days.front().over_mountains_known;
+    std::vector<std::string> fields = {"Data",
+                                       "Giorno della settimana",
+                                       "Sorge la luna" + basis,
+                                       "Culmina la luna" + basis,
+                                       "Tramonta la luna" + basis,
+                                       "Luna illuminata (%)",
+                                       "Fase lunare" + basis,
+                                       "Ascendente/discendente",
+                                       "Altezza alla culminazione (gradi)",
+                                       "Azimut al sorgere (gradi)",
+                                       "Azimut al tramonto (gradi)",
+                                       "Età della luna (giorni)",
+                                       "Distanza dalla Terra (km)"};
     if (over) {
-        // After the existing columns: the header line's end gets them.
-        out.resize(out.size() - 2);
-        out += ";" + csv_record({"Sorge sopra i monti" + basis, "Tramonta dietro i monti" + basis});
+        fields.push_back("Sorge sopra i monti" + basis);
+        fields.push_back("Tramonta dietro i monti" + basis);
     }
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        const MoonDay& d = days[i];
-        out += csv_record({iso(d.date), kWeekdays[weekday(d.date)], optional_time(d.rise, ""),
-                           optional_time(d.transit, ""), optional_time(d.set, ""), percent(d.illuminated),
-                           phase_text(d), ascending_text(d), d.transit ? decimal(d.transit_altitude, 1) : "",
-                           d.rise ? decimal(d.rise_azimuth, 1) : "", d.set ? decimal(d.set_azimuth, 1) : "",
-                           decimal(d.age_days, 1), std::to_string(static_cast<long>(std::lround(d.distance_km)))});
+    out += csv_record(fields);
+    for (const MoonDay& d : days) {
+        fields = {iso(d.date),
+                  kWeekdays[weekday(d.date)],
+                  optional_time(d.rise, ""),
+                  optional_time(d.transit, ""),
+                  optional_time(d.set, ""),
+                  percent(d.illuminated),
+                  phase_text(d),
+                  ascending_text(d),
+                  d.transit ? decimal(d.transit_altitude, 1) : "",
+                  d.rise ? decimal(d.rise_azimuth, 1) : "",
+                  d.set ? decimal(d.set_azimuth, 1) : "",
+                  decimal(d.age_days, 1),
+                  std::to_string(static_cast<long>(std::lround(d.distance_km)))};
         if (over) {
-            out.resize(out.size() - 2);
-            out += ";" + csv_record({optional_time(d.comes_out, ""), optional_time(d.goes_behind, "")});
+            fields.push_back(optional_time(d.comes_out, ""));
+            fields.push_back(optional_time(d.goes_behind, ""));
         }
+        out += csv_record(fields);
     }
     return out;
 }
