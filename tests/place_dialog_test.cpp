@@ -5,6 +5,7 @@
 // for the place chosen.
 
 #include "ui/year_window/place_dialog.h"
+#include "ui/main_window/locality_finder.h"
 #include "ui/year_window/table_window.h"
 #include "window_harness.h"
 
@@ -158,6 +159,31 @@ private slots:
         QTest::mouseClick(luogo, Qt::LeftButton);
         QVERIFY(SavedPlaces().places().isEmpty());
         table->close();
+    }
+
+    void my_places_are_offered_by_the_search()
+    {
+        QCOMPARE(SavedPlaces().save(QStringLiteral("Baita alta"), 46.0517, 8.1937), QString());
+        WindowHarness h;
+        h.start();
+        auto* finder = h.window->findChild<LocalityFinder*>();
+        QVERIFY(finder);
+        // After the comuni and the localities, by any word of its name.
+        const QStringList offered = finder->offer_texts(QStringLiteral("alta"));
+        const QString mine = QString::fromUtf8("BORGOMEZZAVALLE (VB) \u2013 Baita alta (i miei luoghi)");
+        QVERIFY2(offered.contains(mine), qPrintable(offered.join(QLatin1Char('|'))));
+        QCOMPARE(offered.last(), mine);
+        finder->choose_offer(static_cast<int>(offered.indexOf(mine)));
+        QCOMPARE(h.list()->currentText(), QStringLiteral("BORGOMEZZAVALLE (VB)"));
+        h.set_date(QStringLiteral("21"), QStringLiteral("12"), QStringLiteral("2025"));
+        h.calculate();
+        QTest::mouseClick(h.button("cmd_tabella"), Qt::LeftButton);
+        auto* table = h.window->findChild<TableWindow*>(QStringLiteral("frm_tabella"));
+        QVERIFY(table);
+        QCOMPARE(table->place().name, std::string("Baita alta"));
+        QCOMPARE(table->place().kind, PlaceKind::saved);
+        table->close();
+        QCOMPARE(SavedPlaces().remove(QStringLiteral("Baita alta")), QString());
     }
 };
 

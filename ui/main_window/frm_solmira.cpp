@@ -104,6 +104,18 @@ frm_solmira::frm_solmira(WindowServices services)
     finder_ = new LocalityFinder(cmb_paesi, communes_, search_.get());
     finder_->set_prompt(kChoosePrompt);
     finder_->keep_clear({Cmd_calcola, cmd_mappa});
+    // I miei luoghi, read again whenever the window comes back to the front (the year's window is
+    // where they change), each in the comune of its nearest point.
+    finder_->set_saved_places([this] {
+        if (!saved_offers_) {
+            saved_offers_.emplace();
+            const PlaceMaker places(*communes_, *search_, *module_);
+            const SavedPlaces saved;
+            for (const SavedPlace& p : saved.places())
+                saved_offers_->append({p, places.nearest_row(p.latitude, p.longitude)});
+        }
+        return *saved_offers_;
+    });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &frm_solmira::show_about);
 }
@@ -136,6 +148,7 @@ void frm_solmira::changeEvent(QEvent* event)
 {
     // New system colours: the inactive ones follow the active ones again.
     if (event->type() == QEvent::ApplicationPaletteChange) use_system_colours();
+    if (event->type() == QEvent::ActivationChange) saved_offers_.reset();
     QWidget::changeEvent(event);
 }
 
@@ -175,12 +188,16 @@ void frm_solmira::show_table(bool bring_forward)
             connect(table_, &TableWindow::help_requested, this, &frm_solmira::show_about);
             table_->set_places(communes_, search_.get());
         }
-        // The comune's own point, whose times the main window shows; a locality chosen in the
-        // list for the comune calculated, its own point.
+        // The comune's own point, whose times the main window shows; a locality or a saved place
+        // chosen in the list for the comune calculated, its own point.
         const PlaceMaker places(*communes_, *search_, *module_);
         const std::optional<Locality>& locality = finder_->chosen_locality();
-        const Place place = locality && finder_->chosen_locality_row() == last_row_ ? places.locality(*locality)
-                                                                                    : places.commune(last_row_);
+        const std::optional<SavedPlace>& saved = finder_->chosen_saved();
+        Place place = places.commune(last_row_);
+        if (locality && finder_->chosen_locality_row() == last_row_)
+            place = places.locality(*locality);
+        else if (saved && finder_->chosen_saved_row() == last_row_)
+            place = places.saved(*saved);
         if (bring_forward)
             table_->show_year(place, last_date_);
         else

@@ -7,6 +7,7 @@
 #include "data/module1.h"
 #include "engine/calendar.h"
 #include "engine/solar.h"
+#include "ui/main_window/locality_finder.h"
 #include "ui/main_window/qt_toolkit.h"
 #include "ui/message_box.h"
 
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -100,9 +102,10 @@ private:
     // Qt children of cmb_paesi.
     CommuneModel* communes_ = nullptr;
     LocalityFinder* finder_ = nullptr;
-    AboutBox* about_ = nullptr;     // a Qt child, made when first asked for
-    TableWindow* table_ = nullptr;  // likewise
-    int last_row_ = -1;             // the last successful calculation's entry and date
+    std::optional<QList<LocalityFinder::SavedOffer>> saved_offers_;  // read on the first search
+    AboutBox* about_ = nullptr;                                      // a Qt child, made when first asked for
+    TableWindow* table_ = nullptr;                                   // likewise
+    int last_row_ = -1;                                              // the last successful calculation's entry and date
     CalendarDate last_date_;
     QPixmap background_;
     bool taking_focus_back_ = false;

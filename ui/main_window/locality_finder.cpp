@@ -28,6 +28,7 @@ LocalityFinder::LocalityFinder(QComboBox* list, const CommuneModel* communes, Co
     // Another comune chosen, by the list or by typing, is no longer the locality's.
     connect(list_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int row) {
         if (row != locality_row_) chosen_locality_.reset();
+        if (row != saved_row_) chosen_saved_.reset();
     });
 }
 
@@ -83,6 +84,30 @@ QStringList LocalityFinder::offer_texts(const QString& text)
             texts.append(communes_->entry(m.row) + QStringLiteral(" \u2013 ") + search_->name_text(m.row, m.name));
         else
             texts.append(communes_->entry(m.row));
+    }
+    // Then the user's own places, by any word of their name (two letters at least, as the
+    // localities).
+    offered_saved_.clear();
+    const auto folded = [](const QString& t) {
+        QString out;
+        for (const QChar c : t.normalized(QString::NormalizationForm_D))
+            if (c.isLetterOrNumber() || c.isSpace()) out += c.toCaseFolded();
+        return out.simplified();
+    };
+    const QString wanted = folded(text);
+    if (saved_places_ && wanted.size() >= 2) {
+        for (const SavedOffer& s : saved_places_()) {
+            const QStringList words = folded(s.place.name).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const bool named =
+                folded(s.place.name).startsWith(wanted) ||
+                std::any_of(words.begin(), words.end(), [&](const QString& w) { return w.startsWith(wanted); });
+            if (!named || s.row < 0 || s.row >= communes_->rowCount()) continue;
+            offered_rows_.append(s.row);
+            offered_localities_.append(-2 - static_cast<int>(offered_saved_.size()));
+            offered_saved_.append(s);
+            texts.append(communes_->entry(s.row) + QStringLiteral(" \u2013 ") + s.place.name +
+                         QStringLiteral(" (i miei luoghi)"));
+        }
     }
     return texts;
 }
@@ -145,6 +170,19 @@ void LocalityFinder::place_offers()
 void LocalityFinder::choose(int row, int locality)
 {
     if (row < 0 || row >= communes_->rowCount()) return;
+    chosen_saved_.reset();
+    saved_row_ = -1;
+    if (locality <= -2) {
+        // A saved place: its comune in the list, the place kept for the year's window.
+        const auto index = static_cast<qsizetype>(-2 - locality);
+        if (index >= offered_saved_.size()) return;
+        chosen_locality_.reset();
+        locality_row_ = -1;
+        saved_row_ = row;
+        list_->setCurrentIndex(row);
+        chosen_saved_ = offered_saved_[index].place;
+        return;
+    }
     const Locality* l = search_->locality(locality);
     chosen_locality_.reset();
     locality_row_ = l ? row : -1;

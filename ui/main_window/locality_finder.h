@@ -4,6 +4,7 @@
 // list's edit area, then the localities that lie in the comuni; case, accents, apostrophes and
 // blanks do not matter.
 
+#include "catalogue/saved_places.h"
 #include "data/localities.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -38,6 +40,17 @@ public:
     QStringList offer_texts(const QString& text);
     // Chooses the offer at index of the last offer_texts, as a click on it does.
     void choose_offer(int index);
+
+    // The user's saved places, offered after the localities by any word of their name, each with
+    // the list row of its comune (the nearest's).
+    struct SavedOffer {
+        SavedPlace place;
+        int row = -1;
+    };
+    void set_saved_places(std::function<QList<SavedOffer>()> saved) { saved_places_ = std::move(saved); }
+    // The saved place whose offer was chosen last, while the list still shows its comune.
+    const std::optional<SavedPlace>& chosen_saved() const { return chosen_saved_; }
+    int chosen_saved_row() const { return chosen_saved_ ? saved_row_ : -1; }
 
     // The locality whose offer was chosen last, while the list still shows its comune: the
     // list's times stay the comune's, the locality names the exact place asked for.
@@ -69,6 +82,10 @@ private:
     QVector<int> offered_rows_;        // the row of each offer
     QVector<int> offered_localities_;  // the locality of each offer, -1 for the comune itself
     std::optional<Locality> chosen_locality_;
+    std::function<QList<SavedOffer>()> saved_places_;
+    QList<SavedOffer> offered_saved_;  // of the last offers, those after the localities
+    std::optional<SavedPlace> chosen_saved_;
+    int saved_row_ = -1;
     int locality_row_ = -1;  // the row chosen with chosen_locality_
     QString prompt_;
     QList<QWidget*> keep_clear_;
