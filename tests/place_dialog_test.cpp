@@ -42,6 +42,16 @@ void answer_name(const QString& name)
 
 QString text_of(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
 
+// The year's window of Borgomezzavalle, 21/12/2025, as Tabella opens it.
+TableWindow* open_table(WindowHarness& h)
+{
+    h.start();
+    h.calculate_for(QStringLiteral("BORGOMEZZAVALLE (VB)"), QStringLiteral("21"), QStringLiteral("12"),
+                    QStringLiteral("2025"));
+    QTest::mouseClick(h.button("cmd_tabella"), Qt::LeftButton);
+    return h.window->findChild<TableWindow*>(QStringLiteral("frm_tabella"));
+}
+
 }  // namespace
 
 class PlaceDialogTest : public QObject {
@@ -50,11 +60,7 @@ private slots:
     void the_year_follows_the_place_chosen()
     {
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("BORGOMEZZAVALLE (VB)"), QStringLiteral("21"), QStringLiteral("12"),
-                        QStringLiteral("2025"));
-        QTest::mouseClick(h.button("cmd_tabella"), Qt::LeftButton);
-        auto* table = h.window->findChild<TableWindow*>(QStringLiteral("frm_tabella"));
+        TableWindow* table = open_table(h);
         QVERIFY(table);
         auto* luogo = table->findChild<QPushButton*>(QStringLiteral("cmd_luogo"));
         QVERIFY(luogo && luogo->isVisible());
@@ -104,11 +110,8 @@ private slots:
     void my_places_are_saved_renamed_and_removed()
     {
         WindowHarness h;
-        h.start();
-        h.calculate_for(QStringLiteral("BORGOMEZZAVALLE (VB)"), QStringLiteral("21"), QStringLiteral("12"),
-                        QStringLiteral("2025"));
-        QTest::mouseClick(h.button("cmd_tabella"), Qt::LeftButton);
-        auto* table = h.window->findChild<TableWindow*>(QStringLiteral("frm_tabella"));
+        TableWindow* table = open_table(h);
+        QVERIFY(table);
         auto* luogo = table->findChild<QPushButton*>(QStringLiteral("cmd_luogo"));
         const auto saved_rows = [](QWidget* dialog) {
             QStringList rows;
