@@ -113,12 +113,17 @@ inline void use_offscreen_unless_told()
 #endif
 }
 
-// Qt's test folders for the user's own (the user's tiles among them), one set for each test
-// program: the programs run side by side, and one's tiles or folder must not reach another.
+// Qt's test folders for the user's own (the user's tiles and settings among them), one set for
+// each test program and each screen it is run on: they run side by side (the same program on
+// several screens too), and one's settings or tiles must not reach another.
 inline void use_own_test_folders(const char* program)
 {
     QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QString::fromLatin1(program));
+    QString name = QString::fromLatin1(program);
+    for (const char* variable : {"SOLMIRA_TEST_SCREEN", "QT_SCALE_FACTOR"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            name += QLatin1Char('-') + qEnvironmentVariable(variable).replace(QLatin1Char('.'), QLatin1Char('_'));
+    QCoreApplication::setOrganizationName(name);
 }
 
 }  // namespace solmira::testing
