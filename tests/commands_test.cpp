@@ -514,6 +514,44 @@ private slots:
         QVERIFY(!finder->chosen_locality());
     }
 
+    void typed_text_chooses_what_it_names()
+    {
+        WindowHarness h;
+        h.start();
+        auto* finder = h.window->findChild<solmira::LocalityFinder*>();
+        QVERIFY(finder);
+        h.set_date(QStringLiteral("21"), QStringLiteral("12"), QStringLiteral("2025"));
+        // Typed and calculated without picking an offer, as when picked: Calcola, then Tabella.
+        const struct {
+            const char* typed;
+            const char* heading;  // how the year's heading begins
+        } cases[] = {
+            {"viganella", "Viganella (Borgomezzavalle, VB), 46,0517 N 8,1937 E"},
+            {"Viganella (VB)", "Viganella (Borgomezzavalle, VB), 46,0517 N 8,1937 E"},
+            {"borgomezzavalle", "Borgomezzavalle, provincia VB – latitudine 46,0583 N"},
+        };
+        for (const auto& c : cases) {
+            h.list()->setEditText(QString::fromUtf8(c.typed));
+            h.calculate();
+            QVERIFY2(h.messages.empty(), c.typed);
+            QCOMPARE(h.label("lbl_localita")->text(), QStringLiteral("BORGOMEZZAVALLE (VB)"));
+            QCOMPARE(finder->chosen_locality().has_value(), std::string_view(c.typed) != "borgomezzavalle");
+            QTest::mouseClick(h.window->findChild<QPushButton*>(QStringLiteral("cmd_tabella")), Qt::LeftButton);
+            auto* table = h.window->findChild<QWidget*>(QStringLiteral("frm_tabella"));
+            QVERIFY(table);
+            const QString heading = table->findChild<QLabel*>(QStringLiteral("lbl_intestazione"))->text();
+            QVERIFY2(heading.startsWith(QString::fromUtf8(c.heading)), qPrintable(heading));
+            table->close();
+        }
+        // A picked locality, then its comune typed: the comune's own point again.
+        finder->offer_texts(QStringLiteral("viganella"));
+        finder->choose_offer(0);
+        QVERIFY(finder->chosen_locality());
+        h.list()->setEditText(QStringLiteral("borgomezzavalle"));
+        h.calculate();
+        QVERIFY(!finder->chosen_locality());
+    }
+
     void offers_never_cover_the_buttons()
     {
         WindowHarness h;

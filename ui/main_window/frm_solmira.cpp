@@ -514,7 +514,11 @@ void frm_solmira::Txt_mese_LostFocus()
 void frm_solmira::Cmd_calcola_Click()
 {
     try {
+        // Typed, not picked: the text alone says whether a locality was asked for.
+        const QString typed = cmb_paesi->currentText();
+        const bool picked = cmb_paesi->currentIndex() >= 0 && cmb_paesi->itemText(cmb_paesi->currentIndex()) == typed;
         const std::int16_t chosen = toolkit_->selection_index();
+        if (!picked) finder_->take_typed(typed, chosen);
         if (chosen == -1) {
             show_message("non hai selezionato la localita'", MessageKind::Plain);
             return;

@@ -117,6 +117,20 @@ void LocalityFinder::choose_offer(int index)
     if (index >= 0 && index < offered_rows_.size()) choose(offered_rows_[index], offered_localities_[index]);
 }
 
+void LocalityFinder::take_typed(const QString& text, int row)
+{
+    chosen_saved_.reset();
+    saved_row_ = -1;
+    chosen_locality_.reset();
+    locality_row_ = -1;
+    if (row < 0) return;
+    const CommuneSearch::Resolution named = search_->resolve(text);
+    const Locality* l = named.row == row ? search_->locality(named.locality) : nullptr;
+    if (!l) return;
+    chosen_locality_ = *l;
+    locality_row_ = row;
+}
+
 void LocalityFinder::offer(const QString& typed)
 {
     const QStringList texts = offer_texts(typed);

@@ -40,6 +40,10 @@ public:
     QStringList offer_texts(const QString& text);
     // Chooses the offer at index of the last offer_texts, as a click on it does.
     void choose_offer(int index);
+    // The list calculated for text typed, not picked from the offers, which chose row: the
+    // locality the text names becomes the chosen one, as if its offer had been picked ("viganella"
+    // and Calcola); any other text leaves no locality or saved place chosen.
+    void take_typed(const QString& text, int row);
 
     // The user's saved places, offered after the localities by any word of their name, each with
     // the list row of its comune (the nearest's).
