@@ -188,6 +188,36 @@ TEST(Moon, EveryDayHoldsOnlyItsOwnEvents)
     }
 }
 
+TEST(Moon, FarYearsKeepTheirShape)
+{
+    // Far from the theory's epoch the times drift, but a year must still be whole and sane: every
+    // event inside its day, a lunar day's count of risings, a lunation's four phases.
+    for (const int year : {1, 100, 1582, 4000, 9999}) {
+        const std::vector<MoonDay> days = moon_year({46.05173, 8.19374}, year, standard_time_basis());
+        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        ASSERT_EQ(days.size(), leap ? 366u : 365u) << year;
+        int rises = 0, phases = 0, supermoons = 0;
+        for (const MoonDay& d : days) {
+            EXPECT_EQ(d.date.year, year);
+            for (const std::optional<double>& h : {d.rise, d.transit, d.set})
+                if (h) {
+                    EXPECT_TRUE(*h >= 0 && *h < 24) << year << " " << d.date.month << "/" << d.date.day;
+                }
+            rises += d.rise.has_value();
+            phases += d.phase.has_value();
+            supermoons += d.supermoon;
+            EXPECT_TRUE(d.illuminated >= 0 && d.illuminated <= 1) << year;
+            EXPECT_TRUE(d.age_days >= 0 && d.age_days < 30) << year;
+            EXPECT_TRUE(d.distance_km > 350000 && d.distance_km < 410000) << year;
+        }
+        EXPECT_GE(rises, 348) << year;
+        EXPECT_LE(rises, 356) << year;
+        EXPECT_GE(phases, 48) << year;
+        EXPECT_LE(phases, 51) << year;
+        EXPECT_LE(supermoons, 1) << year;
+    }
+}
+
 }  // namespace
 
 namespace {
