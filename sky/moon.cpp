@@ -178,8 +178,10 @@ MoonPlace moon_place(double jd_ut)
 
 MoonSpan::MoonSpan(double first_jd_ut, double last_jd_ut) : first_(first_jd_ut), last_(last_jd_ut)
 {
-    start_ = std::floor(first_jd_ut - 1.0);
-    const auto count = static_cast<std::size_t>(std::ceil((last_jd_ut + 1.0 - start_) / kMoonNodeDays)) + 1;
+    // Three nodes beyond each end, so that every instant has six around it.
+    start_ = std::floor(first_jd_ut) - 3 * kMoonNodeDays;
+    const auto count =
+        static_cast<std::size_t>(std::ceil((last_jd_ut + 3 * kMoonNodeDays - start_) / kMoonNodeDays)) + 1;
     // The Sun moves slowly and evenly: its sums every kSunNodeDays, a day before the span on.
     const double sun_start = start_ - kSunNodeDays;
     const auto sun_count = static_cast<std::size_t>(std::ceil((double(count) * kMoonNodeDays) / kSunNodeDays)) + 3;
@@ -226,32 +228,50 @@ MoonSpan::MoonSpan(double first_jd_ut, double last_jd_ut) : first_(first_jd_ut),
     }
 }
 
-template <class F>
-double MoonSpan::interpolate(double jd_ut, F value) const
+MoonSpan::Weights MoonSpan::weights(double jd_ut) const
 {
-    // Lagrange through the four nodes around the instant.
+    // Lagrange through the six nodes around the instant, at t = 0 to 5.
     const double u = (jd_ut - start_) / kMoonNodeDays;
-    const auto last = static_cast<std::ptrdiff_t>(nodes_.size()) - 4;
-    const std::ptrdiff_t k = std::clamp(static_cast<std::ptrdiff_t>(std::floor(u)) - 1, std::ptrdiff_t(0), last);
-    const double t = u - double(k);  // the nodes at t = 0, 1, 2, 3
-    const double v0 = value(nodes_[std::size_t(k)]), v1 = value(nodes_[std::size_t(k + 1)]);
-    const double v2 = value(nodes_[std::size_t(k + 2)]), v3 = value(nodes_[std::size_t(k + 3)]);
-    return cubic(t, v0, v1, v2, v3);
+    const auto last = static_cast<std::ptrdiff_t>(nodes_.size()) - 6;
+    const std::ptrdiff_t k = std::clamp(static_cast<std::ptrdiff_t>(std::floor(u)) - 2, std::ptrdiff_t(0), last);
+    const double t = u - double(k);
+    constexpr double kDenominators[6] = {-120, 24, -12, 12, -24, 120};
+    Weights w{std::size_t(k), {}};
+    for (int i = 0; i < 6; ++i) {
+        double term = 1.0 / kDenominators[i];
+        for (int j = 0; j < 6; ++j)
+            if (j != i) term *= t - j;
+        w.w[std::size_t(i)] = term;
+    }
+    return w;
+}
+
+template <class F>
+double MoonSpan::interpolate(const Weights& w, F value) const
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < 6; ++i) sum += w.w[i] * value(nodes_[w.first + i]);
+    return sum;
 }
 
 double MoonSpan::elongation_at(double jd_ut) const
 {
-    return interpolate(jd_ut, [](const Node& n) { return n.elongation; });
+    return interpolate(weights(jd_ut), [](const Node& n) { return n.elongation; });
 }
 
 MoonPlace MoonSpan::place(double jd_ut) const
 {
-    return place_from(interpolate(jd_ut, [](const Node& n) { return n.x; }),
-                      interpolate(jd_ut, [](const Node& n) { return n.y; }),
-                      interpolate(jd_ut, [](const Node& n) { return n.z; }), elongation_at(jd_ut),
-                      interpolate(jd_ut, [](const Node& n) { return n.moon_latitude; }),
-                      interpolate(jd_ut, [](const Node& n) { return n.sun_distance_km; }),
-                      interpolate(jd_ut, [](const Node& n) { return n.equation_of_equinoxes; }));
+    const Weights w = weights(jd_ut);
+    const double x = interpolate(w, [](const Node& n) { return n.x; });
+    const double y = interpolate(w, [](const Node& n) { return n.y; });
+    const double z = interpolate(w, [](const Node& n) { return n.z; });
+    // The direction from the coordinates, the distance itself interpolated: the coordinates swing
+    // by the whole distance in a month and would blur it by some 20 km.
+    const double scale = interpolate(w, [](const Node& n) { return n.distance_km; }) / std::sqrt(x * x + y * y + z * z);
+    return place_from(x * scale, y * scale, z * scale, interpolate(w, [](const Node& n) { return n.elongation; }),
+                      interpolate(w, [](const Node& n) { return n.moon_latitude; }),
+                      interpolate(w, [](const Node& n) { return n.sun_distance_km; }),
+                      interpolate(w, [](const Node& n) { return n.equation_of_equinoxes; }));
 }
 
 MoonPosition MoonSpan::at(const ObserverSite& site, double jd_ut) const
@@ -338,7 +358,9 @@ std::vector<MoonApsis> MoonSpan::apsides() const
     std::vector<MoonApsis> out;
     // The distance itself interpolated: it swings by a twentieth, which the interpolated
     // coordinates would blur by tens of km.
-    const auto distance = [&](double t) { return interpolate(t, [](const Node& n) { return n.distance_km; }); };
+    const auto distance = [&](double t) {
+        return interpolate(weights(t), [](const Node& n) { return n.distance_km; });
+    };
     for (std::size_t i = 1; i + 1 < nodes_.size(); ++i) {
         const auto d = [&](std::size_t k) { return nodes_[k].distance_km; };
         const double before = d(i) - d(i - 1), after = d(i + 1) - d(i);

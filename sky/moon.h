@@ -4,9 +4,10 @@
 // seen from a place, its phases and its nearest and farthest points.
 //
 // The theory is summed every kMoonNodeDays and the geocentric places are interpolated between
-// (cubic, through the four nearest nodes): the Moon's place is smooth over days, and a year of
-// events then takes some 400 sums instead of tens of thousands, for times within a second of
-// the sums made at each instant. The series are cut where their terms fall below
+// (Lagrange, through the six nearest nodes): the Moon's place is smooth over days, and a year of
+// events then takes some 250 sums instead of tens of thousands, for times within a second of
+// the sums made at each instant. Six nodes every day and a half agree with the sums better than
+// four every day, for two thirds of the sums. The series are cut where their terms fall below
 // kMoonSeriesPrecision, which leaves the place within 4" of the whole series at a fortieth of
 // the cost.
 //
@@ -17,13 +18,14 @@
 #include "terrain/direct_sun.h"
 #include "terrain/horizon.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace solmira {
 
-inline constexpr double kMoonNodeDays = 1.0;
+inline constexpr double kMoonNodeDays = 1.5;
 inline constexpr double kMoonSeriesPrecision = 1e-6;  // radians, libnova's truncation of the series
 
 // Rising and setting: the upper limb at apparent altitude 0 with the standard 34' of refraction at
@@ -95,8 +97,14 @@ private:
         double moon_latitude;    // ecliptic, degrees
         double equation_of_equinoxes;
     };
+    // The six nodes around an instant and their interpolation weights.
+    struct Weights {
+        std::size_t first;
+        std::array<double, 6> w;
+    };
+    Weights weights(double jd_ut) const;
     template <class F>
-    double interpolate(double jd_ut, F value) const;
+    double interpolate(const Weights& w, F value) const;
     double elongation_at(double jd_ut) const;
 
     double first_ = 0, last_ = 0, start_ = 0;  // start_: the first node's instant

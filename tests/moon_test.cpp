@@ -142,6 +142,27 @@ TEST(Moon, QuartersWithinAMinuteApsidesWithinAnHour)
     std::printf("worst: quarter %.1f s, apsis %.2f h and %.1f km\n", worst_phase, worst_apsis, worst_km);
 }
 
+TEST(Moon, SpanFollowsTheTheorysSums)
+{
+    // Between the nodes the interpolated place against the theory summed at the instant itself,
+    // every 5 hours of a year and of a far one.
+    double worst_arcsec = 0, worst_km = 0;
+    for (const double first : {2461041.5, 1757583.5}) {  // 1 January 2026 and 100
+        const MoonSpan span(first, first + 365);
+        for (double t = first; t < first + 365; t += 5.0 / 24) {
+            const MoonPlace a = span.place(t), b = moon_place(t);
+            const double cosine = (a.x * b.x + a.y * b.y + a.z * b.z) / (a.distance_km * b.distance_km);
+            worst_arcsec = std::max(worst_arcsec, std::acos(std::min(1.0, cosine)) * 180 / M_PI * 3600);
+            worst_km = std::max(worst_km, std::abs(a.distance_km - b.distance_km));
+        }
+    }
+    std::printf("span against the sums: %.2f\" and %.2f km\n", worst_arcsec, worst_km);
+    // 5.9" and 2.8 km; four nodes a day apart gave 6.8" and 44 km. At the Moon's rate across the
+    // sky 7" is under a second of its times.
+    EXPECT_LT(worst_arcsec, 7.0);
+    EXPECT_LT(worst_km, 4.0);
+}
+
 TEST(Moon, EveryDayHoldsOnlyItsOwnEvents)
 {
     // Rome, 2026, on Italy's clocks and on standard time.
