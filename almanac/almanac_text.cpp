@@ -441,10 +441,11 @@ std::string set_distance_text(double metres)
 
 }  // namespace
 
-std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
+std::string horizon_source_text(const Horizon* horizon, bool from_user_files, bool commune)
 {
     if (!horizon || horizon->kind == HorizonKind::none || horizon->altitude_deg.empty())
-        return "orizzonte piatto: nessun dato del terreno per questo comune";
+        return std::string("orizzonte piatto: nessun dato del terreno per ")
+            .append(commune ? "questo comune" : "questo luogo");
     // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of string additions.
     // The posts' spacing where it is known: 1 arc-second is about 30 m, 3 about 90 m.
     const int seconds = horizon->arc_seconds;
@@ -468,11 +469,12 @@ std::string horizon_source_text(const Horizon* horizon, bool from_user_files)
     return text;
 }
 
-std::string horizon_too_short_text(const Horizon& horizon, double least_m, bool from_user_files)
+std::string horizon_too_short_text(const Horizon& horizon, double least_m, bool from_user_files, bool commune)
 {
     if (horizon.reach_m.empty() || horizon.reach_m.size() != horizon.altitude_deg.size())
-        return horizon_source_text(nullptr);
-    std::string text = "orizzonte piatto: i dati del terreno sono troppo pochi per questo comune: ";
+        return horizon_source_text(nullptr, false, commune);
+    std::string text = "orizzonte piatto: i dati del terreno sono troppo pochi per ";
+    text.append(commune ? "questo comune: " : "questo luogo: ");
     text.append(from_user_files ? "i file dell'utente arrivano" : "i dati arrivano")
         .append(" a meno di ")
         .append(set_distance_text(least_m))

@@ -111,12 +111,13 @@ std::string kilometres_text(double metres);
 // that the user's files gave it; a partial one names the directions whose data stop short of the
 // full distance and how far they reach, and one whose highest ground lies on filled voids
 // somewhere says where it is uncertain; none or nullptr "orizzonte piatto: nessun dato del
-// terreno per questo comune".
-std::string horizon_source_text(const Horizon* horizon, bool from_user_files = false);
-// What a heading says when the data cover the comune but reach less than least_m in some
+// terreno per questo comune", or "per questo luogo" when the place is not a comune's own point.
+std::string horizon_source_text(const Horizon* horizon, bool from_user_files = false, bool commune = true);
+// What a heading says when the data cover the place but reach less than least_m in some
 // directions, too little for a horizon: a flat one, which directions fall short and how far
 // they reach.
-std::string horizon_too_short_text(const Horizon& horizon, double least_m, bool from_user_files = false);
+std::string horizon_too_short_text(const Horizon& horizon, double least_m, bool from_user_files = false,
+                                   bool commune = true);
 
 // The name of the time shown: standard time or what the clocks showed.
 std::string almanac_basis(bool clock_time);

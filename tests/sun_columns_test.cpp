@@ -436,6 +436,11 @@ TEST(AlmanacText, HorizonSources)
         {"no reach known", &none, false, "orizzonte piatto: nessun dato del terreno per questo comune"},
     };
     for (const Case& c : too_short) EXPECT_EQ(horizon_too_short_text(*c.horizon, 5000, c.user), c.text) << c.why;
+
+    // A place that is not a comune's own point is not called a comune.
+    EXPECT_EQ(horizon_source_text(nullptr, false, false), "orizzonte piatto: nessun dato del terreno per questo luogo");
+    EXPECT_EQ(horizon_too_short_text(near_edge, 5000, false, false).substr(0, 71),
+              "orizzonte piatto: i dati del terreno sono troppo pochi per questo luogo");
 }
 
 }  // namespace
