@@ -43,6 +43,7 @@ YearViews::YearViews(QTableView* table, QWidget* parent) : QTabWidget(parent)
         QStringLiteral("Il percorso della luna nello stesso giorno, con il suo sorgere e il suo tramonto"));
     moon_box_->setChecked(program_settings()->value(kSettingMoon, false).toBool());
     auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(6, 4, 6, 4);  // clear of the tab's frame
     controls->addWidget(moon_box_);
     controls->addStretch();
     auto* page = new QVBoxLayout(sky_page_);
