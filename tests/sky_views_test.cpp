@@ -465,6 +465,43 @@ private slots:
         QVERIFY(view.accessibleDescription().contains(QStringLiteral("; la luna ")));
     }
 
+    void moon_labels_keep_clear_of_the_suns_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("mountains");
+        // Near new moon the Moon rises and sets beside the sun; over the valley's mountains the
+        // ground band is crowded too.
+        QTest::newRow("Roma, new moon") << "ROMA (RM)" << QDate(2026, 1, 18) << false;
+        QTest::newRow("Borgomezzavalle") << "BORGOMEZZAVALLE (VB)" << QDate(2026, 2, 12) << true;
+    }
+    void moon_labels_keep_clear_of_the_suns()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QDate, date);
+        QFETCH(bool, mountains);
+        const CalendarDate d{date.year(), date.month(), date.day()};
+        SkyScene s = scene(entry.toLatin1().constData(), d, true);
+        if (mountains) s.horizon_profile = horizon_profile(*stored_horizon(entry.toLatin1().constData()));
+        s.moon = moon_path(s.observer, d, italy());
+        QVERIFY(s.moon->rise.present && s.moon->set.present);
+        RecordingDevice device;
+        const RecordingEngine& rec = device.record(draw_sky_path, s);
+        std::vector<QRectF> sun, moon;
+        for (std::size_t i = 0; i < rec.texts.size(); ++i) {
+            const QString& t = rec.texts[i].second;
+            if (t.startsWith(QStringLiteral("Alba ")) || t.startsWith(QStringLiteral("Tramonto ")) ||
+                t.contains(QStringLiteral("orizzonte")))
+                sun.push_back(rec.text_boxes[i]);
+            if (t.endsWith(QStringLiteral("la luna"), Qt::CaseInsensitive) || t.contains(QStringLiteral("la luna ")))
+                moon.push_back(rec.text_boxes[i]);
+        }
+        QCOMPARE(sun.size(), std::size_t(3));
+        QCOMPARE(moon.size(), std::size_t(2));
+        for (const QRectF& m : moon)
+            for (const QRectF& t : sun) QVERIFY(!m.intersects(t));
+    }
+
     void screen_reader_hears_what_the_picture_shows()
     {
         SkyPathView view;

@@ -513,21 +513,36 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
             const QString text = name + QLatin1Char(' ') + QString::fromStdString(moon_time_text(e.clock_hours)) +
                                  QLatin1Char('\n') + QStringLiteral("azimut ") + azimuth_label(e.azimuth);
             const double top = std::max(ground_box.top(), c.y() + 0.5 * u);
-            const auto clear = [&](const QRectF& r) {
-                return std::none_of(labels.begin(), labels.end(), [&](const QRectF& t) { return t.intersects(r); });
+            // On the mark's side as the sun's, else on its other side, else beside one of the
+            // labels in the way, the nearest first; crowded out, where it covers least.
+            std::vector<QRectF> places = {
+                label_box(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, top),
+                          (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop, text, ground_box),
+                label_box(p, QPointF(c.x() + (rising ? 0.4 : -0.4) * u, top),
+                          (rising ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text, ground_box)};
+            std::vector<QRectF> beside;
+            for (const QRectF& t : labels)
+                for (const double left : {t.left() - places[0].width() - 0.3 * u, t.right() + 0.3 * u})
+                    beside.push_back(keep_inside(QRectF(QPointF(left, places[0].top()), places[0].size()), ground_box));
+            std::stable_sort(beside.begin(), beside.end(), [&](const QRectF& a, const QRectF& b) {
+                return std::fabs(a.center().x() - c.x()) < std::fabs(b.center().x() - c.x());
+            });
+            places.insert(places.end(), beside.begin(), beside.end());
+            const auto covered = [&](const QRectF& r) {
+                double total = 0.0;
+                for (const QRectF& t : labels) {
+                    const QRectF both = r.intersected(t);
+                    total += both.width() * both.height();
+                }
+                return total;
             };
-            QRectF r = label_box(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, top),
-                                 (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop, text, ground_box);
-            if (!clear(r))
-                r = label_box(p, QPointF(c.x() + (rising ? 0.4 : -0.4) * u, top),
-                              (rising ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text, ground_box);
-            // Still over one: beside it, towards the side of the sky the Moon is on.
-            for (int k = 0; k < 4 && !clear(r); ++k)
-                for (const QRectF& t : labels)
-                    if (t.intersects(r)) {
-                        r.moveLeft(c.x() < t.center().x() ? t.left() - r.width() - 0.3 * u : t.right() + 0.3 * u);
-                        r = keep_inside(r, ground_box);
-                    }
+            QRectF r = places.front();
+            double least = covered(r);
+            for (const QRectF& q : places) {
+                const double a = covered(q);
+                if (a < least) r = q, least = a;
+                if (a == 0.0) break;
+            }
             labels.push_back(label(p, r.topLeft(), Qt::AlignLeft | Qt::AlignTop, text));
         };
         moon_event(scene.moon->rise, QStringLiteral("Sorge la luna"), true);
