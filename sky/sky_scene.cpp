@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sky/sky_scene.h"
+#include "sky/moon.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -24,40 +26,62 @@ SkyPoint point_at(const SunDay& day, const Observer& observer, const ClockBasis&
 }
 
 // The moment between a (below the cut-off) and b (above), or the other way round, where the
-// centre crosses it.
-SkyPoint crossing(const SunDay& day, const Observer& observer, const ClockBasis& basis, double a, double b)
+// centre crosses it; at gives the point at a moment.
+template <class At>
+SkyPoint crossing(const At& at, double a, double b)
 {
-    const bool a_above = day.at(observer, a).apparent_altitude > kPathCutoffAltitude;
+    const bool a_above = at(a).sun.apparent_altitude > kPathCutoffAltitude;
     for (int i = 0; i < 30; ++i) {
         const double m = 0.5 * (a + b);
-        if ((day.at(observer, m).apparent_altitude > kPathCutoffAltitude) == a_above)
+        if ((at(m).sun.apparent_altitude > kPathCutoffAltitude) == a_above)
             a = m;
         else
             b = m;
     }
-    return point_at(day, observer, basis, 0.5 * (a + b));
+    return at(0.5 * (a + b));
 }
 
-std::vector<SkyRun> path(const SunDay& day, const Observer& observer, const ClockBasis& basis)
+// The stretches above the cut-off from one moment to another (standard hours), sampled every
+// kPathStepHours from the first.
+template <class At>
+std::vector<SkyRun> path(const At& at, double from, double to)
 {
     std::vector<SkyRun> runs;
-    const int steps = static_cast<int>(std::lround(24.0 / kPathStepHours));
+    const int steps = static_cast<int>(std::lround((to - from) / kPathStepHours));
     bool above = false;
-    double previous = 0.0;
+    double previous = from;
     for (int i = 0; i <= steps; ++i) {
-        const double h = i * kPathStepHours;
-        const SkyPoint p = point_at(day, observer, basis, h);
+        const double h = from + i * kPathStepHours;
+        const SkyPoint p = at(h);
         const bool now_above = p.sun.apparent_altitude > kPathCutoffAltitude;
         if (now_above && !above) {
             runs.emplace_back();
-            if (i > 0) runs.back().push_back(crossing(day, observer, basis, previous, h));
+            if (i > 0) runs.back().push_back(crossing(at, previous, h));
         }
         if (now_above) runs.back().push_back(p);
-        if (!now_above && above) runs.back().push_back(crossing(day, observer, basis, previous, h));
+        if (!now_above && above) runs.back().push_back(crossing(at, previous, h));
         above = now_above;
         previous = h;
     }
     return runs;
+}
+
+std::vector<SkyRun> path(const SunDay& day, const Observer& observer, const ClockBasis& basis)
+{
+    return path([&](double h) { return point_at(day, observer, basis, h); }, 0.0, 24.0);
+}
+
+// The point a fraction f of the way from a to b, straight across the sky.
+SkyPoint between(const SkyPoint& a, const SkyPoint& b, double f)
+{
+    SkyPoint q;
+    q.standard_hours = a.standard_hours + f * (b.standard_hours - a.standard_hours);
+    q.clock_hours = a.clock_hours + f * (b.clock_hours - a.clock_hours);
+    const double azimuth = a.sun.azimuth + f * std::remainder(b.sun.azimuth - a.sun.azimuth, 360.0);
+    q.sun.azimuth = azimuth - 360.0 * std::floor(azimuth / 360.0);
+    q.sun.altitude = a.sun.altitude + f * (b.sun.altitude - a.sun.altitude);
+    q.sun.apparent_altitude = a.sun.apparent_altitude + f * (b.sun.apparent_altitude - a.sun.apparent_altitude);
+    return q;
 }
 
 // The standard-time hours when the clock shows hour on date, or nothing when the clock skipped it.
@@ -170,6 +194,75 @@ void place_direct_sun(SkyScene& scene, const DayTimes& times, const ClockBasis& 
     for (SkyEvent* e : {&scene.first_direct, &scene.last_direct}) e->azimuth = e->point.sun.azimuth;
 }
 
+namespace {
+
+// The standard hours after date's midnight when the clock shows hours on date (24: the next
+// midnight), a few rounds settling the offset of the moment itself.
+double standard_moment(const CalendarDate& date, double hours, const ClockBasis& basis)
+{
+    double s = hours;
+    for (int k = 0; k < 3; ++k) s = hours - (basis(unix_time(date, s)) - kStandardOffset) / 3600.0;
+    return s;
+}
+
+}  // namespace
+
+MoonPath moon_path(const Observer& observer, const CalendarDate& date, const ClockBasis& basis)
+{
+    constexpr double kUnixEpochJd = 2440587.5;
+    // The clock's day, which is the Moon's table's: it may be up at its midnight.
+    const double from = standard_moment(date, 0.0, basis), to = standard_moment(date, 24.0, basis);
+    const double midnight_jd = julian_day_ut(date, 0.0, kStandardOffset / 3600.0);
+    const MoonSpan span(midnight_jd + from / 24.0, midnight_jd + to / 24.0);
+    const ObserverSite site(observer);
+    const auto at = [&](double standard_hours) {
+        SkyPoint p;
+        p.standard_hours = standard_hours;
+        p.clock_hours = standard_hours + (basis(unix_time(date, standard_hours)) - kStandardOffset) / 3600.0;
+        const MoonPosition m = span.at(site, midnight_jd + standard_hours / 24.0);
+        p.sun = {m.azimuth, m.altitude, apparent_altitude(m.altitude)};
+        return p;
+    };
+    MoonPath moon;
+    moon.runs = path(at, from, to);
+    for (int hour = 0; hour < 24; ++hour) {
+        const std::optional<double> s = clock_hour_moment(date, hour, basis);
+        if (!s) continue;
+        const SkyPoint p = at(*s);
+        if (p.sun.apparent_altitude > 0.0) moon.hours.push_back({hour, p});
+    }
+    // The clock's reading as the Moon's table takes it: the seconds shown since the day's midnight.
+    const double shown_midnight = static_cast<double>(days_since_epoch(date)) * 86400.0;
+    for (const MoonEvent& e : span.events(observer)) {
+        if (e.kind == MoonEventKind::transit) continue;
+        MoonMark& mark = e.kind == MoonEventKind::rise ? moon.rise : moon.set;
+        if (mark.present) continue;
+        const double unix = (e.jd_ut - kUnixEpochJd) * 86400.0;
+        const double shown = unix + basis(static_cast<std::int64_t>(std::floor(unix)));
+        mark.present = true;
+        mark.clock_hours = std::clamp((shown - shown_midnight) / 3600.0, 0.0, std::nextafter(24.0, 0.0));
+        mark.azimuth = e.position.azimuth;
+        mark.point = at((e.jd_ut - midnight_jd) * 24.0);
+    }
+    return moon;
+}
+
+std::optional<SkyPoint> moon_at(const MoonPath& path, double standard_hours)
+{
+    for (const SkyRun& run : path.runs) {
+        if (run.empty() || standard_hours < run.front().standard_hours || standard_hours > run.back().standard_hours)
+            continue;
+        const auto after = std::lower_bound(run.begin(), run.end(), standard_hours,
+                                            [](const SkyPoint& p, double h) { return p.standard_hours < h; });
+        if (after == run.begin()) return *after;
+        const SkyPoint& a = *(after - 1);
+        const SkyPoint& b = *after;
+        const double span = b.standard_hours - a.standard_hours;
+        return between(a, b, span > 0.0 ? (standard_hours - a.standard_hours) / span : 0.0);
+    }
+    return std::nullopt;
+}
+
 double skyline_altitude(const std::vector<double>& profile, double azimuth)
 {
     return profile.size() == 360 ? altitude_around(profile, azimuth) : 0.0;
@@ -187,20 +280,7 @@ std::vector<SightStretch> sight_stretches(const SkyRun& run, const std::vector<d
         const bool hidden = behind_land(run[i].sun, profile);
         if (i > 0 && hidden != out.back().hidden) {
             // Where the straight line from a to b meets the skyline, by halving.
-            const SkyPoint& a = run[i - 1];
-            const SkyPoint& b = run[i];
-            const double turn = std::remainder(b.sun.azimuth - a.sun.azimuth, 360.0);
-            auto along = [&](double f) {
-                SkyPoint q;
-                q.standard_hours = a.standard_hours + f * (b.standard_hours - a.standard_hours);
-                q.clock_hours = a.clock_hours + f * (b.clock_hours - a.clock_hours);
-                const double azimuth = a.sun.azimuth + f * turn;
-                q.sun.azimuth = azimuth - 360.0 * std::floor(azimuth / 360.0);
-                q.sun.altitude = a.sun.altitude + f * (b.sun.altitude - a.sun.altitude);
-                q.sun.apparent_altitude =
-                    a.sun.apparent_altitude + f * (b.sun.apparent_altitude - a.sun.apparent_altitude);
-                return q;
-            };
+            auto along = [&](double f) { return between(run[i - 1], run[i], f); };
             double low = 0.0, high = 1.0;
             for (int k = 0; k < 40; ++k) {
                 const double mid = 0.5 * (low + high);

@@ -76,6 +76,24 @@ struct DayTimes {
     bool operator==(const DayTimes&) const = default;
 };
 
+// The Moon's rising or setting on the day's clock: its time and direction as the Moon's table has
+// them (the upper limb at the horizon with refraction), and where its centre then stands.
+struct MoonMark {
+    bool present = false;
+    double clock_hours = 0.0;  // the clock's reading, 0 to 24
+    double azimuth = 0.0;
+    SkyPoint point;
+};
+
+// The Moon's path over the day's clock, from its midnight to the next, taken as the sun's is: the
+// centre's apparent altitude, with the same refraction, cut at kPathCutoffAltitude, its clock's
+// full hours marked while it is above 0. The point's sun holds the Moon.
+struct MoonPath {
+    std::vector<SkyRun> runs;
+    std::vector<HourMark> hours;
+    MoonMark rise, set;  // the day's first of each
+};
+
 struct SkyScene {
     Observer observer;
     CalendarDate date;
@@ -89,7 +107,8 @@ struct SkyScene {
     // The land's outline, the altitude (degrees) of the skyline at each whole degree of azimuth
     // from 0 to 359; empty: a flat horizon at 0.
     std::vector<double> horizon_profile;
-    std::string caption;  // a heading for the picture (the comune), set by the caller
+    std::string caption;           // a heading for the picture (the comune), set by the caller
+    std::optional<MoonPath> moon;  // the Moon's path of the same day, when it is shown
 };
 
 // Paths are sampled every 5 minutes while the centre's apparent altitude is above this one, each
@@ -105,6 +124,11 @@ SkyScene sky_scene(const Observer& observer, const CalendarDate& date, const Day
 // The table's direct sun of times put on a scene of the same day: all that changes with the
 // horizon alone.
 void place_direct_sun(SkyScene& scene, const DayTimes& times, const ClockBasis& basis);
+// The Moon's path of date at observer on the clock of basis. libnova's caches: one thread only.
+MoonPath moon_path(const Observer& observer, const CalendarDate& date, const ClockBasis& basis);
+// The Moon on path at a moment (hours of standard time after the day's midnight), between the
+// samples around it; nothing where the path is below its cut-off.
+std::optional<SkyPoint> moon_at(const MoonPath& path, double standard_hours);
 // The summer solstice's, the equinox's and the winter solstice's paths of a year.
 std::vector<ReferencePath> reference_paths(const Observer& observer, int year, const ClockBasis& basis);
 

@@ -5,9 +5,11 @@
 #include "sky/sky_scene.h"
 #include "almanac/almanac_text.h"
 #include "almanac/year_pictures.h"
+#include "sky/moon.h"
 
 #include "almanac/year_table.h"
 #include "data/loader.h"
+#include "data_files.h"
 #include "engine/clock_offsets.h"
 #include "fake_resources.h"
 #include "fake_toolkit.h"
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 namespace solmira {
 namespace {
@@ -459,6 +463,125 @@ TEST(YearChart, DirectSunComesWithATableMadeOverAHorizon)
     EXPECT_GT(summer.direct_sun.first, summer.sunrise);
     EXPECT_LT(summer.direct_sun.last, summer.sunset);
     EXPECT_FALSE(year_chart(chart_days(year_table(loaded().module, place, 2026)), std::nullopt).direct_sun);
+}
+
+// The Moon's path against its own table: the rising and setting marks are the table's times and
+// directions, and stand on the path where the centre is just under the line as the limb shows.
+TEST(MoonPath, RiseAndSetAreTheMoonTablesOnThePath)
+{
+    double worst_hours = 0.0, worst_azimuth = 0.0;
+    for (const char* entry : {"ROMA (RM)", "PREDOI (BZ)"})
+        for (const bool clocks : {false, true}) {
+            const Observer where = observer_of(place_of(entry));
+            const ClockBasis basis = clocks ? italy() : standard_time_basis();
+            const std::vector<MoonDay> days = moon_year(where, 2026, basis);
+            // Every ninth day, and the days the clocks change (29 March, 25 October).
+            std::vector<std::size_t> chosen{87, 297};
+            for (std::size_t i = 0; i < days.size(); i += 9) chosen.push_back(i);
+            for (const std::size_t i : chosen) {
+                const MoonDay& d = days[i];
+                SCOPED_TRACE(std::string(entry) + (clocks ? " clock " : " standard ") + std::to_string(d.date.month) +
+                             "/" + std::to_string(d.date.day));
+                const MoonPath path = moon_path(where, d.date, basis);
+                for (const auto& [mark, hours, azimuth] :
+                     {std::tuple{&path.rise, d.rise, d.rise_azimuth}, std::tuple{&path.set, d.set, d.set_azimuth}}) {
+                    ASSERT_EQ(mark->present, hours.has_value());
+                    if (!hours) continue;
+                    worst_hours = std::max(worst_hours, std::fabs(mark->clock_hours - *hours));
+                    worst_azimuth = std::max(worst_azimuth, std::fabs(mark->azimuth - azimuth));
+                    EXPECT_NEAR(mark->point.clock_hours, mark->clock_hours, 1e-6);
+                    EXPECT_NEAR(mark->point.sun.azimuth, azimuth, 0.005);  // a second of the Moon apart
+                    EXPECT_GT(mark->point.sun.apparent_altitude, kPathCutoffAltitude);
+                    EXPECT_LT(mark->point.sun.apparent_altitude, 0.0);
+                    const std::optional<SkyPoint> on_path = moon_at(path, mark->point.standard_hours);
+                    ASSERT_TRUE(on_path);
+                    EXPECT_NEAR(on_path->sun.azimuth, azimuth, 0.05);
+                    EXPECT_NEAR(on_path->sun.apparent_altitude, mark->point.sun.apparent_altitude, 0.05);
+                }
+                for (const HourMark& h : path.hours) {
+                    EXPECT_NEAR(h.point.clock_hours, h.clock_hour, 1e-9);
+                    EXPECT_GT(h.point.sun.apparent_altitude, 0.0);
+                }
+            }
+        }
+    EXPECT_LT(worst_hours, 2.0 / 3600.0);
+    EXPECT_LT(worst_azimuth, 0.01);
+    std::printf("worst against the Moon's table: %.2f s, %.4f deg\n", worst_hours * 3600.0, worst_azimuth);
+}
+
+TEST(MoonPath, ADayWithoutRisingOrSettingShowsOnlyItsPartAboveTheEdge)
+{
+    const Observer rome = observer_of(place_of("ROMA (RM)"));
+    const std::vector<MoonDay> days = moon_year(rome, 2026, standard_time_basis());
+    const auto first_without = [&](std::optional<double> MoonDay::*event) {
+        return *std::find_if(days.begin(), days.end(), [&](const MoonDay& d) { return !(d.*event); });
+    };
+    struct Case {
+        const char* name;
+        MoonDay day;
+    };
+    for (const Case& c :
+         {Case{"no rising", first_without(&MoonDay::rise)}, Case{"no setting", first_without(&MoonDay::set)}}) {
+        SCOPED_TRACE(c.name);
+        const MoonPath path = moon_path(rome, c.day.date, standard_time_basis());
+        // Up at one end of the day, down at the other: one stretch, from midnight to the setting
+        // or from the rising to midnight, closed at the picture's lower edge.
+        ASSERT_EQ(path.runs.size(), 1u);
+        const SkyRun& run = path.runs.front();
+        EXPECT_EQ(path.rise.present, c.day.rise.has_value());
+        EXPECT_EQ(path.set.present, c.day.set.has_value());
+        if (!c.day.rise) {
+            EXPECT_EQ(run.front().standard_hours, 0.0);
+            EXPECT_NEAR(run.back().sun.apparent_altitude, kPathCutoffAltitude, 1e-4);
+            EXPECT_GT(run.back().standard_hours, path.set.point.standard_hours);
+        } else {
+            EXPECT_NEAR(run.front().sun.apparent_altitude, kPathCutoffAltitude, 1e-4);
+            EXPECT_LT(run.front().standard_hours, path.rise.point.standard_hours);
+            EXPECT_EQ(run.back().standard_hours, 24.0);
+        }
+        for (const SkyPoint& q : run) EXPECT_GE(q.sun.apparent_altitude, kPathCutoffAltitude - 1e-4);
+        // Where the path is not, the Moon is not shown.
+        const double hidden =
+            c.day.rise ? 0.5 * path.rise.point.standard_hours : 0.5 * (24.0 + run.back().standard_hours);
+        EXPECT_FALSE(moon_at(path, hidden));
+    }
+}
+
+// The Moon's centre on its path as astronomy-engine sees it (tests/data/moon_path.csv), where the
+// path shows it.
+TEST(MoonPath, PositionsAsAnIndependentEphemerisHasThem)
+{
+    std::map<std::string, MoonPath> paths;
+    double worst_azimuth = 0.0, worst_altitude = 0.0, worst_apparent = 0.0;
+    int compared = 0;
+    for (const testing::DataRow& f : testing::data_rows("moon_path.csv", ';')) {
+        ASSERT_EQ(f.size(), 8u);
+        const CalendarDate date{std::stoi(f[3].substr(0, 4)), std::stoi(f[3].substr(5, 2)),
+                                std::stoi(f[3].substr(8, 2))};
+        const std::string key = f[0] + f[3];
+        if (!paths.count(key)) paths[key] = moon_path({std::stod(f[1]), std::stod(f[2])}, date, standard_time_basis());
+        const double hours = std::stod(f[4]), azimuth = std::stod(f[5]), altitude = std::stod(f[6]),
+                     apparent = std::stod(f[7]);
+        SCOPED_TRACE(key + " " + f[4]);
+        const std::optional<SkyPoint> q = moon_at(paths[key], hours);
+        // Clear of the cut-off, the path is there or not as the reference has it.
+        if (altitude < -2.0) {
+            EXPECT_FALSE(q);
+            continue;
+        }
+        ASSERT_TRUE(q);
+        ++compared;
+        worst_azimuth = std::max(worst_azimuth, std::fabs(std::remainder(q->sun.azimuth - azimuth, 360.0)));
+        worst_altitude = std::max(worst_altitude, std::fabs(q->sun.altitude - altitude));
+        // The two refractions agree where the air's layering matters little.
+        if (altitude > 5.0) worst_apparent = std::max(worst_apparent, std::fabs(q->sun.apparent_altitude - apparent));
+    }
+    EXPECT_GE(compared, 15);
+    EXPECT_LT(worst_azimuth, 0.01);
+    EXPECT_LT(worst_altitude, 0.01);
+    EXPECT_LT(worst_apparent, 0.01);
+    std::printf("worst against astronomy-engine: azimuth %.4f, altitude %.4f, apparent %.4f deg\n", worst_azimuth,
+                worst_altitude, worst_apparent);
 }
 
 TEST(Compass, SixteenPoints)

@@ -3,6 +3,7 @@
 // screen reader, the readout and the PNG written whole or not at all.
 
 #include "ui/pictures/sky_views.h"
+#include "almanac/moon_text.h"
 #include "almanac/year_pictures.h"
 #include "almanac/year_table.h"
 #include "catalogue/qt_resources.h"
@@ -10,6 +11,7 @@
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
 #include "engine/clock_text.h"
+#include "sky/moon.h"
 #include "terrain/horizon_store.h"
 
 #include <QDir>
@@ -67,6 +69,7 @@ public:
     std::vector<QLineF> lines;
     QPen pen;
     std::vector<std::pair<QPen, QRectF>> paths;  // each path's pen and bounds
+    std::vector<QRectF> rects;
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -88,6 +91,7 @@ public:
     }
     void drawPath(const QPainterPath& path) override { paths.emplace_back(pen, path.boundingRect()); }
     void drawLines(const QLineF* l, int count) override { lines.insert(lines.end(), l, l + count); }
+    void drawRects(const QRectF* r, int count) override { rects.insert(rects.end(), r, r + count); }
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
         texts.emplace_back(p, item.text());
@@ -358,6 +362,144 @@ private slots:
                    std::fabs(path.second.left() - left) < 1.0 && std::fabs(path.second.right() - right) < 1.0;
         });
         QVERIFY(drawn_over);
+    }
+
+    void the_moon_is_drawn_when_the_scene_has_it_data()
+    {
+        QTest::addColumn<QDate>("date");
+        // Rome on Italy's clocks: up at midnight, down in the morning, up again in the evening;
+        // and the first day of 2026 the Moon does not rise, up only until it sets.
+        QTest::newRow("rises and sets") << QDate(2026, 1, 3);
+        const std::vector<MoonDay> days = moon_year({place("ROMA (RM)").lat, place("ROMA (RM)").long_}, 2026, italy());
+        const auto no_rise = std::find_if(days.begin(), days.end(), [](const MoonDay& d) { return !d.rise; });
+        QTest::newRow("does not rise") << QDate(no_rise->date.year, no_rise->date.month, no_rise->date.day);
+    }
+    void the_moon_is_drawn_when_the_scene_has_it()
+    {
+        QFETCH(QDate, date);
+        const CalendarDate d{date.year(), date.month(), date.day()};
+        const DatiPaese& rome = place("ROMA (RM)");
+        const MoonDay table = moon_year({rome.lat, rome.long_}, d.year, italy())[std::size_t(day_number(d) - 1)];
+        QCOMPARE(table.date, d);
+        SkyScene s = scene("ROMA (RM)", d, true);
+        auto has_text = [](const RecordingEngine& rec, const QString& t) {
+            return std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& x) { return x.second == t; });
+        };
+        auto moon_lines = [](const RecordingEngine& rec) {
+            return std::count_if(rec.paths.begin(), rec.paths.end(),
+                                 [](const auto& x) { return x.first.style() == Qt::CustomDashLine; });
+        };
+        {
+            RecordingDevice device;
+            const RecordingEngine& without = device.record(draw_sky_path, s);
+            QVERIFY(!has_text(without, QStringLiteral("Luna")));
+            QCOMPARE(moon_lines(without), 0);
+        }
+        s.moon = moon_path(s.observer, d, italy());
+        RecordingDevice device;
+        const RecordingEngine& rec = device.record(draw_sky_path, s);
+        const SkyAxes axes = sky_axes(RecordingDevice::area(), s);
+        QVERIFY(has_text(rec, QStringLiteral("Luna")));  // the legend's
+        QVERIFY(moon_lines(rec) >= 2);                   // the path and the legend's line
+        // Its rising and setting where the sun's are written, as the Moon's table has them.
+        for (const auto& [name, hours, azimuth] :
+             {std::tuple{QStringLiteral("Sorge la luna "), table.rise, table.rise_azimuth},
+              std::tuple{QStringLiteral("Tramonta la luna "), table.set, table.set_azimuth}}) {
+            const bool written = hours && has_text(rec, name + QString::fromStdString(moon_time_text(*hours))) &&
+                                 has_text(rec, QStringLiteral("azimut ") + azimuth_label(azimuth));
+            QVERIFY2(written == hours.has_value(), qPrintable(name));
+            // No other time of the Moon's, and none at all on a day it does not rise.
+            QVERIFY(std::none_of(rec.texts.begin(), rec.texts.end(), [&](const auto& x) {
+                return x.second.startsWith(name) &&
+                       (!hours || x.second != name + QString::fromStdString(moon_time_text(*hours)));
+            }));
+        }
+        // A square at each of its clock's hours, its number beside; only where it is up.
+        auto square_at = [&](const QPointF& c) {
+            return std::any_of(rec.rects.begin(), rec.rects.end(), [&](const QRectF& r) {
+                return QLineF(r.center(), c).length() < 0.01 && r.width() < axes.unit;
+            });
+        };
+        QVERIFY(s.moon->hours.size() >= 6);
+        for (const HourMark& h : s.moon->hours) {
+            const QPointF c = axes.at(h.point.sun);
+            QVERIFY2(square_at(c), qPrintable(QString::number(h.clock_hour)));
+            QVERIFY(std::any_of(rec.texts.begin(), rec.texts.end(), [&](const auto& x) {
+                return x.second == QString::number(h.clock_hour) && QLineF(x.first, c).length() < 2.5 * axes.unit;
+            }));
+        }
+        // Without a rising, only the hours before it sets.
+        if (!table.rise)
+            for (const HourMark& h : s.moon->hours) QVERIFY(h.point.standard_hours < s.moon->set.point.standard_hours);
+        // The sun's picture under it is still whole: its hours' dots and its rising.
+        QVERIFY(has_text(rec, QStringLiteral("Alba ") + hours_text(s.sunrise.hours)));
+        QCOMPARE(static_cast<std::size_t>(std::count_if(rec.ellipses.begin(), rec.ellipses.end(),
+                                                        [&](const QRectF& r) { return r.width() < axes.unit; })),
+                 s.hours.size());
+
+        // The readout says where the Moon is at the moment read out, when it is up.
+        SkyPathView view;
+        view.set_scene(s);
+        view.resize(900, 520);
+        bool up = false, down = false;
+        // Stepping through the day with the keys: each readout ends with the Moon's place while it is up.
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Home);
+        for (int k = 0; k < 200 && view.current() + 1 < static_cast<int>(view.stops().size()); ++k) {
+            const SkyPoint& q = view.stops()[std::size_t(view.current())].point;
+            const std::optional<SkyPoint> moon = moon_at(*s.moon, q.standard_hours);
+            const QString words = view.readout();
+            if (moon) {
+                up = true;
+                QVERIFY2(words.endsWith(
+                             QStringLiteral(" · luna: azimut %1, altezza %2")
+                                 .arg(azimuth_label(moon->sun.azimuth), degrees_label(moon->sun.apparent_altitude))),
+                         qPrintable(words));
+            } else {
+                down = true;
+                QVERIFY2(!words.contains(QStringLiteral("luna")), qPrintable(words));
+            }
+            QTest::keyClick(&view, Qt::Key_Right);
+        }
+        QVERIFY(up && down);
+        QVERIFY(view.accessibleDescription().contains(QStringLiteral("; la luna ")));
+    }
+
+    void moon_labels_keep_clear_of_the_suns_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("mountains");
+        // Near new moon the Moon rises and sets beside the sun; over the valley's mountains the
+        // ground band is crowded too.
+        QTest::newRow("Roma, new moon") << "ROMA (RM)" << QDate(2026, 1, 18) << false;
+        QTest::newRow("Borgomezzavalle") << "BORGOMEZZAVALLE (VB)" << QDate(2026, 2, 12) << true;
+    }
+    void moon_labels_keep_clear_of_the_suns()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QDate, date);
+        QFETCH(bool, mountains);
+        const CalendarDate d{date.year(), date.month(), date.day()};
+        SkyScene s = scene(entry.toLatin1().constData(), d, true);
+        if (mountains) s.horizon_profile = horizon_profile(*stored_horizon(entry.toLatin1().constData()));
+        s.moon = moon_path(s.observer, d, italy());
+        QVERIFY(s.moon->rise.present && s.moon->set.present);
+        RecordingDevice device;
+        const RecordingEngine& rec = device.record(draw_sky_path, s);
+        std::vector<QRectF> sun, moon;
+        for (std::size_t i = 0; i < rec.texts.size(); ++i) {
+            const QString& t = rec.texts[i].second;
+            if (t.startsWith(QStringLiteral("Alba ")) || t.startsWith(QStringLiteral("Tramonto ")) ||
+                t.contains(QStringLiteral("orizzonte")))
+                sun.push_back(rec.text_boxes[i]);
+            if (t.endsWith(QStringLiteral("la luna"), Qt::CaseInsensitive) || t.contains(QStringLiteral("la luna ")))
+                moon.push_back(rec.text_boxes[i]);
+        }
+        QCOMPARE(sun.size(), std::size_t(3));
+        QCOMPARE(moon.size(), std::size_t(2));
+        for (const QRectF& m : moon)
+            for (const QRectF& t : sun) QVERIFY(!m.intersects(t));
     }
 
     void screen_reader_hears_what_the_picture_shows()

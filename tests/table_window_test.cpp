@@ -297,6 +297,8 @@ private slots:
     {
         QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Solmira"), QStringLiteral("solmira"))
             .remove(QStringLiteral("tabella"));
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Solmira"), QStringLiteral("solmira"))
+            .remove(QStringLiteral("percorso"));
     }
 
     void button_follows_the_calculations()
@@ -819,7 +821,8 @@ private slots:
     {
         // The tab shown, and the controls Tab goes through from the place button: the basis box, the terrain's
         // button while the place has no horizon from the terrain (here none), the picture's
-        // button only while a picture is shown, then the tabs, then the page.
+        // button only while a picture is shown, then the tabs, then the page (the path's with its
+        // check box under it).
         QTest::addColumn<int>("tab");
         QTest::addColumn<QStringList>("ring");
         const QStringList tools = {QStringLiteral("cmd_luogo"),   QStringLiteral("cmb_ora"),
@@ -828,7 +831,7 @@ private slots:
         QTest::newRow("table") << 0 << tools + QStringList{QStringLiteral("bar_viste"), QStringLiteral("tab_anno")};
         QTest::newRow("path") << 1
                               << tools + QStringList{QStringLiteral("cmd_immagine"), QStringLiteral("bar_viste"),
-                                                     QStringLiteral("sky_path")};
+                                                     QStringLiteral("sky_path"), QStringLiteral("chk_luna")};
         QTest::newRow("year") << 2
                               << tools + QStringList{QStringLiteral("cmd_immagine"), QStringLiteral("bar_viste"),
                                                      QStringLiteral("year_chart")};
@@ -1100,6 +1103,59 @@ private slots:
         QCOMPARE(views->sky_view()->scene().horizon_profile.size(), size_t(360));
         QVERIFY(
             QString::fromStdString(views->sky_view()->scene().caption).endsWith(QStringLiteral("ora dell'orologio")));
+    }
+
+    void the_moon_joins_the_path_when_asked()
+    {
+        WindowHarness h;
+        TableWindow* t = open_active_table_for(h);
+        QVERIFY(t);
+        auto* views = t->findChild<solmira::YearViews*>();
+        view_tabs(t)->setCurrentIndex(1);
+        auto* box = part<QCheckBox>(t, "chk_luna");
+        QCOMPARE(box->text(), QStringLiteral("&Mostra la luna"));
+        QVERIFY(box->isVisible());
+        // Off at first: the sun's picture as it always was.
+        QVERIFY(!box->isChecked());
+        QVERIFY(!views->scene().moon);
+        const int builds = views->scene_builds();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->isChecked());
+        QVERIFY(QTest::qWaitFor([&] { return views->sky_view()->scene().moon.has_value(); }, 2000));
+        // The sun's paths are not made again for it; the screen reader hears of the Moon.
+        QCOMPARE(views->scene_builds(), builds);
+        QVERIFY2(part(t, "sky_path")->accessibleDescription().contains(QStringLiteral("; la luna ")),
+                 qPrintable(part(t, "sky_path")->accessibleDescription()));
+
+        // The PDF's picture is the one shown.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("roma.pdf"));
+        QVERIFY(t->write_pdf(pdf));
+        const QString to_text = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (!to_text.isEmpty()) {
+            QProcess p;
+            p.start(to_text, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            QVERIFY(p.waitForFinished(30000));
+            const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+            QVERIFY(pages.size() > 12);
+            QVERIFY2(pages[12].contains(QStringLiteral("Luna")) && pages[12].contains(QStringLiteral("la luna")),
+                     qPrintable(pages[12]));
+        }
+
+        // Kept for the next window; off again, the Moon leaves the picture.
+        t->close();
+        TableWindow* again = open_active_table_for(h);
+        QVERIFY(again);
+        auto* views_again = again->findChild<solmira::YearViews*>();
+        view_tabs(again)->setCurrentIndex(1);
+        auto* box_again = part<QCheckBox>(again, "chk_luna");
+        QVERIFY(box_again->isChecked());
+        QVERIFY(views_again->scene().moon);
+        box_again->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box_again, Qt::Key_Space);
+        QVERIFY(!box_again->isChecked());
+        QVERIFY(!views_again->scene().moon);
+        QVERIFY(h.messages.empty());
     }
 
     void saving_the_picture_shown()

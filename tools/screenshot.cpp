@@ -5,6 +5,7 @@
 //   screenshot --pictures PATH.png YEAR.png
 //   screenshot --valley PATH.png YEAR.png
 //   screenshot --day ENTRY YYYY MM DD PATH.png YEAR.png
+//   screenshot --day-moon ENTRY YYYY MM DD PATH.png PATH@2x.png
 //   screenshot --relief TILES_FOLDER OUT.png
 //   screenshot --moon MONTH.png WINDOW.png
 // The second form draws the sun's path and the year chart for Roma, on Italy's clocks; the third
@@ -81,9 +82,9 @@ Listed listed_commune(const QString& entry)
 
 // The sun's path on day and the year chart for entry, on Italy's clocks; with_horizon, over the
 // comune's embedded horizon (its mountains' outline and its direct sun), which it must have when
-// horizon_needed.
+// horizon_needed. with_moon: the path with the Moon's, at 100 % and at 200 % instead of the chart.
 int pictures(const QString& path_png, const QString& year_png, const QString& entry, solmira::CalendarDate day,
-             bool with_horizon, bool horizon_needed = true)
+             bool with_horizon, bool horizon_needed = true, bool with_moon = false)
 {
     using namespace solmira;
     const Listed listed = listed_commune(entry);
@@ -103,6 +104,7 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
     const AlmanacDay& chosen = shown[static_cast<std::size_t>(day_number(day) - 1)];
     SkyScene scene = sky_scene({place.lat, place.long_}, day, day_times(chosen), place_clock_basis(clock, place));
     if (horizon) scene.horizon_profile = horizon_profile(*horizon);
+    if (with_moon) scene.moon = moon_path({place.lat, place.long_}, day, place_clock_basis(clock, place));
     const std::string name = program_text(entry);
     scene.caption = name + ", " + date_text(day).toStdString() + ", ora dell'orologio";
     YearChart chart = year_chart(chart_days(shown), day);
@@ -115,6 +117,13 @@ int pictures(const QString& path_png, const QString& year_png, const QString& en
     year.set_chart(chart);
     year.resize(year.sizeHint());
     QString error;
+    if (with_moon) {
+        if (!path.save_image(path_png, &error) || !save_png(path.image(2.0), year_png, &error)) {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
+    }
     if (!path.save_image(path_png, &error) || !year.save_image(year_png, &error)) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return 1;
@@ -198,6 +207,10 @@ int main(int argc, char** argv)
         return pictures(QString::fromLocal8Bit(argv[6]), QString::fromLocal8Bit(argv[7]),
                         QString::fromLocal8Bit(argv[2]),
                         solmira::CalendarDate{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])}, true, false);
+    if (argc == 8 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--day-moon"))
+        return pictures(
+            QString::fromLocal8Bit(argv[6]), QString::fromLocal8Bit(argv[7]), QString::fromLocal8Bit(argv[2]),
+            solmira::CalendarDate{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])}, true, false, true);
     if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--relief"))
         return relief(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--moon"))
@@ -205,7 +218,8 @@ int main(int argc, char** argv)
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr,
                      "usage: screenshot OUT.png [TABLE.png [TABLE.pdf]] | --pictures|--valley PATH.png "
-                     "YEAR.png | --day ENTRY YYYY MM DD PATH.png YEAR.png | --relief TILES_FOLDER OUT.png | "
+                     "YEAR.png | --day ENTRY YYYY MM DD PATH.png YEAR.png | --day-moon ENTRY YYYY MM DD PATH.png "
+                     "PATH@2x.png | --relief TILES_FOLDER OUT.png | "
                      "--moon MONTH.png WINDOW.png\n");
         return 2;
     }

@@ -13,6 +13,7 @@
 //   node tools/sky_reference.mjs day-table
 //   node tools/sky_reference.mjs moon > tests/data/moon_reference.csv
 //   node tools/sky_reference.mjs moon-direct tests/data/borgomezzavalle_horizon.csv > tests/data/borgomezzavalle_moon.csv
+//   node tools/sky_reference.mjs moon-path > tests/data/moon_path.csv
 //
 // times:     sunrise, true noon and sunset of a dozen comuni on two dates each
 // year:      every day of some years at one place, with the twilights
@@ -23,6 +24,8 @@
 // moon:      the Moon's risings, transits and settings over a few days at a far-north, a
 //            far-south and three other comuni from 1900 to 2100; its quarters and its perigees
 //            and apogees in some of those years
+// moon-path: the Moon's centre, topocentric, airless and with refraction, every three hours of
+//            a few days at two comuni, as the sun's path picture shows it
 // day-table: the year 2007 the day texts were made for, the sun's declination at 12:00 UT and
 //            its transit over 15 E, the rows the loader test checks against
 //
@@ -397,10 +400,31 @@ function moonDirect(horizonCsv) {
   return out.join('\n') + '\n';
 }
 
+// The Moon's centre seen from a place at every third hour of UTC+1 of some days: azimuth, airless
+// altitude and the altitude with the package's "normal" refraction.
+function moonPath() {
+  const places = [['ROMA (RM)', 41.89193, 12.51133], ['PREDOI (BZ)', 47.04031, 12.10663]];
+  const days = [[2026, 1, 3], [2026, 6, 21], [2026, 10, 26]];
+  const out = ['# astronomy-engine ' + version + ': place;latitude;longitude;date;hours (UTC+1);azimuth;altitude;apparent'];
+  for (const [name, lat, lon] of places) {
+    const observer = new Astronomy.Observer(lat, lon, 0);
+    for (const [y, m, d] of days)
+      for (let h = 0; h < 24; h += 3) {
+        const time = Astronomy.MakeTime(new Date(dayStart(y, m, d) + h * 3600e3));
+        const equ = Astronomy.Equator(Astronomy.Body.Moon, time, observer, true, true);
+        const airless = Astronomy.Horizon(time, observer, equ.ra, equ.dec, null);
+        const seen = Astronomy.Horizon(time, observer, equ.ra, equ.dec, 'normal');
+        out.push([name, lat, lon, `${y}-${two(m)}-${two(d)}`, h, airless.azimuth.toFixed(4),
+                  airless.altitude.toFixed(4), seen.altitude.toFixed(4)].join(';'));
+      }
+  }
+  return out.join('\n') + '\n';
+}
+
 const [mode, ...rest] = process.argv.slice(2);
-const modes = { times: () => times(rest[0]), year: () => year(rest), sun, far, direct: () => direct(rest[0]), 'day-table': dayTable, moon, 'moon-direct': () => moonDirect(rest[0]) };
+const modes = { times: () => times(rest[0]), year: () => year(rest), sun, far, direct: () => direct(rest[0]), 'day-table': dayTable, moon, 'moon-direct': () => moonDirect(rest[0]), 'moon-path': moonPath };
 if (!modes[mode]) {
-  process.stderr.write('usage: sky_reference.mjs times PAESI | year NAME LAT LON YEAR... | sun | far | direct HORIZON_CSV | day-table | moon | moon-direct HORIZON_CSV\n');
+  process.stderr.write('usage: sky_reference.mjs times PAESI | year NAME LAT LON YEAR... | sun | far | direct HORIZON_CSV | day-table | moon | moon-direct HORIZON_CSV | moon-path\n');
   process.exit(2);
 }
 process.stdout.write(modes[mode]());

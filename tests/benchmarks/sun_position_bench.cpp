@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the sun's position: one full evaluation of the ephemeris, a day's path at one-minute
 // steps (the day made beforehand, afresh, or as the day after another), a day's events and a year's,
-// and the sun's path picture's scene.
+// the sun's path picture's scene, and the Moon's path it may carry.
 
 #include "sky/sky_scene.h"
 #include "sky/sun_position.h"
@@ -66,6 +66,15 @@ void BM_SkySceneOfAnotherDay(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(solmira::sky_scene(kRome, {2026, 6, 21}, times, basis, references));
 }
 BENCHMARK(BM_SkySceneOfAnotherDay)->Unit(benchmark::kMillisecond);
+
+// The Moon's path of a day, made when the picture is to show it (Italy's clocks in summer: the
+// clock's day from 23:00 to 23:00 of standard time).
+void BM_MoonPathOfADay(benchmark::State& state)
+{
+    const solmira::ClockBasis summer = [](std::int64_t) { return 7200; };
+    for (auto _ : state) benchmark::DoNotOptimize(solmira::moon_path(kRome, {2026, 6, 21}, summer));
+}
+BENCHMARK(BM_MoonPathOfADay)->Unit(benchmark::kMillisecond);
 
 // What a picture redrawn for the same day costs.
 void BM_DayPathOfMadeDay(benchmark::State& state)

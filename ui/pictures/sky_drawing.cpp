@@ -2,6 +2,7 @@
 #include "ui/pictures/sky_drawing.h"
 
 #include "almanac/almanac_text.h"
+#include "almanac/moon_text.h"
 #include "engine/clock_text.h"
 
 #include <QFont>
@@ -27,7 +28,9 @@ const QColor kDay(0xff, 0xf3, 0xc4);
 const QColor kDirectSun(0xf6, 0xc4, 0x4a);
 const QColor kDirectSunHatch(0x8a, 0x5a, 0x00);
 const QColor kLabelBack(255, 255, 255, 225);
+const QColor kMoon(0x5a, 0x3c, 0x78);
 constexpr double kHiddenWidth = 0.1;  // the day's path behind the land, in units
+constexpr double kMoonWidth = 0.16;   // the Moon's path, in units
 constexpr double kHatchStep = 0.6;    // hatching's spacing and width, in units
 constexpr double kHatchWidth = 0.07;
 
@@ -83,8 +86,8 @@ QRectF keep_inside(QRectF r, const QRectF& bounds)
     return r;
 }
 
-// A label placed so that it stays inside bounds.
-void label_inside(QPainter& p, QPointF anchor, Qt::Alignment align, const QString& text, const QRectF& bounds)
+// Where label_inside puts its box.
+QRectF label_box(const QPainter& p, QPointF anchor, Qt::Alignment align, const QString& text, const QRectF& bounds)
 {
     const QFontMetricsF m(p.font());
     const QRectF size = m.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
@@ -94,8 +97,13 @@ void label_inside(QPainter& p, QPointF anchor, Qt::Alignment align, const QStrin
     if (align & Qt::AlignRight) r.moveLeft(anchor.x() - r.width());
     if (align & Qt::AlignVCenter) r.moveTop(anchor.y() - r.height() / 2);
     if (align & Qt::AlignBottom) r.moveTop(anchor.y() - r.height());
-    r = keep_inside(r, bounds);
-    label(p, r.topLeft(), Qt::AlignLeft | Qt::AlignTop, text);
+    return keep_inside(r, bounds);
+}
+
+// A label placed so that it stays inside bounds; its box.
+QRectF label_inside(QPainter& p, QPointF anchor, Qt::Alignment align, const QString& text, const QRectF& bounds)
+{
+    return label(p, label_box(p, anchor, align, text, bounds).topLeft(), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
 // Hatching lines spaced by the unit, not by device pixels, so that they look alike on every
@@ -142,6 +150,22 @@ PathStyle reference_style(ReferencePath::Kind kind)
             return {Qt::DotLine, 0.16, QColor(0x30, 0x50, 0x90), "solstizio d'inverno"};
     }
     return {Qt::SolidLine, 0.1, kInk, ""};
+}
+
+// The Moon's path: long dashes, unlike any of the sun's lines, in black and white too.
+QPen moon_pen(double width)
+{
+    QPen p = pen(kMoon, width);
+    p.setDashPattern({6.0, 3.0});
+    return p;
+}
+
+// The Moon's marks are squares, the sun's round or pointed.
+void moon_square(QPainter& p, const QPointF& c, double half, double unit, bool hollow)
+{
+    p.setPen(pen(kMoon, 0.1 * unit));
+    p.setBrush(hollow ? QBrush(Qt::white) : QBrush(kMoon));
+    p.drawRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half));
 }
 
 void draw_run(QPainter& p, const SkyAxes& axes, const SkyRun& run)
@@ -201,7 +225,8 @@ SkyAxes sky_axes(const QRectF& area, const SkyScene& scene)
     const double u = a.unit;
     const double top = scene.caption.empty() ? 1.0 : 2.6;
     // Over a skyline the legend takes a line more: what lies behind the mountains.
-    const double bottom = scene.horizon_profile.size() == 360 ? 6.9 : 5.4;
+    // So does the Moon's.
+    const double bottom = scene.horizon_profile.size() == 360 || scene.moon ? 6.9 : 5.4;
     a.plot =
         QRectF(area.left() + 3.6 * u, area.top() + top * u, area.width() - 5.2 * u, area.height() - (top + bottom) * u);
     // From north-east to north-west unless a path comes nearer north.
@@ -216,6 +241,7 @@ SkyAxes sky_axes(const QRectF& area, const SkyScene& scene)
     };
     take(scene.day_path);
     for (const ReferencePath& r : scene.references) take(r.runs);
+    if (scene.moon) take(scene.moon->runs);
     const bool near_north = lowest < 45.0 || highest > 315.0;
     a.azimuth_min = near_north ? 0.0 : 45.0;
     a.azimuth_max = near_north ? 360.0 : 315.0;
@@ -283,6 +309,10 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setPen(pen(s.colour, s.width * u, s.style));
         draw_runs(p, axes, r.runs);
     }
+    if (scene.moon) {
+        p.setPen(moon_pen(kMoonWidth * u));
+        draw_runs(p, axes, scene.moon->runs);
+    }
     p.setPen(pen(kInk, 0.22 * u));
     draw_runs(p, axes, scene.day_path);
 
@@ -334,6 +364,10 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setPen(pen(s.colour, kHiddenWidth * u, s.style));
         hidden(r.runs);
     }
+    if (scene.moon) {
+        p.setPen(moon_pen(kHiddenWidth * u));
+        hidden(scene.moon->runs);
+    }
     p.setPen(pen(kInk, kHiddenWidth * u, Qt::DashLine));
     hidden(scene.day_path);
 
@@ -365,21 +399,22 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     }
     p.setBrush(Qt::NoBrush);
 
-    // The clock's hours: a dot, hollow where the sun is behind the land.
-    for (const HourMark& h : scene.hours) {
-        const QPointF c = axes.at(h.point.sun);
-        if (behind_land(h.point.sun, scene.horizon_profile)) {
-            p.setPen(pen(kInk, 0.1 * u));
-            p.setBrush(Qt::white);
-        } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(kInk);
+    // The Moon's rising and setting: a hollow square where its centre is then.
+    if (scene.moon)
+        for (const MoonMark* e : {&scene.moon->rise, &scene.moon->set}) {
+            if (!e->present) continue;
+            const QPointF c = axes.at(e->point.sun);
+            const double d = 0.4 * u;
+            moon_square(p, c, d, u, true);
+            taken.push_back(QRectF(c.x() - d, c.y() - d, 2 * d, 2 * d).adjusted(-0.1 * u, -0.1 * u, 0.1 * u, 0.1 * u));
         }
-        p.drawEllipse(c, 0.28 * u, 0.28 * u);
-        p.setPen(kInk);
+    p.setBrush(Qt::NoBrush);
+
+    // The number of an hour above its mark, else beside it, clear of the marks.
+    auto hour_number = [&](const QPointF& c, int hour, const QColor& colour) {
+        p.setPen(colour);
         set_font(p, u, 0.85);
-        // The number above its dot, else beside it, clear of the marks.
-        const QString number = QString::number(h.clock_hour);
+        const QString number = QString::number(hour);
         const QFontMetricsF m(p.font());
         const QSizeF size(m.horizontalAdvance(number), m.ascent());
         // Above, above to either side, beside: near the dot first, then further out.
@@ -403,23 +438,48 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         }
         if (!clear) place = QRectF(QPointF(c.x() - size.width() / 2, c.y() - 0.4 * u - size.height()), size);
         p.drawText(QPointF(place.left(), place.bottom()), number);
+        return place;
+    };
+    // The clock's hours: a dot, hollow where the sun is behind the land.
+    std::vector<QRectF> numbers;
+    for (const HourMark& h : scene.hours) {
+        const QPointF c = axes.at(h.point.sun);
+        if (behind_land(h.point.sun, scene.horizon_profile)) {
+            p.setPen(pen(kInk, 0.1 * u));
+            p.setBrush(Qt::white);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kInk);
+        }
+        p.drawEllipse(c, 0.28 * u, 0.28 * u);
+        numbers.push_back(hour_number(c, h.clock_hour, kInk));
     }
+    // The Moon's: a small square, hollow behind the land; its numbers kept clear of the sun's.
+    taken.insert(taken.end(), numbers.begin(), numbers.end());
+    if (scene.moon)
+        for (const HourMark& h : scene.moon->hours) {
+            const QPointF c = axes.at(h.point.sun);
+            moon_square(p, c, 0.24 * u, u, behind_land(h.point.sun, scene.horizon_profile));
+            taken.push_back(hour_number(c, h.clock_hour, kMoon));
+        }
+    p.setBrush(Qt::NoBrush);
     set_font(p, u);
     p.setClipping(false);
 
     // Sunrise, noon and sunset: the table's times and directions.
     const QRectF ground_box(plot.left(), axes.y(0.0) + 0.2 * u, plot.width(), plot.bottom() - axes.y(0.0) - 0.2 * u);
+    std::vector<QRectF> labels;  // which the Moon's keep clear of
     auto event = [&](const SkyEvent& e, const QString& name, bool rising) {
         if (!e.present) return;
         const QPointF c = axes.at(e.point.sun);
         p.setPen(kInk);
         // Under the ground line and under the mark, which the label would cover.
         const double top = std::max(ground_box.top(), c.y() + 0.8 * tri_size + 0.1 * u);
-        label_inside(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, top),
-                     (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop,
-                     name + QLatin1Char(' ') + hours_text(e.hours) + QLatin1Char('\n') + QStringLiteral("azimut ") +
-                         azimuth_label(e.azimuth),
-                     ground_box);
+        labels.push_back(label_inside(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, top),
+                                      (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop,
+                                      name + QLatin1Char(' ') + hours_text(e.hours) + QLatin1Char('\n') +
+                                          QStringLiteral("azimut ") + azimuth_label(e.azimuth),
+                                      ground_box));
     };
     event(scene.sunrise, QStringLiteral("Alba"), true);
     event(scene.sunset, QStringLiteral("Tramonto"), false);
@@ -429,16 +489,66 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setBrush(Qt::white);
         p.drawEllipse(c, 0.5 * u, 0.5 * u);
         p.setPen(kInk);
-        label_inside(p, QPointF(c.x(), c.y() - 1.7 * u), Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.hours) + QStringLiteral(", altezza ") +
-                         degrees_label(scene.noon.point.sun.apparent_altitude),
-                     plot);
+        labels.push_back(label_inside(p, QPointF(c.x(), c.y() - 1.7 * u), Qt::AlignHCenter | Qt::AlignBottom,
+                                      QStringLiteral("Mezzogiorno vero ") + hours_text(scene.noon.hours) +
+                                          QStringLiteral(", altezza ") +
+                                          degrees_label(scene.noon.point.sun.apparent_altitude),
+                                      plot));
     }
     p.setBrush(Qt::NoBrush);
     set_font(p, u, 0.85);
     p.setPen(kInk);
-    label_inside(p, QPointF(axes.x(180.0), plot.bottom() - 0.2 * u), Qt::AlignHCenter | Qt::AlignBottom,
-                 profile ? QStringLiteral("profilo dell'orizzonte") : QStringLiteral("orizzonte piatto"), ground_box);
+    labels.push_back(label_inside(
+        p, QPointF(axes.x(180.0), plot.bottom() - 0.2 * u), Qt::AlignHCenter | Qt::AlignBottom,
+        profile ? QStringLiteral("profilo dell'orizzonte") : QStringLiteral("orizzonte piatto"), ground_box));
+
+    // The Moon's rising and setting as the sun's, in its ink, beside a label of the sun's it would
+    // cover.
+    if (scene.moon) {
+        set_font(p, u);
+        p.setPen(kMoon);
+        auto moon_event = [&](const MoonMark& e, const QString& name, bool rising) {
+            if (!e.present) return;
+            const QPointF c = axes.at(e.point.sun);
+            const QString text = name + QLatin1Char(' ') + QString::fromStdString(moon_time_text(e.clock_hours)) +
+                                 QLatin1Char('\n') + QStringLiteral("azimut ") + azimuth_label(e.azimuth);
+            const double top = std::max(ground_box.top(), c.y() + 0.5 * u);
+            // On the mark's side as the sun's, else on its other side, else beside one of the
+            // labels in the way, the nearest first; crowded out, where it covers least.
+            std::vector<QRectF> places = {
+                label_box(p, QPointF(c.x() + (rising ? -0.4 : 0.4) * u, top),
+                          (rising ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop, text, ground_box),
+                label_box(p, QPointF(c.x() + (rising ? 0.4 : -0.4) * u, top),
+                          (rising ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text, ground_box)};
+            std::vector<QRectF> beside;
+            for (const QRectF& t : labels)
+                for (const double left : {t.left() - places[0].width() - 0.3 * u, t.right() + 0.3 * u})
+                    beside.push_back(keep_inside(QRectF(QPointF(left, places[0].top()), places[0].size()), ground_box));
+            std::stable_sort(beside.begin(), beside.end(), [&](const QRectF& a, const QRectF& b) {
+                return std::fabs(a.center().x() - c.x()) < std::fabs(b.center().x() - c.x());
+            });
+            places.insert(places.end(), beside.begin(), beside.end());
+            const auto covered = [&](const QRectF& r) {
+                double total = 0.0;
+                for (const QRectF& t : labels) {
+                    const QRectF both = r.intersected(t);
+                    total += both.width() * both.height();
+                }
+                return total;
+            };
+            QRectF r = places.front();
+            double least = covered(r);
+            for (const QRectF& q : places) {
+                const double a = covered(q);
+                if (a < least) r = q, least = a;
+                if (a == 0.0) break;
+            }
+            labels.push_back(label(p, r.topLeft(), Qt::AlignLeft | Qt::AlignTop, text));
+        };
+        moon_event(scene.moon->rise, QStringLiteral("Sorge la luna"), true);
+        moon_event(scene.moon->set, QStringLiteral("Tramonta la luna"), false);
+        p.setPen(kInk);
+    }
 
     // The legend: what each line is.
     set_font(p, u, 0.9);
@@ -459,6 +569,12 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
                QString::fromUtf8(s.name) + QLatin1Char(' ') + date_text(r.date).left(5));
     }
     lx = plot.left();
+    if (scene.moon) {
+        const double x = lx;
+        legend(ly + 1.5 * u, moon_pen(kMoonWidth * u * 1.3), QStringLiteral("Luna"));
+        moon_square(p, QPointF(x + 1.3 * u, ly + 2.2 * u), 0.24 * u, u, false);
+        p.setBrush(Qt::NoBrush);
+    }
     if (profile) legend(ly + 1.5 * u, pen(kInk, kHiddenWidth * u, Qt::DashLine), QStringLiteral("dietro i monti"));
     if (scene.first_direct.present) {
         const QPointF c(lx + 1.3 * u, ly + 2.2 * u);
@@ -470,14 +586,24 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
         p.setBrush(Qt::NoBrush);
         legend(ly + 1.5 * u, Qt::NoPen, QStringLiteral("primo e ultimo sole diretto"));
     }
-    if (profile) lx = plot.left();
-    const double notes_y = ly + (profile ? 3.0 : 1.5) * u;
+    const bool second_row = profile || scene.moon;
+    if (second_row) lx = plot.left();
+    const double notes_y = ly + (second_row ? 3.0 : 1.5) * u;
     p.setPen(kInk);
-    p.drawText(QRectF(lx, notes_y, plot.right() - lx, 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter,
-               profile ? QStringLiteral("Punti: le ore dell'orologio, vuoti dietro i monti; altezza apparente del "
-                                        "centro del sole, con la rifrazione")
-                       : QStringLiteral("Punti: le ore dell'orologio; altezza apparente del centro del sole, con la "
-                                        "rifrazione"));
+    QString notes = profile ? QStringLiteral(
+                                  "Punti: le ore dell'orologio, vuoti dietro i monti; altezza apparente del "
+                                  "centro del sole, con la rifrazione")
+                            : QStringLiteral(
+                                  "Punti: le ore dell'orologio; altezza apparente del centro del sole, con la "
+                                  "rifrazione");
+    if (scene.moon)
+        notes = profile ? QStringLiteral(
+                              "Punti e quadrati: le ore dell'orologio, vuoti dietro i monti; altezza "
+                              "apparente del centro del sole e della luna, con la rifrazione")
+                        : QStringLiteral(
+                              "Punti e quadrati: le ore dell'orologio; altezza apparente del centro del "
+                              "sole e della luna, con la rifrazione");
+    p.drawText(QRectF(lx, notes_y, plot.right() - lx, 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter, notes);
     p.restore();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pictures/sky_views.h"
 
+#include "almanac/moon_text.h"
 #include "engine/clock_text.h"
 
 #include <QAccessible>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +96,17 @@ QString sky_description(const SkyScene& s)
     if (s.direct_sun.known)
         text += s.direct_sun.intervals == 0 ? QStringLiteral("; il sole resta dietro i monti tutto il giorno")
                                             : QStringLiteral("; ") + direct_sun_words(s.direct_sun);
+    if (s.moon) {
+        const auto moon_event = [](const MoonMark& e) {
+            return QStringLiteral("alle %1, azimut %2")
+                .arg(QString::fromStdString(moon_time_text(e.clock_hours)), azimuth_label(e.azimuth));
+        };
+        QStringList moon;
+        if (s.moon->rise.present) moon.append(QStringLiteral("sorge ") + moon_event(s.moon->rise));
+        if (s.moon->set.present) moon.append(QStringLiteral("tramonta ") + moon_event(s.moon->set));
+        text += QStringLiteral("; la luna ") +
+                (moon.isEmpty() ? QStringLiteral("non sorge e non tramonta") : moon.join(QStringLiteral(" e ")));
+    }
     text += s.horizon_profile.empty() ? QStringLiteral(". Orizzonte piatto.") : QStringLiteral(".");
     return text;
 }
@@ -249,7 +262,14 @@ PictureView::Frame SkyPathView::mark(QPainter& p, const QRectF& area, int index)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, std::max(1.0, 0.15 * axes.unit)));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(axes.at(stops_[static_cast<std::size_t>(index)].point.sun), 0.7 * axes.unit, 0.7 * axes.unit);
+    const SkyPoint& q = stops_[static_cast<std::size_t>(index)].point;
+    p.drawEllipse(axes.at(q.sun), 0.7 * axes.unit, 0.7 * axes.unit);
+    // The Moon at the same moment, in a square as its marks are.
+    if (const std::optional<SkyPoint> moon = moon_now(q)) {
+        const QPointF c = axes.at(moon->sun);
+        const double d = 0.6 * axes.unit;
+        p.drawRect(QRectF(c.x() - d, c.y() - d, 2 * d, 2 * d));
+    }
     return {axes.plot, axes.unit};
 }
 
@@ -267,16 +287,27 @@ int SkyPathView::point_at(const QPointF& at) const
     return best > 4.0 * axes.unit * axes.unit ? -1 : nearest;
 }
 
+std::optional<SkyPoint> SkyPathView::moon_now(const SkyPoint& sun) const
+{
+    if (!scene_.moon) return std::nullopt;
+    return moon_at(*scene_.moon, sun.standard_hours);
+}
+
 QString SkyPathView::words(int index) const
 {
     const Stop& stop = stops_[static_cast<std::size_t>(index)];
     const SkyPoint& q = stop.point;
-    if (stop.event)
-        return QStringLiteral("%1 %2 · azimut %3 · altezza %4")
-            .arg(stop.name, hours_text(stop.event->hours), azimuth_label(stop.event->azimuth),
-                 degrees_label(q.sun.apparent_altitude));
-    return QStringLiteral("%1 · azimut %2 · altezza %3")
-        .arg(hours_text(q.clock_hours), azimuth_label(q.sun.azimuth), degrees_label(q.sun.apparent_altitude));
+    const QString sun =
+        stop.event
+            ? QStringLiteral("%1 %2 · azimut %3 · altezza %4")
+                  .arg(stop.name, hours_text(stop.event->hours), azimuth_label(stop.event->azimuth),
+                       degrees_label(q.sun.apparent_altitude))
+            : QStringLiteral("%1 · azimut %2 · altezza %3")
+                  .arg(hours_text(q.clock_hours), azimuth_label(q.sun.azimuth), degrees_label(q.sun.apparent_altitude));
+    const std::optional<SkyPoint> moon = moon_now(q);
+    if (!moon) return sun;
+    return sun + QStringLiteral(" · luna: azimut %1, altezza %2")
+                     .arg(azimuth_label(moon->sun.azimuth), degrees_label(moon->sun.apparent_altitude));
 }
 
 void SkyPathView::keyPressEvent(QKeyEvent* event)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace solmira {
 
 // What each picture says, in words: the accessible description of its view.
@@ -76,7 +78,8 @@ private:
 };
 
 // The sun's path of a day; its readout "10:35 · azimut 121,4° ESE · altezza 12,3°", at sunrise and
-// sunset the table's "Alba 05:34 · azimut 56,8° ENE · altezza -0,3°". Left and Right step ten
+// sunset the table's "Alba 05:34 · azimut 56,8° ENE · altezza -0,3°", with the Moon's path shown
+// and the Moon up then " · luna: azimut 250,1° OSO, altezza 20,4°". Left and Right step ten
 // minutes, PageUp and PageDown to the clock's full hours.
 class SkyPathView : public PictureView {
     Q_OBJECT
@@ -104,6 +107,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The Moon where the scene shows it at the moment of a point of the sun's path.
+    std::optional<SkyPoint> moon_now(const SkyPoint& sun) const;
     SkyScene scene_;
     std::vector<Stop> stops_;  // in time order
 };

@@ -217,9 +217,19 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
     for (QPushButton* b : {terrain_, csv, pdf, print, picture}) tools->addWidget(b);
     // Tab goes through the place, the tools, then the tabs, then the page shown (the tab widget stands for
     // its tab bar, which takes its focus).
-    QWidget* order[] = {
-        place_button_,       basis_,        terrain_, csv, pdf, print, picture, views_, view_, views_->sky_view(),
-        views_->year_view(), moon_->table()};
+    QWidget* order[] = {place_button_,
+                        basis_,
+                        terrain_,
+                        csv,
+                        pdf,
+                        print,
+                        picture,
+                        views_,
+                        view_,
+                        views_->sky_view(),
+                        views_->moon_box(),
+                        views_->year_view(),
+                        moon_->table()};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     auto* layout = new QVBoxLayout(this);
     // The place beside its heading: the tools' row is as wide as the window may be already.
@@ -232,9 +242,10 @@ TableWindow::TableWindow(const Module1& module, ResourceSource& resources, Messa
 
     // Ctrl+C copies the selection whichever control has the focus; the basis box would take it
     // for a search of its items, the table for a copy of one cell.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             basis_, place_button_, terrain_, csv, pdf, print, picture, views_->tabBar(), view_, views_->sky_view(),
-             views_->year_view(), moon_->table(), moon_->month_view(), moon_->export_button(), moon_->sun_box()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{basis_, place_button_, terrain_, csv, pdf, print, picture, views_->tabBar(),
+                                         view_, views_->sky_view(), views_->moon_box(), views_->year_view(),
+                                         moon_->table(), moon_->month_view(), moon_->export_button(), moon_->sun_box()})
         w->installEventFilter(this);
     auto* close_key = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_key, &QShortcut::activated, this, &QWidget::close);

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/year_window/year_views.h"
 #include "almanac/year_pictures.h"
+#include "catalogue/saved_places.h"
 #include "ui/pictures/moon_drawing.h"
 #include "ui/pictures/moon_views.h"
 #include "ui/year_window/moon_page.h"
 
+#include <QCheckBox>
 #include <QDate>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace solmira {
 namespace {
+
+const QString kSettingMoon = QStringLiteral("percorso/luna");
 
 std::optional<CalendarDate> today()
 {
@@ -27,10 +33,31 @@ YearViews::YearViews(QTableView* table, QWidget* parent) : QTabWidget(parent)
     setObjectName(QStringLiteral("tab_viste"));
     tabBar()->setObjectName(QStringLiteral("bar_viste"));
     tabBar()->setAccessibleName(QStringLiteral("Viste dell'anno"));
-    sky_ = new SkyPathView(this);
+    // The path's page: the picture and, under it, what it shows besides the sun.
+    sky_page_ = new QWidget(this);
+    sky_page_->setObjectName(QStringLiteral("pag_percorso"));
+    sky_ = new SkyPathView(sky_page_);
+    moon_box_ = new QCheckBox(QStringLiteral("&Mostra la luna"), sky_page_);
+    moon_box_->setObjectName(QStringLiteral("chk_luna"));
+    moon_box_->setAccessibleDescription(
+        QStringLiteral("Il percorso della luna nello stesso giorno, con il suo sorgere e il suo tramonto"));
+    moon_box_->setChecked(program_settings()->value(kSettingMoon, false).toBool());
+    auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(6, 4, 6, 4);  // clear of the tab's frame
+    controls->addWidget(moon_box_);
+    controls->addStretch();
+    auto* page = new QVBoxLayout(sky_page_);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(sky_, 1);
+    page->addLayout(controls);
+    sky_page_->setTabOrder(sky_, moon_box_);
+    connect(moon_box_, &QCheckBox::toggled, this, [this](bool on) {
+        program_settings()->setValue(kSettingMoon, on);
+        refresh_path();
+    });
     year_ = new YearChartView(this);
     addTab(table, QStringLiteral("Tabella"));
-    addTab(sky_, QStringLiteral("Percorso del sole"));
+    addTab(sky_page_, QStringLiteral("Percorso del sole"));
     addTab(year_, QStringLiteral("Anno"));
 
     save_ = new QPushButton(QString::fromUtf8("Salva &immagine…"), parent);
@@ -47,7 +74,7 @@ YearViews::YearViews(QTableView* table, QWidget* parent) : QTabWidget(parent)
     connect(this, &QTabWidget::currentChanged, this, [this] {
         save_->setEnabled(picture_shown());
         // Made as it comes into view, not while it is hidden.
-        if (currentWidget() == sky_ && path_stale_) update_path();
+        if (currentWidget() == sky_page_ && path_stale_) update_path();
     });
 }
 
@@ -80,7 +107,7 @@ bool YearViews::moon_shown() const { return moon_ && currentWidget() == moon_; }
 
 bool YearViews::picture_shown() const
 {
-    return currentWidget() == sky_ || currentWidget() == year_ || (moon_shown() && moon_->month_shown());
+    return currentWidget() == sky_page_ || currentWidget() == year_ || (moon_shown() && moon_->month_shown());
 }
 
 void YearViews::set_day(const CalendarDate& date)
@@ -127,7 +154,7 @@ void YearViews::refresh_path()
     path_stale_ = true;
     // One change of the table brings several (the year, the horizon, the day): the path shown
     // follows them all at once, when they are over.
-    if (currentWidget() != sky_ || update_queued_) return;
+    if (currentWidget() != sky_page_ || update_queued_) return;
     update_queued_ = true;
     QMetaObject::invokeMethod(
         this,
@@ -146,9 +173,10 @@ void YearViews::update_path()
     const PathKey key{observer_, day_, day_times(*day), basis_words_};
     const std::string caption = QStringLiteral("%1, %2, %3").arg(commune_, date_text(day_), basis_words_).toStdString();
     const SkyScene& shown = sky_->scene();
-    // A new horizon or name alone leaves the sun's paths as they are.
+    const bool moon = moon_box_->isChecked();
+    // A new horizon or name alone leaves the sun's paths as they are, the Moon's on or off.
     if (built_ == key && shown.horizon_profile == profile_ && shown.caption == caption &&
-        shown.direct_sun == key.times.direct_sun)
+        shown.direct_sun == key.times.direct_sun && shown.moon.has_value() == moon)
         return;
     SkyScene scene;
     if (built_ == key) {
@@ -162,6 +190,10 @@ void YearViews::update_path()
         built_ = key;
         ++builds_;
     }
+    if (!moon)
+        scene.moon.reset();
+    else if (!scene.moon)
+        scene.moon = moon_path(observer_, day_, basis_);
     scene.horizon_profile = profile_;
     scene.caption = caption;
     sky_->set_scene(std::move(scene));
@@ -175,7 +207,7 @@ const SkyScene& YearViews::scene()
 
 QString YearViews::picture_words() const
 {
-    if (currentWidget() == sky_)
+    if (currentWidget() == sky_page_)
         return QStringLiteral("percorso del sole %1 %2")
             .arg(day_.day, 2, 10, QLatin1Char('0'))
             .arg(day_.month, 2, 10, QLatin1Char('0'));
@@ -185,7 +217,7 @@ QString YearViews::picture_words() const
 
 bool YearViews::save_image(const QString& path, QString* error)
 {
-    if (currentWidget() == sky_) {
+    if (currentWidget() == sky_page_) {
         scene();
         return sky_->save_image(path, error);
     }

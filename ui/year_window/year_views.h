@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QPushButton;
 class QTableView;
 
@@ -45,6 +46,9 @@ public:
     const SkyScene& scene();
     const YearChart& chart() const { return year_->chart(); }
     SkyPathView* sky_view() const { return sky_; }
+    // "Mostra la luna", under the path: the Moon's path of the same day over the sun's, kept in
+    // the settings.
+    QCheckBox* moon_box() const { return moon_box_; }
     YearChartView* year_view() const { return year_; }
 
     // "Salva immagine…", usable while a picture is shown; the window places it.
@@ -78,7 +82,9 @@ private:
     int day_index() const;  // the chosen day's, -1 when the year lacks it
     void update_path();
 
+    QWidget* sky_page_ = nullptr;
     SkyPathView* sky_ = nullptr;
+    QCheckBox* moon_box_ = nullptr;
     YearChartView* year_ = nullptr;
     MoonPage* moon_ = nullptr;
     QPushButton* save_ = nullptr;
