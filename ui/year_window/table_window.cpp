@@ -643,9 +643,10 @@ bool TableWindow::write_pdf(const QString& path)
         pdf.setResolution(300);
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("Solmira"));
-        set_readable_a4_page(pdf, *model_, heading_text(), font());
+        const PagedTable table = paged_table(*model_);
+        set_readable_a4_page(pdf, table, heading_text(), font());
         painted =
-            paint_almanac_pages(pdf, *model_, heading_text(), font(), picture_pages(views_->scene(), views_->chart()));
+            paint_almanac_pages(pdf, table, heading_text(), font(), picture_pages(views_->scene(), views_->chart()));
     }
     if (!painted || buffer.data().isEmpty()) {
         refuse(path, QStringLiteral("la tabella non si è potuta disegnare"));
@@ -659,7 +660,8 @@ bool TableWindow::write_pdf(const QString& path)
 bool TableWindow::print_to(QPrinter& printer)
 {
     // The printer's page as the dialog left it: its paper, orientation and margins.
-    if (paint_almanac_pages(printer, *model_, heading_text(), font(), picture_pages(views_->scene(), views_->chart())))
+    if (paint_almanac_pages(printer, paged_table(*model_), heading_text(), font(),
+                            picture_pages(views_->scene(), views_->chart())))
         return true;
     tell(QStringLiteral("La stampa non è riuscita."), MessageKind::Warning);
     return false;
