@@ -66,9 +66,11 @@ QImage white_image(const QSize& size, int dpi)
 
 bool blank(const QImage& image, const QRect& area)
 {
-    for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
+            if (line[x] != qRgb(255, 255, 255)) return false;
+    }
     return true;
 }
 
@@ -182,12 +184,12 @@ private slots:
                                      solmira::MoonInk::paper);
         }
         // Greys only where black meets white: no colour, no tint.
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const QRgb c = page.pixel(x, y);
-                QVERIFY2(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c),
-                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-            }
+        for (int y = 0; y < size.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                if (qRed(line[x]) != qGreen(line[x]) || qGreen(line[x]) != qBlue(line[x]))
+                    QFAIL(qPrintable(QStringLiteral("a tint at %1,%2").arg(x).arg(y)));
+        }
         // Down through Wednesday's empty cell, clear of the headings: its top line black and as
         // thick on paper at any resolution (0.4 pt), the cell white.
         const double unit = std::max(9.0, std::min(size.width() / 56.0, size.height() / 44.0));
