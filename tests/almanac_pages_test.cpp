@@ -3,6 +3,7 @@
 // on the device that prints them, on pages of several sizes and resolutions.
 
 #include "ui/year_window/almanac_pages.h"
+#include "almanac/moon_text.h"
 #include "almanac/year_table.h"
 #include "data/loader.h"
 #include "engine/clock_offsets.h"
@@ -29,6 +30,25 @@ class AlmanacPagesTest : public QObject {
     Module1 module;
     std::optional<ClockOffsets> clock;
 
+    // A year's table as the pages take it: the Sun's, the Moon's, or the Moon's over mountains
+    // (two more columns).
+    PagedTable table_of(const QString& body, int year, bool clock_time)
+    {
+        const DatiPaese& place = module.tab_paesi[5000];
+        const ClockOffsets* shown = clock_time ? &*clock : nullptr;
+        AlmanacModel sun(nullptr);
+        sun.set_days(year_table(module, place, year, shown), clock_time);
+        if (body == QLatin1String("sun")) return paged_table(sun);
+        Horizon mountains;
+        mountains.kind = HorizonKind::terrain;
+        mountains.altitude_deg.assign(360, 8.0f);
+        mountains.reach_m.assign(360, 40000.0f);
+        mountains.max_distance_m = 40000.0;
+        MoonModel moon(nullptr);
+        moon.set_days(moon_table(place, year, shown, body == QLatin1String("moon") ? nullptr : &mountains), clock_time);
+        return paged_table(moon, sun.days());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -49,24 +69,39 @@ private slots:
         // The rows readable: a page as wide as the PDF's widest. Narrower ones (a printer's
         // page, upright A4 for a year's many columns) may take smaller type.
         QTest::addColumn<bool>("full_size");
-        QTest::newRow("A4 upright") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << false << 100 << false;
-        QTest::newRow("A4, clock time") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100
-                                        << false;
+        QTest::addColumn<QString>("body");  // the Sun's table or the Moon's
+        const QString sun = QStringLiteral("sun");
+        QTest::newRow("A4 upright") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << false << 100 << false
+                                    << sun;
+        QTest::newRow("A4, clock time") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100 << false
+                                        << sun;
         QTest::newRow("A4 at screen resolution")
-            << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 72 << true << 100 << false;
-        QTest::newRow("A4 at 96 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 96 << true << 100 << false;
+            << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 72 << true << 100 << false << sun;
+        QTest::newRow("A4 at 96 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 96 << true << 100 << false
+                                      << sun;
         QTest::newRow("A4 at 1200 dpi") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 1200 << true << 100
-                                        << false;
+                                        << false << sun;
         QTest::newRow("A4 on its side, as the PDF")
-            << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << false << 100 << true;
+            << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << false << 100 << true << sun;
         QTest::newRow("A4, a wide face") << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 140
-                                         << false;
+                                         << false << sun;
         QTest::newRow("Letter, wide margins")
-            << QPageSize::Letter << QPageLayout::Portrait << 25.0 << 600 << true << 100 << false;
-        QTest::newRow("A4 landscape") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << true << 100 << true;
-        QTest::newRow("A5") << QPageSize::A5 << QPageLayout::Portrait << 10.0 << 300 << true << 100 << false;
-        QTest::newRow("A6, a wide face") << QPageSize::A6 << QPageLayout::Portrait << 8.0 << 300 << true << 140
-                                         << false;
+            << QPageSize::Letter << QPageLayout::Portrait << 25.0 << 600 << true << 100 << false << sun;
+        QTest::newRow("A4 landscape") << QPageSize::A4 << QPageLayout::Landscape << 12.0 << 300 << true << 100 << true
+                                      << sun;
+        QTest::newRow("A5") << QPageSize::A5 << QPageLayout::Portrait << 10.0 << 300 << true << 100 << false << sun;
+        QTest::newRow("A6, a wide face") << QPageSize::A6 << QPageLayout::Portrait << 8.0 << 300 << true << 140 << false
+                                         << sun;
+        // The Moon's seven columns fit an upright A4 at full size; over mountains it has nine.
+        QTest::newRow("the Moon, A4 upright")
+            << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << false << 100 << true << QStringLiteral("moon");
+        QTest::newRow("the Moon, clock time, a wide face at 1200 dpi")
+            << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 1200 << true << 140 << false << QStringLiteral("moon");
+        QTest::newRow("the Moon over mountains, A4 upright")
+            << QPageSize::A4 << QPageLayout::Portrait << 12.0 << 300 << true << 100 << false
+            << QStringLiteral("moon over mountains");
+        QTest::newRow("the Moon over mountains, A6") << QPageSize::A6 << QPageLayout::Portrait << 8.0 << 300 << true
+                                                     << 100 << false << QStringLiteral("moon over mountains");
     }
     void every_text_fits_its_place()
     {
@@ -77,9 +112,10 @@ private slots:
         QFETCH(bool, clock_time);
         QFETCH(int, letter_spacing);
         QFETCH(bool, full_size);
+        QFETCH(QString, body);
 
-        AlmanacModel model(nullptr);
-        model.set_days(year_table(module, module.tab_paesi[5000], 2024, clock_time ? &*clock : nullptr), clock_time);
+        const PagedTable table = table_of(body, 2024, clock_time);
+        const int columns = static_cast<int>(table.names.size());
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
         QPdfWriter device(&sink);
@@ -92,7 +128,7 @@ private slots:
         const QString heading = QString::fromUtf8(
             "Castelletto sopra Ticino, provincia NO – latitudine 45.7167 N, longitudine 8.6333 E – anno 2024\n"
             "Orari in ora dell'orologio (ora legale compresa)");
-        const AlmanacPageLayout l = lay_out_almanac_pages(device, model, heading, base);
+        const AlmanacPageLayout l = lay_out_almanac_pages(device, table, heading, base);
 
         QCOMPARE(l.area.size(), device.pageLayout().paintRectPixels(dpi).size());
         auto within = [&](const QRect& inner, const QRect& outer, const QString& what) {
@@ -109,10 +145,10 @@ private slots:
         };
         // The headings as the painter would set them, measured apart from the layout's own sums.
         const QFontMetrics heading_metrics(l.column_heading, &device);
-        QCOMPARE(static_cast<int>(l.heading_rects.size()), model.columnCount());
-        for (int c = 0; c < model.columnCount(); ++c) {
+        QCOMPARE(static_cast<int>(l.heading_rects.size()), columns);
+        for (int c = 0; c < columns; ++c) {
             const QRect& r = l.heading_rects[static_cast<std::size_t>(c)];
-            const QString name = model.column_name(c);
+            const QString name = table.names[c];
             within(heading_metrics.boundingRect(r, l.heading_flags, name), r, name);
             // Words are never broken: each one fits the column on a line of its own.
             for (const QString& word : name.split(QLatin1Char(' ')))
@@ -132,12 +168,12 @@ private slots:
 
         // Every cell, in bold as on a change day, within its column; the columns side by side.
         const QFontMetrics bold(l.bold, &device);
-        for (int c = 0; c < model.columnCount(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const QRect column = l.cell(c, l.rows_top);
-            within(column, l.area, model.column_name(c));
+            within(column, l.area, table.names[c]);
             if (c > 0) QVERIFY(l.columns[static_cast<std::size_t>(c - 1)].right() < column.left());
-            for (int r = 0; r < model.rowCount(); ++r) {
-                const QString text = model.row_texts(r).value(c);
+            for (const QStringList& row : table.rows) {
+                const QString text = row.value(c);
                 QVERIFY2(bold.horizontalAdvance(text) <= column.width(), qPrintable(text));
             }
         }
@@ -147,8 +183,7 @@ private slots:
         for (const std::vector<int>& page : l.pages) {
             int rows = 0;
             for (const int month : page) {
-                rows += static_cast<int>(std::count_if(model.days().begin(), model.days().end(),
-                                                       [month](const AlmanacDay& d) { return d.date.month == month; }));
+                rows += static_cast<int>(std::count(table.months.begin(), table.months.end(), month));
                 ++months;
             }
             QVERIFY2(l.rows_top + (rows + static_cast<int>(page.size()) - 1) * l.line <= l.footer_rect.top(),
@@ -163,19 +198,24 @@ private slots:
         QTest::addColumn<bool>("clock_time");
         QTest::addColumn<int>("letter_spacing");  // percent: a wider face, as another system's
         QTest::addColumn<int>("dpi");
-        QTest::newRow("standard time") << false << 100 << 300;
-        QTest::newRow("clock time") << true << 100 << 300;
-        QTest::newRow("clock time, a wide face") << true << 120 << 300;
+        QTest::addColumn<QString>("body");
+        const QString sun = QStringLiteral("sun");
+        QTest::newRow("standard time") << false << 100 << 300 << sun;
+        QTest::newRow("clock time") << true << 100 << 300 << sun;
+        QTest::newRow("clock time, a wide face") << true << 120 << 300 << sun;
         // The choice holds whatever the writer's resolution.
-        QTest::newRow("clock time at 1200 dpi") << true << 100 << 1200;
+        QTest::newRow("clock time at 1200 dpi") << true << 100 << 1200 << sun;
+        QTest::newRow("the Moon") << true << 100 << 300 << QStringLiteral("moon");
+        QTest::newRow("the Moon over mountains, a wide face")
+            << false << 140 << 300 << QStringLiteral("moon over mountains");
     }
     void the_pdf_stays_readable()
     {
         QFETCH(bool, clock_time);
         QFETCH(int, letter_spacing);
         QFETCH(int, dpi);
-        AlmanacModel model(nullptr);
-        model.set_days(year_table(module, module.tab_paesi[5000], 2024, clock_time ? &*clock : nullptr), clock_time);
+        QFETCH(QString, body);
+        const PagedTable table = table_of(body, 2024, clock_time);
         QFont base = QApplication::font();
         base.setLetterSpacing(QFont::PercentageSpacing, letter_spacing);
         const QString heading = QStringLiteral("Roma, provincia RM\nOrari in ora solare (UTC+1)");
@@ -188,20 +228,45 @@ private slots:
 
         QBuffer sink;
         const auto pdf = writer(sink);
-        set_readable_a4_page(*pdf, model, heading, base);
+        set_readable_a4_page(*pdf, table, heading, base);
         const QPageLayout page = pdf->pageLayout();
         QCOMPARE(page.pageSize().id(), QPageSize::A4);
         QCOMPARE(page.margins(QPageLayout::Millimeter), QMarginsF(12, 12, 12, 12));
-        const double body = lay_out_almanac_pages(*pdf, model, heading, base).body.pointSizeF();
-        QVERIFY2(body >= kReadablePoints, qPrintable(QString::number(body)));
+        const double points = lay_out_almanac_pages(*pdf, table, heading, base).body.pointSizeF();
+        QVERIFY2(points >= kReadablePoints, qPrintable(QString::number(points)));
 
         // Upright whenever an upright page keeps the rows readable.
         QBuffer upright_sink;
         const auto upright = writer(upright_sink);
         upright->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
                                            QPageLayout::Millimeter));
-        const double upright_body = lay_out_almanac_pages(*upright, model, heading, base).body.pointSizeF();
+        const double upright_body = lay_out_almanac_pages(*upright, table, heading, base).body.pointSizeF();
         QCOMPARE(page.orientation(), upright_body >= kReadablePoints ? QPageLayout::Portrait : QPageLayout::Landscape);
+    }
+
+    // The Moon's rows in bold where the Sun's pages have them, on the days the clocks change (29
+    // March and 25 October 2026, as the tz database has them), and on its principal phases' days.
+    void the_moons_bold_days_data()
+    {
+        QTest::addColumn<bool>("clock_time");
+        QTest::newRow("standard time") << false;
+        QTest::newRow("clock time") << true;
+    }
+    void the_moons_bold_days()
+    {
+        QFETCH(bool, clock_time);
+        const PagedTable table = table_of(QStringLiteral("moon"), 2026, clock_time);
+        const qsizetype phase = table.names.indexOf(QStringLiteral("Fase"));
+        QVERIFY(phase > 0);
+        QCOMPARE(table.rows.size(), std::size_t(365));
+        int phases = 0;
+        for (std::size_t r = 0; r < table.rows.size(); ++r) {
+            const QStringList& row = table.rows[r];
+            const bool change = row[0].endsWith(QStringLiteral("29/03")) || row[0].endsWith(QStringLiteral("25/10"));
+            phases += !row[phase].isEmpty();
+            QVERIFY2(table.bold[r] == (!row[phase].isEmpty() || (clock_time && change)), qPrintable(row.join(' ')));
+        }
+        QVERIFY2(phases >= 48 && phases <= 51, qPrintable(QString::number(phases)));
     }
 
     void whole_months_a_page_data()
@@ -221,8 +286,7 @@ private slots:
     {
         QFETCH(int, rows_per_page);
         QFETCH(int, pages);
-        const std::vector<AlmanacDay> days = year_table(module, module.tab_paesi[5000], 2024);
-        const auto laid = pages_of_months(days, rows_per_page);
+        const auto laid = pages_of_months(table_of(QStringLiteral("sun"), 2024, false).months, rows_per_page);
         QCOMPARE(static_cast<int>(laid.size()), pages);
         int next = 1;
         for (const auto& page : laid)

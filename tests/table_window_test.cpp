@@ -49,6 +49,8 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -591,6 +593,99 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("Roma, provincia RM")), 12);
         QVERIFY(
             text.simplified().contains(QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")));
+    }
+
+    // While the Luna tab is shown the PDF and the printout are the Moon's: its table, whole months
+    // a page, then its months as calendar pages.
+    void the_moon_goes_on_paper_while_its_tab_is_shown()
+    {
+        const QString to_text = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (to_text.isEmpty()) QSKIP("pdftotext (poppler-utils) is not available here");
+        auto pages_of = [&](const QString& pdf) {
+            QProcess p;
+            p.start(to_text, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+            pages.removeLast();  // after the last page's form feed
+            return pages;
+        };
+        // The table's pages, and on which of them each month's days are.
+        auto table_pages = [](const QStringList& pages, std::map<int, std::set<int>>* months) {
+            const QRegularExpression day(QStringLiteral("(?:lun|mar|mer|gio|ven|sab|dom) (\\d\\d)/(\\d\\d)"));
+            int count = 0, days = 0;
+            for (int i = 0; i < pages.size() && pages[i].contains(QStringLiteral("Ascendente/discendente")); ++i) {
+                for (auto m = day.globalMatch(pages[i]); m.hasNext(); ++days)
+                    (*months)[m.next().captured(2).toInt()].insert(i);
+                ++count;
+            }
+            return std::pair(count, days);
+        };
+
+        WindowHarness h;
+        TableWindow* t = open_table_for(h, kRoma, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2026")});
+        QVERIFY(t);
+        show_moon(t);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("luna.pdf"));
+        QVERIFY(t->write_pdf(pdf));
+        const QStringList pages = pages_of(pdf);
+        std::map<int, std::set<int>> months;
+        const auto [table, days] = table_pages(pages, &months);
+        // Upright A4: two months a page, the table's and the calendar's alike.
+        QCOMPARE(table, 6);
+        QCOMPARE(pages.size(), 12);
+        QCOMPARE(days, 365);
+        QCOMPARE(static_cast<int>(months.size()), 12);
+        for (const auto& [month, on] : months) QVERIFY2(on.size() == 1, qPrintable(QString::number(month)));
+        const QString first = pages[0].simplified();
+        for (const char* words : {"Roma, provincia RM", "Orari in ora solare (UTC+1)", "Sorge la", "Culmina",
+                                  "Tramonta la", "Illuminata (%)", "Fase", "Pagina 1 di 12"})
+            QVERIFY2(first.contains(QLatin1String(words)), words);
+        // 3 January 2026: the full moon at 11:03 (10:03:26 UTC in the independent ephemeris), the
+        // Moon up from 16:46 to 07:58 the next morning, no transit that day.
+        QVERIFY2(pages[0].contains(QRegularExpression(QString::fromUtf8(
+                     "sab 03/01\\s+16:46\\s+–\\s+07:58\\s+100 calante\\s+Luna piena 11:03\\s+discendente"))),
+                 qPrintable(pages[0].left(2000)));
+        // Nothing of the Sun's: neither its columns nor its pictures.
+        QVERIFY(!pages.join(QString()).contains(QStringLiteral("crepuscolo")));
+        // The calendar pages: the month's name, the place and basis, the phase and its time.
+        const QString january = pages[6].simplified();
+        for (const char* words : {"Gennaio 2026", "Febbraio 2026", "Roma (RM), ora solare (UTC+1)", "lun mar mer gio",
+                                  "Luna piena", "11:03", "Pagina 7 di 12"})
+            QVERIFY2(january.contains(QLatin1String(words)), words);
+        QVERIFY(pages[11].simplified().contains(QStringLiteral("Dicembre 2026")));
+        QVERIFY(pages[11].contains(QStringLiteral("Pagina 12 di 12")));
+
+        // Printed on the printer's own page, on its side: a month a page. In the clocks' time the
+        // window's heading has the Sun's mark for times past midnight, which the Moon's never are.
+        h.calculate_for(QStringLiteral("PREDOI (BZ)"), QStringLiteral("21"), QStringLiteral("06"),
+                        QStringLiteral("2026"));
+        QVERIFY(open_table(h) == t);
+        show_clock_time(t, true);
+        QVERIFY2(heading_text(t).contains(QStringLiteral("(+1)")), qPrintable(heading_text(t)));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("stampa.pdf")));
+        const QPageLayout chosen(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20),
+                                 QPageLayout::Millimeter);
+        printer.setPageLayout(chosen);
+        QVERIFY(t->print_to(printer));
+        QVERIFY(printer.pageLayout().isEquivalentTo(chosen));
+        const QStringList printed = pages_of(printer.outputFileName());
+        std::map<int, std::set<int>> printed_months;
+        const auto [printed_table, printed_days] = table_pages(printed, &printed_months);
+        QCOMPARE(printed_days, 365);
+        for (const auto& [month, on] : printed_months) QVERIFY2(on.size() == 1, qPrintable(QString::number(month)));
+        QCOMPARE(printed.size(), printed_table + 12);
+        const QString heading = printed[0].simplified();
+        QVERIFY2(heading.contains(QStringLiteral("Predoi, provincia BZ")), qPrintable(heading));
+        QVERIFY2(heading.contains(QStringLiteral("Orari in ora dell'orologio (ora legale compresa)")),
+                 qPrintable(heading));
+        QVERIFY2(!printed.join(QString()).contains(QStringLiteral("(+1)")), qPrintable(heading));
+        QVERIFY(printed[printed_table].simplified().contains(QStringLiteral("Gennaio 2026")));
+        QVERIFY(!printed[printed_table].simplified().contains(QStringLiteral("Febbraio 2026")));
+        QVERIFY(printed[printed_table + 6].simplified().contains(QStringLiteral("Predoi (BZ), ora dell'orologio")));
+        QCOMPARE(h.messages.size(), size_t(0));
     }
 
     void the_commune_is_named_in_full()

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTransform>
 
@@ -21,6 +22,7 @@ const QColor kDark(40, 40, 48);     // the unlit side: nearly black, so it print
 const QColor kLit(255, 252, 235);   // the lit side: nearly white, so it prints as white
 const QColor kRule(150, 150, 150);  // the grid
 const QColor kOtherDay(235, 235, 235);
+constexpr double kPaperRulePoints = 0.4;  // the grid's lines on paper: fine, yet never lost
 
 const char* const kMonths[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
                                "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
@@ -68,14 +70,15 @@ QPainterPath moon_lit_shape(const QRectF& disc, double illuminated, bool waxing)
     return lit;
 }
 
-void draw_moon(QPainter& painter, const QRectF& disc, double illuminated, bool waxing)
+void draw_moon(QPainter& painter, const QRectF& disc, double illuminated, bool waxing, MoonInk ink)
 {
+    const bool paper = ink == MoonInk::paper;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kDark);
+    painter.setBrush(paper ? QColor(Qt::black) : kDark);
     painter.drawEllipse(disc);
-    painter.setBrush(kLit);
+    painter.setBrush(paper ? QColor(Qt::white) : kLit);
     painter.drawPath(moon_lit_shape(disc, illuminated, waxing));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(kInk, std::max(1.0, disc.width() / 40.0)));
@@ -83,8 +86,13 @@ void draw_moon(QPainter& painter, const QRectF& disc, double illuminated, bool w
     painter.restore();
 }
 
-void draw_moon_month(QPainter& painter, const QRectF& area, const std::vector<MoonDay>& month, const QString& caption)
+void draw_moon_month(QPainter& painter, const QRectF& area, const std::vector<MoonDay>& month, const QString& caption,
+                     MoonInk ink)
 {
+    const bool paper = ink == MoonInk::paper;
+    // The grid: a pixel on screen; on paper black, as thick on any device.
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
+    const QPen rule = paper ? QPen(Qt::black, std::max(1.0, kPaperRulePoints / 72.0 * dpi)) : QPen(kRule, 1.0);
     painter.save();
     painter.fillRect(area, Qt::white);
     if (month.empty()) {
@@ -126,9 +134,9 @@ void draw_moon_month(QPainter& painter, const QRectF& area, const std::vector<Mo
         for (int c = 0; c < 7; ++c) {
             const QRectF cell(page.left() + c * cell_w, grid_top + w * cell_h, cell_w, cell_h);
             const int index = w * 7 + c - lead;
-            painter.setPen(QPen(kRule, 1.0));
+            painter.setPen(rule);
             if (index < 0 || index >= static_cast<int>(month.size())) {
-                painter.fillRect(cell, kOtherDay);
+                if (!paper) painter.fillRect(cell, kOtherDay);
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(cell);
                 continue;
@@ -146,7 +154,7 @@ void draw_moon_month(QPainter& painter, const QRectF& area, const std::vector<Mo
             const QPointF centre(inner.center().x(),
                                  inner.top() + caption_height + (inner.height() - caption_height - label_height) / 2.0);
             draw_moon(painter, QRectF(centre.x() - diameter / 2.0, centre.y() - diameter / 2.0, diameter, diameter),
-                      d.illuminated, d.waxing);
+                      d.illuminated, d.waxing, ink);
             if (d.phase) {
                 // The phase's day framed, its name and time under the Moon.
                 painter.setPen(QPen(kInk, std::max(2.0, unit * 0.18)));

@@ -29,6 +29,33 @@ QString moon_month_description(const std::vector<MoonDay>& month)
     return phases.isEmpty() ? text : text + QStringLiteral(": ") + phases.join(QStringLiteral(", "));
 }
 
+FollowingPages moon_month_pages(const std::vector<MoonDay>& days, const QString& caption, const QSize& page)
+{
+    std::vector<std::vector<MoonDay>> months;
+    for (const MoonDay& d : days) {
+        if (months.empty() || months.back().front().date.month != d.date.month) months.emplace_back();
+        months.back().push_back(d);
+    }
+    // A month less tall than this for its width would squash its weeks; the view's own shape is a
+    // little taller.
+    constexpr double kLeastHeightPerWidth = 0.65;
+    const int per_page =
+        page.width() > 0 ? std::max(1, static_cast<int>(page.height() / (page.width() * kLeastHeightPerWidth))) : 1;
+    FollowingPages pages;
+    pages.count = (static_cast<int>(months.size()) + per_page - 1) / per_page;
+    // Copies: the pages may be painted after the view has moved on.
+    pages.paint = [months, caption, per_page](QPainter& painter, const QRect& area, int index) {
+        const double height = static_cast<double>(area.height()) / per_page;
+        for (int i = 0; i < per_page; ++i) {
+            const std::size_t m = static_cast<std::size_t>(index * per_page + i);
+            if (m >= months.size()) break;
+            draw_moon_month(painter, QRectF(area.left(), area.top() + i * height, area.width(), height), months[m],
+                            caption, MoonInk::paper);
+        }
+    };
+    return pages;
+}
+
 MoonMonthView::MoonMonthView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("img_mese_luna"));

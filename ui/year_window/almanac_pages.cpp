@@ -38,13 +38,41 @@ double widest_word(const QFontMetricsF& m, const QString& text)
 
 }  // namespace
 
-std::vector<std::vector<int>> pages_of_months(const std::vector<AlmanacDay>& days, int rows_per_page)
+PagedTable paged_table(const AlmanacModel& model)
+{
+    PagedTable t;
+    for (int c = 0; c < model.columnCount(); ++c) t.names.append(model.column_name(c));
+    for (std::size_t i = 0; i < model.days().size(); ++i) {
+        t.rows.push_back(model.row_texts(static_cast<int>(i)));
+        t.months.push_back(model.days()[i].date.month);
+        t.bold.push_back(model.days()[i].clock_change);
+    }
+    return t;
+}
+
+PagedTable paged_table(const MoonModel& model, const std::vector<AlmanacDay>& sun)
+{
+    std::vector<CalendarDate> changes;
+    for (const AlmanacDay& s : sun)
+        if (s.clock_change) changes.push_back(s.date);
+    PagedTable t;
+    for (int c = 0; c < model.columnCount(); ++c) t.names.append(model.column_name(c));
+    for (std::size_t i = 0; i < model.days().size(); ++i) {
+        const MoonDay& d = model.days()[i];
+        const bool change = std::find(changes.begin(), changes.end(), d.date) != changes.end();
+        t.rows.push_back(model.row_texts(static_cast<int>(i)));
+        t.months.push_back(d.date.month);
+        t.bold.push_back(d.phase.has_value() || change);
+    }
+    return t;
+}
+
+std::vector<std::vector<int>> pages_of_months(const std::vector<int>& months, int rows_per_page)
 {
     std::vector<std::vector<int>> pages(1);
     int used = 0;
     for (int month = 1; month <= 12; ++month) {
-        const int rows = static_cast<int>(
-            std::count_if(days.begin(), days.end(), [month](const AlmanacDay& d) { return d.date.month == month; }));
+        const int rows = static_cast<int>(std::count(months.begin(), months.end(), month));
         // One more row for the month's gap.
         if (used > 0 && used + rows + 1 > rows_per_page) {
             pages.emplace_back();
@@ -56,13 +84,12 @@ std::vector<std::vector<int>> pages_of_months(const std::vector<AlmanacDay>& day
     return pages;
 }
 
-AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
+AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const PagedTable& table, const QString& heading,
                                         const QFont& base)
 {
     AlmanacPageLayout l;
     l.area = QRect(QPoint(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
-    const int columns = model.columnCount();
-    const int rows = model.rowCount();
+    const int columns = static_cast<int>(table.names.size());
 
     // The natural width of each column at a size: its widest cell (in bold, as on a change day)
     // or its heading's widest word, and a gap of half an em on either side.
@@ -70,8 +97,8 @@ AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const Almanac
         const QFontMetricsF cells(sized(base, points, true), &device);
         std::vector<double> widths(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c) {
-            double w = widest_word(cells, model.column_name(c));
-            for (int r = 0; r < rows; ++r) w = std::max(w, cells.horizontalAdvance(model.row_texts(r).value(c)));
+            double w = widest_word(cells, table.names.value(c));
+            for (const QStringList& row : table.rows) w = std::max(w, cells.horizontalAdvance(row.value(c)));
             widths[static_cast<std::size_t>(c)] = w + cells.averageCharWidth() + 2;
         }
         return widths;
@@ -121,7 +148,7 @@ AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const Almanac
         bool fits = true;
         for (int c = 0; c < columns; ++c) {
             const QRect r = m.boundingRect(QRect(0, 0, l.columns[static_cast<std::size_t>(c)].width(), 0),
-                                           l.heading_flags, model.column_name(c));
+                                           l.heading_flags, table.names.value(c));
             fits = fits && r.width() <= l.columns[static_cast<std::size_t>(c)].width() &&
                    r.height() <= m.lineSpacing() * kMostHeadingLines;
             heading_height = std::max(heading_height, r.height());
@@ -136,33 +163,32 @@ AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const Almanac
     l.footer_rect = QRect(0, l.area.height() - l.line, l.area.width(), l.line);
     // Rows down to a line above the page number.
     const int rows_per_page = std::max(1, (l.footer_rect.top() - l.line - l.rows_top) / l.line);
-    l.pages = pages_of_months(model.days(), rows_per_page);
+    l.pages = pages_of_months(table.months, rows_per_page);
     return l;
 }
 
-void set_readable_a4_page(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
-                          const QFont& base)
+void set_readable_a4_page(QPagedPaintDevice& device, const PagedTable& table, const QString& heading, const QFont& base)
 {
     const QMarginsF margins(12, 12, 12, 12);
     device.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter));
-    if (lay_out_almanac_pages(device, model, heading, base).body.pointSizeF() >= kReadablePoints) return;
+    if (lay_out_almanac_pages(device, table, heading, base).body.pointSizeF() >= kReadablePoints) return;
     // A page on its side is half as wide again: a year's many columns stay readable there, a
     // month a page.
     device.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, margins, QPageLayout::Millimeter));
 }
 
-bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
-                         const QFont& base, const FollowingPages& following)
+bool paint_almanac_pages(QPagedPaintDevice& device, const PagedTable& table, const QString& heading, const QFont& base,
+                         const FollowingPages& following)
 {
     // The heading on every page, whole months only, page numbers. What is printed is what the
     // window shows.
-    const AlmanacPageLayout l = lay_out_almanac_pages(device, model, heading, base);
+    const AlmanacPageLayout l = lay_out_almanac_pages(device, table, heading, base);
     QPainter p;
     if (!p.begin(&device)) return false;
     const QStringList lines = heading.split(QLatin1Char('\n'));
-    const int columns = model.columnCount();
+    const int columns = static_cast<int>(table.names.size());
     const int total = static_cast<int>(l.pages.size()) + following.count;
     for (std::size_t page = 0; page < l.pages.size(); ++page) {
         if (page > 0 && !device.newPage()) return false;
@@ -172,15 +198,14 @@ bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, c
         p.drawText(l.basis_rect, Qt::AlignLeft | Qt::TextWordWrap, lines.value(1));
         p.setFont(l.column_heading);
         for (int c = 0; c < columns; ++c)
-            p.drawText(l.heading_rects[static_cast<std::size_t>(c)], l.heading_flags, model.column_name(c));
+            p.drawText(l.heading_rects[static_cast<std::size_t>(c)], l.heading_flags, table.names.value(c));
         p.drawLine(0, l.rule_y, l.area.width(), l.rule_y);
         int y = l.rows_top;
         for (const int month : l.pages[page]) {
-            for (std::size_t i = 0; i < model.days().size(); ++i) {
-                const AlmanacDay& d = model.days()[i];
-                if (d.date.month != month) continue;
-                p.setFont(d.clock_change ? l.bold : l.body);
-                const QStringList& texts = model.row_texts(static_cast<int>(i));
+            for (std::size_t i = 0; i < table.rows.size(); ++i) {
+                if (table.months[i] != month) continue;
+                p.setFont(table.bold[i] ? l.bold : l.body);
+                const QStringList& texts = table.rows[i];
                 for (int c = 0; c < columns; ++c) p.drawText(l.cell(c, y), Qt::AlignCenter, texts.value(c));
                 y += l.line;
             }

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The year's almanac on paper: pages laid out by measuring the texts on the device that will
-// print them, and painted without a window, for the PDF and the printer alike.
+// The year's almanac on paper, the Sun's or the Moon's: pages laid out by measuring the texts on
+// the device that will print them, and painted without a window, for the PDF and the printer alike.
 
 #include "ui/following_pages.h"
 #include "ui/year_window/almanac_model.h"
+#include "ui/year_window/moon_model.h"
 
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -18,8 +20,23 @@ class QPainter;
 
 namespace solmira {
 
-// Months as the pages take them: never split, as many whole months as a page holds.
-std::vector<std::vector<int>> pages_of_months(const std::vector<AlmanacDay>& days, int rows_per_page);
+// A year's table as its pages take it, from the Sun's model or the Moon's: one row a day, in order.
+struct PagedTable {
+    QStringList names;              // each column's heading on one line
+    std::vector<QStringList> rows;  // each row's texts as the window shows them
+    std::vector<int> months;        // each row's month
+    std::vector<bool> bold;         // the rows in bold
+};
+
+// The Sun's days, the clocks' change days in bold.
+PagedTable paged_table(const AlmanacModel& model);
+// The Moon's days, in bold on a principal phase's day and on the clocks' change days as sun (the
+// Sun's days of the same year and basis) has them.
+PagedTable paged_table(const MoonModel& model, const std::vector<AlmanacDay>& sun);
+
+// Months as the pages take them: never split, as many whole months as a page holds. months: each
+// row's.
+std::vector<std::vector<int>> pages_of_months(const std::vector<int>& months, int rows_per_page);
 
 // Where everything goes on a page, in device pixels from the top left corner of the page's
 // printable area. The same for every page but the months it holds.
@@ -40,11 +57,11 @@ struct AlmanacPageLayout {
     QRect cell(int column, int y) const { return columns[static_cast<std::size_t>(column)].translated(0, y); }
 };
 
-// Lays the model's days out for device's page (its size, margins and resolution as they are),
+// Lays the table's days out for device's page (its size, margins and resolution as they are),
 // under heading (two lines: the comune, then the basis), in the family of base. Texts are
 // measured on device: headings wrap at their blanks, and the type shrinks where the page is too
 // narrow for it.
-AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
+AlmanacPageLayout lay_out_almanac_pages(QPagedPaintDevice& device, const PagedTable& table, const QString& heading,
                                         const QFont& base);
 
 // Below this the rows of a year are hard to read on paper.
@@ -52,12 +69,12 @@ constexpr double kReadablePoints = 6.0;
 
 // Gives device the PDF's page: A4 with 12 mm margins, upright, or on its side when the rows
 // would need type smaller than kReadablePoints across an upright page.
-void set_readable_a4_page(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
+void set_readable_a4_page(QPagedPaintDevice& device, const PagedTable& table, const QString& heading,
                           const QFont& base);
 
 // Paints the pages so laid out, then the following ones; false when the device could not be
 // painted on.
-bool paint_almanac_pages(QPagedPaintDevice& device, const AlmanacModel& model, const QString& heading,
-                         const QFont& base, const FollowingPages& following = {});
+bool paint_almanac_pages(QPagedPaintDevice& device, const PagedTable& table, const QString& heading, const QFont& base,
+                         const FollowingPages& following = {});
 
 }  // namespace solmira

@@ -28,6 +28,12 @@ void MoonModel::set_days(std::vector<MoonDay> days, bool clock_time)
     endResetModel();
 }
 
+QString MoonModel::column_name(int column) const
+{
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return {};
+    return qt_text(columns_[static_cast<std::size_t>(column)].screen_name);
+}
+
 QString MoonModel::column_header(int column) const
 {
     const auto& columns = columns_;
@@ -70,10 +76,9 @@ QVariant MoonModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     const auto& columns = columns_;
     if (orientation != Qt::Horizontal || section < 0 || static_cast<std::size_t>(section) >= columns.size()) return {};
-    const MoonColumn& c = columns[static_cast<std::size_t>(section)];
     // On screen a long name takes its last word to a second line, to keep its column narrow; a
     // screen reader hears it whole.
-    QString name = qt_text(c.screen_name);
+    QString name = column_name(section);
     if (role == Qt::AccessibleTextRole) return name;
     if (role != Qt::DisplayRole) return {};
     const qsizetype unit = name.indexOf(QStringLiteral(" ("));

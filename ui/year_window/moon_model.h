@@ -20,6 +20,8 @@ public:
     const std::vector<MoonDay>& days() const { return days_; }
     bool clock_time() const { return clock_time_; }
     const QStringList& row_texts(int row) const { return cells_[static_cast<std::size_t>(row)]; }
+    // A column's name on one line ("Sorge la luna").
+    QString column_name(int column) const;
     // A column's header as the clipboard has it, with the basis of its times.
     QString column_header(int column) const;
     int row_of(const CalendarDate& date) const;

@@ -643,6 +643,37 @@ bool TableWindow::write_ics(const QString& path)
     return why.isEmpty();
 }
 
+namespace {
+
+// What the PDF and the printout hold: the year of the tab shown, the Sun's table and its pictures,
+// or the Moon's table and its months.
+struct PaperYear {
+    PagedTable table;
+    QString heading;
+    std::function<FollowingPages(const QSize& page)> following;  // for a printable area of that size
+};
+
+PaperYear paper_year(const AlmanacModel& sun, YearViews& views, MoonPage& moon, QString heading)
+{
+    if (!views.moon_shown()) {
+        FollowingPages pictures = picture_pages(views.scene(), views.chart());
+        return {paged_table(sun), heading, [pictures](const QSize&) { return pictures; }};
+    }
+    const std::vector<MoonDay>& days = moon.days();  // made first if the year changed since
+    // The Moon's times are never the next day's: that mark's legend is the Sun's alone.
+    heading.remove(QStringLiteral("; ") + qt_text(next_day_legend()));
+    const QString caption = moon.month_view()->caption();
+    return {paged_table(*moon.model(), sun.days()), heading,
+            [&days, caption](const QSize& page) { return moon_month_pages(days, caption, page); }};
+}
+
+QSize printable_size(const QPagedPaintDevice& device)
+{
+    return device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
+}
+
+}  // namespace
+
 bool TableWindow::write_pdf(const QString& path)
 {
     // Made whole in memory first: the writer has no word for a failure of its own device.
@@ -654,9 +685,9 @@ bool TableWindow::write_pdf(const QString& path)
         pdf.setResolution(300);
         pdf.setTitle(windowTitle());
         pdf.setCreator(QStringLiteral("Solmira"));
-        set_readable_a4_page(pdf, *model_, heading_text(), font());
-        painted =
-            paint_almanac_pages(pdf, *model_, heading_text(), font(), picture_pages(views_->scene(), views_->chart()));
+        const PaperYear year = paper_year(*model_, *views_, *moon_, heading_text());
+        set_readable_a4_page(pdf, year.table, year.heading, font());
+        painted = paint_almanac_pages(pdf, year.table, year.heading, font(), year.following(printable_size(pdf)));
     }
     if (!painted || buffer.data().isEmpty()) {
         refuse(path, QStringLiteral("la tabella non si è potuta disegnare"));
@@ -670,7 +701,8 @@ bool TableWindow::write_pdf(const QString& path)
 bool TableWindow::print_to(QPrinter& printer)
 {
     // The printer's page as the dialog left it: its paper, orientation and margins.
-    if (paint_almanac_pages(printer, *model_, heading_text(), font(), picture_pages(views_->scene(), views_->chart())))
+    const PaperYear year = paper_year(*model_, *views_, *moon_, heading_text());
+    if (paint_almanac_pages(printer, year.table, year.heading, font(), year.following(printable_size(printer))))
         return true;
     tell(QStringLiteral("La stampa non è riuscita."), MessageKind::Warning);
     return false;
