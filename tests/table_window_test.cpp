@@ -1066,6 +1066,12 @@ private slots:
         const QByteArray csv = file_bytes(dir.filePath(QStringLiteral("luna.csv")));
         QVERIFY(csv.startsWith("\xEF\xBB\xBF\"Roma (RM), latitudine 41,8919 N"));
         QVERIFY(csv.contains("\r\n2026-01-03;sabato;16:46;;07:58;100;Luna piena 11:03;discendente;"));
+        // So is the PDF's name (what it holds is the Moon's pages' own test).
+        answers.answers.insert(0, QString());  // cancelled
+        QTest::mouseClick(tool_button(t, "cmd_pdf"), Qt::LeftButton);
+        QCOMPARE(answers.asked.value(1).proposed_path.section(QLatin1Char('/'), -1),
+                 QStringLiteral("roma-luna-2026.pdf"));
+        answers.asked.removeAt(1);
 
         // The calendar, the phases alone and then with the Sun, as the writer makes it.
         QTest::mouseClick(part<QPushButton>(t, "cmd_calendario"), Qt::LeftButton);

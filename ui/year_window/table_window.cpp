@@ -599,7 +599,9 @@ void TableWindow::offer_save(const QString& kind, bool (TableWindow::*write)(con
               : picture ? QStringLiteral("Salva l'immagine come %1").arg(kind)
                         : QStringLiteral("Salva la tabella come %1").arg(kind);
     QString name = picture ? commune_ + QLatin1Char(' ') + views_->picture_words() : commune_;
-    if (calendar || (views_->moon_shown() && suffix == QLatin1String("csv"))) name += QStringLiteral(" luna");
+    // The Moon's files apart from the Sun's of the same year.
+    if (calendar || (views_->moon_shown() && (suffix == QLatin1String("csv") || suffix == QLatin1String("pdf"))))
+        name += QStringLiteral(" luna");
     q.proposed_path = QDir(save_folder()).filePath(file_name_for(name, date_.year, suffix));
     q.filter = QStringLiteral("%1 (*.%2)").arg(calendar ? QStringLiteral("iCalendar") : kind, suffix);
     q.suffix = suffix;
