@@ -61,6 +61,17 @@ const Catalogue& catalogue()
     return c;
 }
 
+// The embedded resources, naming each one fetched.
+struct CountingResources : ResourceSource {
+    QtResources embedded;
+    QStringList fetched;
+    std::string_view fetch(std::string_view name, std::string_view type) override
+    {
+        fetched.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        return embedded.fetch(name, type);
+    }
+};
+
 // A horizon of 360 directions that reach the full 40 km but where reach gives less.
 Horizon horizon_with(HorizonKind kind, const std::map<int, float>& reach)
 {
@@ -611,12 +622,13 @@ private slots:
             if (c.user_side)
                 write_file(dir.filePath(QStringLiteral("N46E008.hgt")),
                            testing::tile_bytes([](int, int) { return 300; }, c.user_side));
-            QtResources resources;
+            CountingResources resources;
             HorizonSourceOptions options;
             options.folder = dir.path();
             HorizonSource source(resources, options);
             PlaceHorizons horizons(source);
             QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+            QVERIFY(resources.fetched.isEmpty());  // not before a place is asked for
             const std::optional<HorizonAnswer> commune =
                 source.request(borgo, catalogue().place(borgo).lat, catalogue().place(borgo).long_);
             QVERIFY2(commune && commune->origin == HorizonOrigin::embedded, c.why);
@@ -653,6 +665,9 @@ private slots:
             QVERIFY(ready.wait(20000));
             const HorizonAnswer computed = ready.at(0).at(1).value<HorizonAnswer>();
             QCOMPARE(computed.origin, c.user_side ? HorizonOrigin::user_tiles : HorizonOrigin::program_tiles);
+
+            // The comuni's horizons and the localities' read in one go, once.
+            QCOMPARE(resources.fetched, QStringList{QStringLiteral("orizzonti")});
 
             Place ostia = viganella;
             ostia.name = "Lido di Ostia";
