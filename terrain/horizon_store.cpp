@@ -206,11 +206,12 @@ std::string encode_horizons(const std::vector<StoredHorizon>& horizons)
     std::vector<const StoredHorizon*> communes, localities;
     for (const StoredHorizon& s : horizons) {
         if (s.horizon.kind == HorizonKind::none) continue;
-        const bool odd_point = s.point && !on_globe(*s.point);
         if (s.horizon.directions() != directions || s.horizon.reach_m.size() != s.horizon.altitude_deg.size() ||
-            s.horizon.max_distance_m != full_m || (!s.point && (s.record < 1 || s.record > 0xFFFF)) || odd_point)
+            s.horizon.max_distance_m != full_m || (!s.point && (s.record < 1 || s.record > 0xFFFF)))
             throw Failure(kFailureInvalidOperation,
                           "Orizzonti di forma diversa nella stessa risorsa (record " + std::to_string(s.record) + ")");
+        if (s.point && !on_globe(*s.point))
+            throw Failure(kFailureInvalidOperation, "Un orizzonte per un punto fuori dal globo");
         (s.point ? localities : communes).push_back(&s);
     }
     std::stable_sort(localities.begin(), localities.end(),
