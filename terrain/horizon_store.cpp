@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace solmira {
 namespace {
 
 constexpr std::string_view kMagic = "SOLH";
-constexpr unsigned char kVersion = 1;
+constexpr unsigned char kVersion = 2;
 constexpr int kEscape = 15;
 constexpr int kLargestStep = 7;
 
@@ -21,6 +22,12 @@ public:
     {
         byte((v >> 8) & 0xFF);
         byte(v & 0xFF);
+    }
+    void quad(std::int32_t v)
+    {
+        const auto u = static_cast<std::uint32_t>(v);
+        word(static_cast<int>(u >> 16));
+        word(static_cast<int>(u & 0xFFFF));
     }
     void nibble(int v)
     {
@@ -51,6 +58,11 @@ public:
     {
         const int hi = byte();
         return hi << 8 | byte();
+    }
+    std::int32_t quad()
+    {
+        const auto hi = static_cast<std::uint32_t>(word());
+        return static_cast<std::int32_t>(hi << 16 | static_cast<std::uint32_t>(word()));
     }
     int nibble()
     {
@@ -126,7 +138,61 @@ std::vector<int> read_codes(Reader& r, int count)
     return codes;
 }
 
+void write_horizon(Writer& w, const Horizon& h, int directions)
+{
+    w.word(static_cast<int>(std::lround(h.ground_m)) & 0xFFFF);
+    std::vector<int> codes;
+    for (int i = 0; i < directions; ++i) codes.push_back(altitude_code(h.altitude_deg[static_cast<std::size_t>(i)]));
+    write_codes(w, codes);
+    const bool partial = h.kind == HorizonKind::partial;
+    w.byte(partial ? 1 : 0);
+    if (partial) {
+        codes.clear();
+        // Rounded down, so that a stored reach never claims more data than there were.
+        for (int i = 0; i < directions; ++i)
+            codes.push_back(static_cast<int>(
+                std::clamp(std::floor(h.reach_m[static_cast<std::size_t>(i)] / kStoredReachStepM), 0.0, 255.0)));
+        write_codes(w, codes);
+    }
+}
+
+Horizon read_horizon(Reader& r, int directions, double full_m)
+{
+    Horizon h;
+    h.ground_m = static_cast<std::int16_t>(static_cast<std::uint16_t>(r.word()));
+    h.max_distance_m = full_m;
+    h.altitude_deg.resize(static_cast<std::size_t>(directions));
+    h.reach_m.assign(static_cast<std::size_t>(directions), static_cast<float>(full_m));
+    const std::vector<int> altitudes = read_codes(r, directions);
+    for (int i = 0; i < directions; ++i)
+        h.altitude_deg[static_cast<std::size_t>(i)] = static_cast<float>(
+            kStoredAltitudeLowestDeg + altitudes[static_cast<std::size_t>(i)] * kStoredAltitudeStepDeg);
+    const int partial = r.byte();
+    if (partial > 1) bad("un segno di orizzonte parziale che non è 0 o 1", r.at() - 1);
+    if (partial == 1) {
+        const std::vector<int> reaches = read_codes(r, directions);
+        for (int i = 0; i < directions; ++i)
+            h.reach_m[static_cast<std::size_t>(i)] =
+                static_cast<float>(std::min(reaches[static_cast<std::size_t>(i)] * kStoredReachStepM, full_m));
+    }
+    h.kind = partial == 1 ? HorizonKind::partial : HorizonKind::terrain;
+    return h;
+}
+
+bool on_globe(const StoredPoint& p)
+{
+    return std::abs(static_cast<std::int64_t>(p.latitude_e6)) <= 90'000'000 &&
+           std::abs(static_cast<std::int64_t>(p.longitude_e6)) <= 180'000'000;
+}
+
 }  // namespace
+
+std::optional<StoredPoint> stored_point(double latitude, double longitude)
+{
+    if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0)) return std::nullopt;
+    return StoredPoint{static_cast<std::int32_t>(std::lround(latitude * 1e6)),
+                       static_cast<std::int32_t>(std::lround(longitude * 1e6))};
+}
 
 std::string encode_horizons(const std::vector<StoredHorizon>& horizons)
 {
@@ -137,35 +203,34 @@ std::string encode_horizons(const std::vector<StoredHorizon>& horizons)
     const double full_m = horizons.empty() ? 40000.0 : horizons.front().horizon.max_distance_m;
     w.word(directions);
     w.word(static_cast<int>(std::lround(full_m / 100.0)));
-    int count = 0;
+    std::vector<const StoredHorizon*> communes, localities;
     for (const StoredHorizon& s : horizons) {
         if (s.horizon.kind == HorizonKind::none) continue;
-        ++count;
         if (s.horizon.directions() != directions || s.horizon.reach_m.size() != s.horizon.altitude_deg.size() ||
-            s.horizon.max_distance_m != full_m || s.record < 1 || s.record > 0xFFFF)
+            s.horizon.max_distance_m != full_m || (!s.point && (s.record < 1 || s.record > 0xFFFF)))
             throw Failure(kFailureInvalidOperation,
                           "Orizzonti di forma diversa nella stessa risorsa (record " + std::to_string(s.record) + ")");
+        if (s.point && !on_globe(*s.point))
+            throw Failure(kFailureInvalidOperation, "Un orizzonte per un punto fuori dal globo");
+        (s.point ? localities : communes).push_back(&s);
     }
-    w.word(count);
-    for (const StoredHorizon& s : horizons) {
-        const Horizon& h = s.horizon;
-        if (h.kind == HorizonKind::none) continue;
-        w.word(s.record);
-        w.word(static_cast<int>(std::lround(h.ground_m)) & 0xFFFF);
-        std::vector<int> codes;
-        for (int i = 0; i < directions; ++i)
-            codes.push_back(altitude_code(h.altitude_deg[static_cast<std::size_t>(i)]));
-        write_codes(w, codes);
-        const bool partial = h.kind == HorizonKind::partial;
-        w.byte(partial ? 1 : 0);
-        if (partial) {
-            codes.clear();
-            // Rounded down, so that a stored reach never claims more data than there were.
-            for (int i = 0; i < directions; ++i)
-                codes.push_back(static_cast<int>(
-                    std::clamp(std::floor(h.reach_m[static_cast<std::size_t>(i)] / kStoredReachStepM), 0.0, 255.0)));
-            write_codes(w, codes);
-        }
+    std::stable_sort(localities.begin(), localities.end(),
+                     [](const StoredHorizon* a, const StoredHorizon* b) { return *a->point < *b->point; });
+    for (std::size_t k = 1; k < localities.size(); ++k)
+        if (*localities[k]->point == *localities[k - 1]->point)
+            throw Failure(kFailureInvalidOperation, "Due orizzonti per lo stesso punto nella stessa risorsa");
+    if (communes.size() > 0xFFFF || localities.size() > 0xFFFF)
+        throw Failure(kFailureInvalidOperation, "Troppi orizzonti per una risorsa");
+    w.word(static_cast<int>(communes.size()));
+    for (const StoredHorizon* s : communes) {
+        w.word(s->record);
+        write_horizon(w, s->horizon, directions);
+    }
+    w.word(static_cast<int>(localities.size()));
+    for (const StoredHorizon* s : localities) {
+        w.quad(s->point->latitude_e6);
+        w.quad(s->point->longitude_e6);
+        write_horizon(w, s->horizon, directions);
     }
     return w.take();
 }
@@ -179,30 +244,32 @@ std::vector<StoredHorizon> decode_horizons(std::string_view bytes)
     const int directions = r.word();
     if (directions < 4) bad("troppo poche direzioni", r.at() - 2);
     const double full_m = r.word() * 100.0;
-    const int count = r.word();
     std::vector<StoredHorizon> out;
-    out.reserve(static_cast<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(count), bytes.size() / 4)));
-    for (int k = 0; k < count; ++k) {
+    // Each record takes a few bytes at least: a count beyond the bytes there are reserves no more.
+    const auto reserve_more = [&](int count) {
+        out.reserve(out.size() + std::min<std::size_t>(static_cast<std::size_t>(count), bytes.size() / 4));
+    };
+    const int communes = r.word();
+    reserve_more(communes);
+    for (int k = 0; k < communes; ++k) {
         StoredHorizon s;
         s.record = r.word();
-        Horizon& h = s.horizon;
-        h.ground_m = static_cast<std::int16_t>(static_cast<std::uint16_t>(r.word()));
-        h.max_distance_m = full_m;
-        h.altitude_deg.resize(static_cast<std::size_t>(directions));
-        h.reach_m.assign(static_cast<std::size_t>(directions), static_cast<float>(full_m));
-        const std::vector<int> altitudes = read_codes(r, directions);
-        for (int i = 0; i < directions; ++i)
-            h.altitude_deg[static_cast<std::size_t>(i)] = static_cast<float>(
-                kStoredAltitudeLowestDeg + altitudes[static_cast<std::size_t>(i)] * kStoredAltitudeStepDeg);
-        const int partial = r.byte();
-        if (partial > 1) bad("un segno di orizzonte parziale che non è 0 o 1", r.at() - 1);
-        if (partial == 1) {
-            const std::vector<int> reaches = read_codes(r, directions);
-            for (int i = 0; i < directions; ++i)
-                h.reach_m[static_cast<std::size_t>(i)] =
-                    static_cast<float>(std::min(reaches[static_cast<std::size_t>(i)] * kStoredReachStepM, full_m));
-        }
-        h.kind = partial == 1 ? HorizonKind::partial : HorizonKind::terrain;
+        s.horizon = read_horizon(r, directions, full_m);
+        out.push_back(std::move(s));
+    }
+    const int localities = r.word();
+    reserve_more(localities);
+    std::optional<StoredPoint> previous;
+    for (int k = 0; k < localities; ++k) {
+        const std::size_t at = r.at();
+        StoredHorizon s;
+        s.point.emplace();
+        s.point->latitude_e6 = r.quad();
+        s.point->longitude_e6 = r.quad();
+        if (!on_globe(*s.point)) bad("un punto fuori dal globo", at);
+        if (previous && !(*previous < *s.point)) bad("un punto fuori ordine o ripetuto", at);
+        previous = s.point;
+        s.horizon = read_horizon(r, directions, full_m);
         out.push_back(std::move(s));
     }
     if (!r.done()) bad("byte in più dopo l'ultimo record", r.at());

@@ -299,6 +299,12 @@ set(ARGS --luna --orizzonte --csv borgomezzavalle 2026)
 expect_lines(0 "Data<sc>.*<sc>Sorge sopra i monti \\(ora solare UTC\\+1\\)<sc>Tramonta dietro i monti \\(ora solare UTC\\+1\\)")
 expect(0 "Viganella (Borgomezzavalle, VB), anno 2026" viganella 2026)
 expect(0 "<BOM>\"Viganella (Borgomezzavalle, VB), latitudine 46,0517 N, longitudine 8,1937 E\"" --csv viganella 2026)
+# A frazione the program's tiles cover: the horizon embedded for its own point, not the comune's.
+set(ARGS --orizzonte viganella 2026)
+expect_lines(0 "Viganella \\(Borgomezzavalle, VB\\), anno 2026"
+  "orizzonte dal modello del terreno SRTM, 90 m – orizzonte parziale: i dati arrivano a meno di 40 km verso 98°–249° \\(5,7–38,5 km\\)<sc> lì l'orizzonte vero può essere più alto"
+  "mer 04/02  .*  nessun sole diretto               00:00"
+  "gio 05/02  .*  [0-9][0-9]:[0-9][0-9]  +[0-9][0-9]:[0-9][0-9]  +00:[0-9][0-9]")
 expect(0 "Breuil-Cervinia (Valtournenche, AO), anno 2026" cervinia 2026)
 expect(1 "solmira-tabella: \"fornaci\" indica 7 localita': BARGA (LU) – Fornaci di Barga, BEINASCO (TO) – Fornaci, BRIOSCO (MB) – Fornaci, MONASTIER DI TREVISO (TV) – Fornaci, OLEGGIO (NO) – Fornaci, TERRANOVA DEI PASSERI(LO) – Fornaci, TORGIANO (PG) – Fornaci" fornaci 2026)
 set(ARGS "lido di ostia" 2026)

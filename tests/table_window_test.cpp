@@ -432,8 +432,8 @@ private slots:
     }
 
     // A place other than the comune's point: named with its comune and its point, and never
-    // given the comune's embedded horizon, which another point sees; another name of the
-    // comune's point keeps it.
+    // given the comune's embedded horizon, which another point sees, but the one embedded for
+    // its own point; another name of the comune's point keeps the comune's.
     void places_other_than_the_communes_point()
     {
         WindowHarness h;
@@ -444,6 +444,7 @@ private slots:
         QCOMPARE(commune.name, std::string("Borgomezzavalle"));
         QCOMPARE(commune.province, std::string("VB"));
         QVERIFY(t->horizon());
+        const solmira::Horizon commune_horizon = *t->horizon();
         QVERIFY(heading_text(t).startsWith(QString::fromUtf8("Borgomezzavalle, provincia VB – latitudine ")));
 
         solmira::Place viganella = commune;
@@ -456,9 +457,11 @@ private slots:
                      QString::fromUtf8("Viganella (Borgomezzavalle, VB), 46,0517 N 8,1937 E – anno 2025\n")),
                  qPrintable(heading_text(t)));
         QCOMPARE(t->windowTitle(), QString::fromUtf8("Tabella 2025 – Viganella (Borgomezzavalle, VB)"));
-        QVERIFY(!t->horizon());
-        QVERIFY(
-            heading_text(t).endsWith(QStringLiteral("orizzonte piatto: nessun dato del terreno per questo comune")));
+        QVERIFY(t->horizon());
+        QVERIFY(t->horizon()->altitude_deg != commune_horizon.altitude_deg);
+        QVERIFY2(heading_text(t).contains(QString::fromUtf8("orizzonte dal modello del terreno SRTM, 90 m")),
+                 qPrintable(heading_text(t)));
+        QCOMPARE(cell(t, 354, model_column(t, "Primo sole diretto")), QStringLiteral("nessun sole diretto"));
 
         solmira::Place seppiana = commune;
         seppiana.name = "Seppiana";
@@ -466,6 +469,7 @@ private slots:
         t->set_year(seppiana, {2025, 12, 21});
         QVERIFY(heading_text(t).startsWith(QString::fromUtf8("Seppiana (Borgomezzavalle, VB), 46,0583 N 8,2166 E")));
         QVERIFY(t->horizon());
+        QVERIFY(t->horizon()->altitude_deg == commune_horizon.altitude_deg);
         QCOMPARE(cell(t, 354, model_column(t, "Primo sole diretto")), QStringLiteral("nessun sole diretto"));
     }
 

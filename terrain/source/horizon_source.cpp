@@ -167,15 +167,19 @@ const std::map<int, Horizon>& HorizonSource::embedded_horizons()
     if (!embedded_) {
         embedded_.emplace();
         try {
-            // Read in place and decoded once, on the first comune asked for.
+            // Read in place and decoded once, on the first place asked for.
             for (StoredHorizon& s : decode_horizons(resources_.fetch("orizzonti", "stringa"))) {
                 // Made from the program's own tiles, of 3 arc-seconds.
                 s.horizon.arc_seconds = 3;
-                embedded_->emplace(s.record, std::move(s.horizon));
+                if (s.point)
+                    embedded_points_.emplace(*s.point, std::move(s.horizon));
+                else
+                    embedded_->emplace(s.record, std::move(s.horizon));
             }
         } catch (const Failure& f) {
             // A program built without the horizons computes them all from the user's tiles.
             embedded_->clear();
+            embedded_points_.clear();
             embedded_failure_ = f.description();
         }
     }
@@ -426,6 +430,26 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
             Qt::QueuedConnection);
     });
     return std::nullopt;
+}
+
+std::optional<HorizonAnswer> HorizonSource::request_locality(int key, double latitude, double longitude)
+{
+    embedded_horizons();
+    const std::optional<StoredPoint> point = stored_point(latitude, longitude);
+    const auto found = point ? embedded_points_.find(*point) : embedded_points_.end();
+    if (found == embedded_points_.end()) return request(key, latitude, longitude);
+    // A finer tile of the user's within the horizon's reach was put there to be used, as it is
+    // for any point the program computes.
+    QStringList refused;
+    const std::vector<UserTile> tiles = scan_folder(refused);
+    if (!refused.isEmpty()) emit files_refused(refused);
+    const TileArea area = horizon_area(latitude, longitude, options_.settings);
+    const bool finer = std::any_of(tiles.begin(), tiles.end(), [&](const UserTile& t) {
+        return t.side > 1 && 3600 / (t.side - 1) < found->second.arc_seconds && overlaps(t.corner, area);
+    });
+    if (finer) return request(key, latitude, longitude);
+    return HorizonAnswer{HorizonOrigin::embedded, found->second,
+                         horizon_source_text(HorizonOrigin::embedded, &found->second)};
 }
 
 void HorizonSource::finish(int row, const QString& signature, HorizonAnswer answer, const QStringList& refused,

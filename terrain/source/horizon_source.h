@@ -7,6 +7,7 @@
 #include "data/loader.h"
 #include "terrain/hgt_tile.h"
 #include "terrain/horizon.h"
+#include "terrain/horizon_store.h"
 
 #include <QObject>
 #include <QSet>
@@ -75,6 +76,10 @@ public:
     // Answered at once when it is embedded, already known or flat; else it is computed in a
     // worker thread, nullopt is returned and horizon_ready follows.
     std::optional<HorizonAnswer> request(int row, double latitude, double longitude);
+    // The horizon of a locality at its own point, asked for under key: the one embedded for that
+    // point, at once, unless the user's tiles around it are finer than those it was made from;
+    // else as request(key, latitude, longitude).
+    std::optional<HorizonAnswer> request_locality(int key, double latitude, double longitude);
 
     const QString& folder() const { return folder_; }
     // Why the embedded horizons would not read, once a request has looked for them; "" when they did.
@@ -106,6 +111,7 @@ private:
     HorizonSourceOptions options_;
     QString folder_;
     std::optional<std::map<int, Horizon>> embedded_;  // by catalogue record
+    std::map<StoredPoint, Horizon> embedded_points_;  // the localities', by their points
     std::string embedded_failure_;
     std::optional<std::vector<UserTile>> program_tiles_;
     std::map<int, HorizonAnswer> known_;  // by row, for the folder as signature_ says

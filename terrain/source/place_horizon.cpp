@@ -13,6 +13,10 @@ int PlaceHorizons::key(const Place& place)
 
 std::optional<HorizonAnswer> PlaceHorizons::request(const Place& place)
 {
+    // A frazione or former comune has its point from the localities text, the same point its
+    // embedded horizon was made for; a point given or saved is computed, whatever it matches.
+    if (place.kind == PlaceKind::frazione || place.kind == PlaceKind::former_seat)
+        return source_.request_locality(key(place), place.latitude, place.longitude);
     return source_.request(key(place), place.latitude, place.longitude);
 }
 

@@ -2,9 +2,10 @@
 #pragma once
 // The one lookup of a place's horizon, for the console and the year's window alike. The comune's
 // own point is asked for under its row, so that its embedded horizon answers; any other point
-// under a key of its own below -1, which no embedded horizon has, so that the comune's horizon
-// (that of another point) is never taken for it: the user's tiles answer where they cover it,
-// else it is flat.
+// under a key of its own below -1, which no comune's embedded horizon has, so that the comune's
+// horizon (that of another point) is never taken for it. A frazione or former comune gets the
+// horizon embedded for its own point where there is one; else, as any other point, one from the
+// tiles that cover it, or flat.
 
 #include "data/place.h"
 #include "terrain/source/horizon_source.h"

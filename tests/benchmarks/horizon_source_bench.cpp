@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of a horizon from the user's own tiles and from those the program carries, from the
 // request to the answer in the caller's thread: with the tiles already read (another comune of
-// the same area), and with the tiles read first (inflated, for the program's).
+// the same area), and with the tiles read first (inflated, for the program's); and of a
+// locality's embedded one.
 
 #include "catalogue/qt_resources.h"
+#include "data/place.h"
 #include "fine_tiles.h"
 #include "shipped_tile.h"
 #include "terrain/source/horizon_source.h"
+#include "terrain/source/place_horizon.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -58,21 +64,22 @@ bool answer(HorizonSource& source, HorizonKind want, double latitude = kLatitude
 }
 
 void run(benchmark::State& state, const Folder& folder, HorizonKind want, bool read_each_time,
-         bool program_tiles = false)
+         bool program_tiles = false, double latitude = kLatitude, double longitude = kLongitude)
 {
     QtResources resources;
     HorizonSourceOptions options;
     options.folder = folder.dir.path();
     if (!program_tiles) options.program_tiles.clear();
     auto source = std::make_unique<HorizonSource>(resources, options);
-    if (!read_each_time && !answer(*source, want)) state.SkipWithError("no horizon from the tiles");
+    if (!read_each_time && !answer(*source, want, latitude, longitude))
+        state.SkipWithError("no horizon from the tiles");
     for (auto _ : state) {
         if (read_each_time) {
             state.PauseTiming();
             source = std::make_unique<HorizonSource>(resources, options);
             state.ResumeTiming();
         }
-        if (!answer(*source, want)) {
+        if (!answer(*source, want, latitude, longitude)) {
             state.SkipWithError("no horizon from the tiles");
             break;
         }
@@ -119,6 +126,58 @@ BENCHMARK(BM_ProgramTilesRead)->Unit(benchmark::kMillisecond);
 
 void BM_ProgramTilesHeld(benchmark::State& state) { run(state, no_tiles(), HorizonKind::partial, false, true); }
 BENCHMARK(BM_ProgramTilesHeld)->Unit(benchmark::kMillisecond);
+
+// A locality's horizon, Viganella's: computed from the program's tiles as any point's, the tiles
+// read anew; embedded, from a new source (the store read and decoded first) and from one that has
+// read it.
+Place viganella()
+{
+    Place p;
+    p.name = "Viganella";
+    p.record = 818;
+    p.kind = PlaceKind::former_seat;
+    p.latitude = 46.05173;
+    p.longitude = 8.19374;
+    return p;
+}
+
+void BM_LocalityComputed(benchmark::State& state)
+{
+    const Place p = viganella();
+    run(state, no_tiles(), HorizonKind::partial, true, true, p.latitude, p.longitude);
+}
+BENCHMARK(BM_LocalityComputed)->Unit(benchmark::kMillisecond);
+
+void locality_embedded(benchmark::State& state, bool new_source)
+{
+    QtResources resources;
+    HorizonSourceOptions options;
+    options.folder = no_tiles().dir.path();
+    auto source = std::make_unique<HorizonSource>(resources, options);
+    auto horizons = std::make_unique<PlaceHorizons>(*source);
+    const Place p = viganella();
+    for (auto _ : state) {
+        if (new_source) {
+            state.PauseTiming();
+            horizons.reset();
+            source = std::make_unique<HorizonSource>(resources, options);
+            horizons = std::make_unique<PlaceHorizons>(*source);
+            state.ResumeTiming();
+        }
+        const std::optional<HorizonAnswer> a = horizons->request(p);
+        if (!a || a->origin != HorizonOrigin::embedded) {
+            state.SkipWithError("no embedded horizon");
+            break;
+        }
+        benchmark::DoNotOptimize(a);
+    }
+}
+
+void BM_LocalityEmbeddedFirst(benchmark::State& state) { locality_embedded(state, true); }
+BENCHMARK(BM_LocalityEmbeddedFirst)->Unit(benchmark::kMicrosecond);
+
+void BM_LocalityEmbedded(benchmark::State& state) { locality_embedded(state, false); }
+BENCHMARK(BM_LocalityEmbedded)->Unit(benchmark::kMicrosecond);
 
 // Four tiles of 1 arc-second (3601 x 3601 posts) around a point 2 km from their common corner,
 // each read anew for a new source, with the files in the page cache or dropped from it first.

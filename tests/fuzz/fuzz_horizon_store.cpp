@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto second = solmira::decode_horizons(solmira::encode_horizons(first));
         if (second.size() != first.size()) __builtin_trap();
         for (std::size_t k = 0; k < first.size(); ++k)
-            if (second[k].horizon.altitude_deg != first[k].horizon.altitude_deg || second[k].record != first[k].record)
+            if (second[k].horizon.altitude_deg != first[k].horizon.altitude_deg ||
+                second[k].horizon.reach_m != first[k].horizon.reach_m || second[k].record != first[k].record ||
+                second[k].point != first[k].point)
                 __builtin_trap();
     } catch (const solmira::Failure&) {
     }

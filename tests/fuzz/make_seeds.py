@@ -82,6 +82,7 @@ for name, (tile_name, body) in gzip_seeds.items():
 horizons = read("ORIZZONTI")
 write("fuzz_horizon_store", "embedded", horizons)
 write("fuzz_horizon_store", "cut", horizons[:700])
+write("fuzz_horizon_store", "cut_in_localities", horizons[:-300])
 
 points = ["46.0517, 8.1937", "46,0517 8,1937", "46°03'06\"N 8°11'37\"E", "N 46° 3.1' E 8° 11.6'",
           "46°03′06″N 8°11′37″E", "46°03’06”N 8°11’37”E", "8°11'37\"E 46°03'06\"N", "-46.05 N, 8.19",

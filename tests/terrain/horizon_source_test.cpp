@@ -6,7 +6,9 @@
 #include "terrain/source/horizon_source.h"
 #include "catalogue/qt_resources.h"
 #include "data/loader.h"
+#include "data/place.h"
 #include "gzip_bytes.h"
+#include "terrain/source/place_horizon.h"
 #include "terrain_fixture.h"
 
 #include <QCoreApplication>
@@ -58,6 +60,17 @@ const Catalogue& catalogue()
     static const Catalogue c;
     return c;
 }
+
+// The embedded resources, naming each one fetched.
+struct CountingResources : ResourceSource {
+    QtResources embedded;
+    QStringList fetched;
+    std::string_view fetch(std::string_view name, std::string_view type) override
+    {
+        fetched.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        return embedded.fetch(name, type);
+    }
+};
 
 // A horizon of 360 directions that reach the full 40 km but where reach gives less.
 Horizon horizon_with(HorizonKind kind, const std::map<int, float>& reach)
@@ -578,6 +591,92 @@ private slots:
         const std::optional<HorizonAnswer> sea = source.request(kNoCommune + 1, 40.0, 12.0);
         QVERIFY(sea);
         QCOMPARE(sea->origin, HorizonOrigin::flat);
+    }
+
+    // A frazione or former comune gets the horizon embedded for its own point, at once and in the
+    // words of the comune's, yet not the comune's; a finer tile of the user's around it is used
+    // instead, one as coarse as the program's is not. A point given at the same place is computed,
+    // and a locality off the tiles is flat.
+    void localities_get_their_embedded_horizons()
+    {
+        struct Case {
+            const char* why;
+            int user_side;  // of the user's tile N46E008.hgt, level at 300 m; 0 for none
+            HorizonOrigin origin;
+        };
+        const Case cases[] = {
+            {"no tile of the user's", 0, HorizonOrigin::embedded},
+            {"the user's tile as coarse as the embedded one's", 1201, HorizonOrigin::embedded},
+            {"the user's finer tile", 3601, HorizonOrigin::user_tiles},
+        };
+        const int borgo = catalogue().row(QStringLiteral("BORGOMEZZAVALLE (VB)"));
+        Place viganella;
+        viganella.name = "Viganella";
+        viganella.record = borgo + 1;
+        viganella.kind = PlaceKind::former_seat;
+        viganella.latitude = 46.05173;
+        viganella.longitude = 8.19374;
+        for (const Case& c : cases) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            if (c.user_side)
+                write_file(dir.filePath(QStringLiteral("N46E008.hgt")),
+                           testing::tile_bytes([](int, int) { return 300; }, c.user_side));
+            CountingResources resources;
+            HorizonSourceOptions options;
+            options.folder = dir.path();
+            HorizonSource source(resources, options);
+            PlaceHorizons horizons(source);
+            QSignalSpy ready(&source, &HorizonSource::horizon_ready);
+            QVERIFY(resources.fetched.isEmpty());  // not before a place is asked for
+            const std::optional<HorizonAnswer> commune =
+                source.request(borgo, catalogue().place(borgo).lat, catalogue().place(borgo).long_);
+            QVERIFY2(commune && commune->origin == HorizonOrigin::embedded, c.why);
+
+            std::optional<HorizonAnswer> answer = horizons.request(viganella);
+            if (c.origin != HorizonOrigin::embedded) {
+                QVERIFY2(!answer, c.why);
+                QVERIFY2(ready.wait(20000), c.why);
+                QCOMPARE(ready.at(0).at(0).toInt(), horizons.key(viganella));
+                answer = ready.at(0).at(1).value<HorizonAnswer>();
+                QVERIFY2(answer->horizon, c.why);
+                QCOMPARE(answer->horizon->ground_m, 300.0);
+                QVERIFY2(answer->source.startsWith(
+                             QString::fromUtf8("orizzonte dal modello del terreno SRTM, 30 m, dai file dell'utente")),
+                         qPrintable(answer->source));
+                continue;
+            }
+            QVERIFY2(answer && answer->horizon, c.why);
+            QCOMPARE(answer->origin, HorizonOrigin::embedded);
+            QCOMPARE(answer->horizon->arc_seconds, 3);
+            // Its own horizon, the ground of its own point, some 45 m above the comune's.
+            QVERIFY(answer->horizon->altitude_deg != commune->horizon->altitude_deg);
+            QVERIFY2(answer->horizon->ground_m > commune->horizon->ground_m + 20, c.why);
+            const auto words = [](const QString& line) { return line.left(line.indexOf(QStringLiteral(" verso "))); };
+            QCOMPARE(words(answer->source), words(commune->source));
+            QCOMPARE(answer->source, horizon_source_text(HorizonOrigin::embedded, &*answer->horizon));
+
+            // The same point given or saved is computed from the tiles.
+            for (const PlaceKind kind : {PlaceKind::given, PlaceKind::saved}) {
+                Place point = viganella;
+                point.kind = kind;
+                QVERIFY2(!horizons.request(point), c.why);
+            }
+            QVERIFY(ready.wait(20000));
+            const HorizonAnswer computed = ready.at(0).at(1).value<HorizonAnswer>();
+            QCOMPARE(computed.origin, c.user_side ? HorizonOrigin::user_tiles : HorizonOrigin::program_tiles);
+
+            // The comuni's horizons and the localities' read in one go, once.
+            QCOMPARE(resources.fetched, QStringList{QStringLiteral("orizzonti")});
+
+            Place ostia = viganella;
+            ostia.name = "Lido di Ostia";
+            ostia.kind = PlaceKind::frazione;
+            ostia.latitude = 41.73212;
+            ostia.longitude = 12.27654;
+            const std::optional<HorizonAnswer> flat = horizons.request(ostia);
+            QVERIFY2(flat && flat->origin == HorizonOrigin::flat && !flat->horizon, c.why);
+        }
     }
 
     // Where the user has a tile of the same corner as one of the program's, the user's counts,

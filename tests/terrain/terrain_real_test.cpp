@@ -15,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace solmira {
 namespace {
@@ -119,46 +121,93 @@ TEST(RealTerrain, BothSidesOfAValleyAsWorkedByHand)
     }
 }
 
+// Viganella's point in the localities' list (GeoNames: 46.05173 N, 8.19374 E).
+constexpr double kViganellaLatitude = 46.05173, kViganellaLongitude = 8.19374;
+
+// The horizon stored for a locality's point in the shipped resource, if any.
+std::optional<Horizon> stored_at(double latitude, double longitude)
+{
+    static const std::vector<StoredHorizon> stored = decode_horizons(testing::read_committed("ORIZZONTI"));
+    const std::optional<StoredPoint> key = stored_point(latitude, longitude);
+    for (const StoredHorizon& s : stored)
+        if (s.point && s.point == key) return s.horizon;
+    return std::nullopt;
+}
+
+// A locality the shipped tiles cover has its own horizon in the resource, the one the tiles give
+// at its point within the store's rounding (not its comune's, 2.4 km away); one they do not cover
+// has none.
+TEST(RealTerrain, LocalitiesHorizonsAsStored)
+{
+    const std::optional<Horizon> stored = stored_at(kViganellaLatitude, kViganellaLongitude);
+    ASSERT_TRUE(stored);
+    const Horizon h = compute_horizon(shipped_tiles_around(kViganellaLatitude, kViganellaLongitude), kViganellaLatitude,
+                                      kViganellaLongitude);
+    ASSERT_NE(h.kind, HorizonKind::none);
+    EXPECT_EQ(stored->kind, h.kind);
+    EXPECT_EQ(stored->ground_m, std::round(h.ground_m));
+    ASSERT_EQ(stored->directions(), h.directions());
+    for (int i = 0; i < h.directions(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_LE(std::fabs(stored->altitude_deg[k] - h.altitude_deg[k]), 0.125) << i;
+        EXPECT_LE(stored->reach_m[k], h.reach_m[k]) << i;
+        EXPECT_GT(stored->reach_m[k], h.reach_m[k] - 250) << i;
+    }
+    const std::vector<StoredHorizon> all = decode_horizons(testing::read_committed("ORIZZONTI"));
+    const auto commune =
+        std::find_if(all.begin(), all.end(), [](const StoredHorizon& s) { return !s.point && s.record == kRecord; });
+    ASSERT_NE(commune, all.end());
+    EXPECT_NE(commune->horizon.altitude_deg, stored->altitude_deg);
+
+    EXPECT_FALSE(stored_at(41.73212, 12.27654));     // Lido di Ostia, far from every tile
+    EXPECT_FALSE(stored_at(kLatitude, kLongitude));  // the comune's own point is the comune's
+}
+
 // Viganella, a frazione of Borgomezzavalle in the Valle Antrona, is known all over Italy for its
 // winter without sun: news reports and the village's own feast of the sun's return give
-// 11 November to 2 February. At its point in the localities' list (GeoNames: 46.0517 N,
-// 8.1937 E), over the horizon of the shipped tiles, the year's table has no direct sun from
-// within a week of the first day to within a week of the second.
+// 11 November to 2 February. At its point in the localities' list, over the horizon of the
+// shipped tiles and over the one stored for it, the year's table has no direct sun from within a
+// week of the first day to within a week of the second.
 TEST(RealTerrain, ViganellasWinterWithoutSun)
 {
-    constexpr double latitude = 46.0517, longitude = 8.1937;
-    const Horizon h = compute_horizon(shipped_tiles_around(latitude, longitude), latitude, longitude);
-    ASSERT_NE(h.kind, HorizonKind::none);
+    constexpr double latitude = kViganellaLatitude, longitude = kViganellaLongitude;
+    const Horizon computed = compute_horizon(shipped_tiles_around(latitude, longitude), latitude, longitude);
+    ASSERT_NE(computed.kind, HorizonKind::none);
+    const std::optional<Horizon> stored = stored_at(latitude, longitude);
+    ASSERT_TRUE(stored);
     const DatiPaese viganella{static_cast<float>(latitude), static_cast<float>(longitude)};
-    std::vector<AlmanacDay> days;
-    for (const int year : {2025, 2026})
-        for (const AlmanacDay& d : year_table(testing::committed_catalogue().module, viganella, year, nullptr, &h))
-            days.push_back(d);
-    // The season: the first and the last day of the winter with no direct sun at all, and no sun
-    // on any day between them.
-    const auto serial = [](const CalendarDate& d) { return d.year * 400 + d.month * 32 + d.day; };
-    const CalendarDate from{2025, 9, 1}, to{2026, 4, 30};
-    std::optional<CalendarDate> first, last;
-    for (const AlmanacDay& d : days) {
-        if (serial(d.date) < serial(from) || serial(d.date) > serial(to) || d.direct_sun.intervals != 0) continue;
-        if (!first) first = d.date;
-        last = d.date;
+    for (const auto& [what, h] : {std::pair{"computed", &computed}, std::pair{"stored", &*stored}}) {
+        SCOPED_TRACE(what);
+        std::vector<AlmanacDay> days;
+        for (const int year : {2025, 2026})
+            for (const AlmanacDay& d : year_table(testing::committed_catalogue().module, viganella, year, nullptr, h))
+                days.push_back(d);
+        // The season: the first and the last day of the winter with no direct sun at all, and no
+        // sun on any day between them.
+        const auto serial = [](const CalendarDate& d) { return d.year * 400 + d.month * 32 + d.day; };
+        const CalendarDate from{2025, 9, 1}, to{2026, 4, 30};
+        std::optional<CalendarDate> first, last;
+        for (const AlmanacDay& d : days) {
+            if (serial(d.date) < serial(from) || serial(d.date) > serial(to) || d.direct_sun.intervals != 0) continue;
+            if (!first) first = d.date;
+            last = d.date;
+        }
+        ASSERT_TRUE(first && last);
+        int sunny_between = 0;
+        for (const AlmanacDay& d : days)
+            if (serial(d.date) > serial(*first) && serial(d.date) < serial(*last) && d.direct_sun.intervals != 0)
+                ++sunny_between;
+        const auto text = [](const CalendarDate& d) {
+            return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
+        };
+        RecordProperty(std::string(what) + "_first_day_without_sun", text(*first));
+        RecordProperty(std::string(what) + "_last_day_without_sun", text(*last));
+        EXPECT_EQ(sunny_between, 0) << text(*first) << " to " << text(*last);
+        EXPECT_GE(serial(*first), serial({2025, 11, 4})) << text(*first);
+        EXPECT_LE(serial(*first), serial({2025, 11, 18})) << text(*first);
+        EXPECT_GE(serial(*last), serial({2026, 1, 26})) << text(*last);
+        EXPECT_LE(serial(*last), serial({2026, 2, 9})) << text(*last);
     }
-    ASSERT_TRUE(first && last);
-    int sunny_between = 0;
-    for (const AlmanacDay& d : days)
-        if (serial(d.date) > serial(*first) && serial(d.date) < serial(*last) && d.direct_sun.intervals != 0)
-            ++sunny_between;
-    const auto text = [](const CalendarDate& d) {
-        return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
-    };
-    RecordProperty("first_day_without_sun", text(*first));
-    RecordProperty("last_day_without_sun", text(*last));
-    EXPECT_EQ(sunny_between, 0) << text(*first) << " to " << text(*last);
-    EXPECT_GE(serial(*first), serial({2025, 11, 4})) << text(*first);
-    EXPECT_LE(serial(*first), serial({2025, 11, 18})) << text(*first);
-    EXPECT_GE(serial(*last), serial({2026, 1, 26})) << text(*last);
-    EXPECT_LE(serial(*last), serial({2026, 2, 9})) << text(*last);
 }
 
 // The parts of the four tiles around the point that its horizon looks at give the horizon the
