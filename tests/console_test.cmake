@@ -326,7 +326,7 @@ expect(0 "Casa Rossi (vicino a Borgomezzavalle, VB), anno 2026" --nome=Casa\ Ros
 set(ARGS --punto "41°53'31\"N 12°30'41\"E" 2026)
 expect_lines(0 "punto 41,8919 N 12,5114 E \\(vicino a Roma, RM\\), anno 2026" "sab 21/03  [0-9:]+   [0-9:]+  12:17  .*")
 set(ARGS --orizzonte --punto 46.0583,8.2166 2026)
-expect_lines(0 "orizzonte piatto: nessun dato del terreno per questo comune")
+expect_lines(0 "orizzonte piatto: nessun dato del terreno per questo luogo")
 set(ARGS --ics --punto 46.05173,8.19374 2026)
 expect_lines(0 "BEGIN:VCALENDAR")
 expect(2 "solmira-tabella: punto \"51.5,-0.12\" non valido: il punto 51,5000 N 0,1200 O è fuori dall'Italia (latitudine da 35 a 47,5 N, longitudine da 6 a 19 E): gli orari sono quelli degli orologi italiani (solmira-tabella --help per l'uso)" --punto 51.5,-0.12 2026)

@@ -79,10 +79,10 @@ TileArea joined(const TileArea& a, const TileArea& b)
 
 }  // namespace
 
-QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon)
+QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon, bool commune)
 {
     const std::string text = solmira::horizon_source_text(origin == HorizonOrigin::flat ? nullptr : horizon,
-                                                          origin == HorizonOrigin::user_tiles);
+                                                          origin == HorizonOrigin::user_tiles, commune);
     return QString::fromStdString(text);
 }
 
@@ -287,13 +287,36 @@ const std::vector<HorizonSource::UserTile>& HorizonSource::program_tiles()
     return *program_tiles_;
 }
 
+bool HorizonSource::user_has_finer(double latitude, double longitude, int arc_seconds)
+{
+    // A finer tile of the user's within the horizon's reach was put there to be used, as it is
+    // for any point the program computes. A folder not made yet holds none, and is not made
+    // for the question.
+    const QString where = !folder_.isEmpty()          ? folder_
+                          : options_.folder.isEmpty() ? user_terrain_folder(false)
+                                                      : options_.folder;
+    if (where.isEmpty() || !QFileInfo(where).isDir()) return false;
+    QStringList refused;
+    const std::vector<UserTile> tiles = scan_folder(refused);
+    if (!refused.isEmpty()) emit files_refused(refused);
+    const TileArea area = horizon_area(latitude, longitude, options_.settings);
+    return std::any_of(tiles.begin(), tiles.end(), [&](const UserTile& t) {
+        return t.side > 1 && 3600 / (t.side - 1) < arc_seconds && overlaps(t.corner, area);
+    });
+}
+
 std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, double longitude)
 {
     const auto found = embedded_horizons().find(row + 1);
-    if (found != embedded_->end() && found->second.kind != HorizonKind::none)
+    if (found != embedded_->end() && found->second.kind != HorizonKind::none &&
+        !user_has_finer(latitude, longitude, found->second.arc_seconds))
         return HorizonAnswer{HorizonOrigin::embedded, found->second,
                              horizon_source_text(HorizonOrigin::embedded, &found->second)};
+    return computed(row, latitude, longitude);
+}
 
+std::optional<HorizonAnswer> HorizonSource::computed(int row, double latitude, double longitude)
+{
     // The folder is looked at every time, so that tiles added while the program runs count.
     QStringList refused;
     std::vector<UserTile> tiles = scan_folder(refused);
@@ -321,7 +344,9 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
     if (const auto known = known_.find(row); known != known_.end()) return known->second;
     if (pending_.contains(row)) return std::nullopt;
 
-    const HorizonAnswer flat{HorizonOrigin::flat, std::nullopt, horizon_source_text(HorizonOrigin::flat)};
+    const bool commune = row >= 0;  // else a point that is not a comune's own
+    const HorizonAnswer flat{HorizonOrigin::flat, std::nullopt,
+                             horizon_source_text(HorizonOrigin::flat, nullptr, commune)};
     const bool home = std::any_of(tiles.begin(), tiles.end(), [&](const UserTile& t) {
         return overlaps(t.corner, TileArea{latitude, latitude, longitude, longitude});
     });
@@ -339,7 +364,7 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
 
     pending_.insert(row);
     pool_.start([this, held = held_, needed, folder_stamps = stamps, read = options_.read_tile, settings, area, row,
-                 signature, latitude, longitude, flat] {
+                 signature, latitude, longitude, flat, commune] {
         HorizonAnswer answer = flat;
         QStringList refused_here, refused_stamps;
         try {
@@ -416,7 +441,8 @@ std::optional<HorizonAnswer> HorizonSource::request(int row, double latitude, do
                 answer.horizon = std::move(h);
             } else if (h.directions() > 0) {
                 // The point is covered, the land around it not far enough.
-                answer.source = QString::fromStdString(horizon_too_short_text(h, settings.min_covered_m, users));
+                answer.source =
+                    QString::fromStdString(horizon_too_short_text(h, settings.min_covered_m, users, commune));
             }
         } catch (...) {
             // Whatever went wrong, the comune keeps a flat horizon and the program goes on.
@@ -437,17 +463,8 @@ std::optional<HorizonAnswer> HorizonSource::request_locality(int key, double lat
     embedded_horizons();
     const std::optional<StoredPoint> point = stored_point(latitude, longitude);
     const auto found = point ? embedded_points_.find(*point) : embedded_points_.end();
-    if (found == embedded_points_.end()) return request(key, latitude, longitude);
-    // A finer tile of the user's within the horizon's reach was put there to be used, as it is
-    // for any point the program computes.
-    QStringList refused;
-    const std::vector<UserTile> tiles = scan_folder(refused);
-    if (!refused.isEmpty()) emit files_refused(refused);
-    const TileArea area = horizon_area(latitude, longitude, options_.settings);
-    const bool finer = std::any_of(tiles.begin(), tiles.end(), [&](const UserTile& t) {
-        return t.side > 1 && 3600 / (t.side - 1) < found->second.arc_seconds && overlaps(t.corner, area);
-    });
-    if (finer) return request(key, latitude, longitude);
+    if (found == embedded_points_.end() || user_has_finer(latitude, longitude, found->second.arc_seconds))
+        return computed(key, latitude, longitude);
     return HorizonAnswer{HorizonOrigin::embedded, found->second,
                          horizon_source_text(HorizonOrigin::embedded, &found->second)};
 }

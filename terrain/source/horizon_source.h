@@ -39,7 +39,7 @@ struct HorizonAnswer {
 
 // The line for a horizon of that origin; for a partial one it names the directions the data do
 // not reach to the full distance and how far they go there.
-QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon = nullptr);
+QString horizon_source_text(HorizonOrigin origin, const Horizon* horizon = nullptr, bool commune = true);
 
 // The folder of the user's own tiles: "Terreno" in the user's data location, made when asked to.
 QString user_terrain_folder(bool make = false);
@@ -73,8 +73,9 @@ public:
     ~HorizonSource() override;
 
     // The horizon of the comune of list row row (catalogue record row + 1) at the point.
-    // Answered at once when it is embedded, already known or flat; else it is computed in a
-    // worker thread, nullopt is returned and horizon_ready follows.
+    // Answered at once when it is embedded (unless the user's tiles around it are finer than
+    // those it was made from), already known or flat; else it is computed in a worker thread,
+    // nullopt is returned and horizon_ready follows.
     std::optional<HorizonAnswer> request(int row, double latitude, double longitude);
     // The horizon of a locality at its own point, asked for under key: the one embedded for that
     // point, at once, unless the user's tiles around it are finer than those it was made from;
@@ -101,6 +102,11 @@ private:
     struct Held;  // the tiles the worker has read, shared with it
 
     const std::map<int, Horizon>& embedded_horizons();
+    // Whether a tile of the user's within the horizon's reach of the point is finer than
+    // arc_seconds.
+    bool user_has_finer(double latitude, double longitude, int arc_seconds);
+    // From the tiles, under key; rows below -1 are points that are not a comune's own.
+    std::optional<HorizonAnswer> computed(int key, double latitude, double longitude);
     std::vector<UserTile> scan_folder(QStringList& refused);
     const std::vector<UserTile>& program_tiles();
     void finish(int row, const QString& signature, HorizonAnswer answer, const QStringList& refused,

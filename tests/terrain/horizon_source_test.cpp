@@ -595,7 +595,7 @@ private slots:
 
     // A frazione or former comune gets the horizon embedded for its own point, at once and in the
     // words of the comune's, yet not the comune's; a finer tile of the user's around it is used
-    // instead, one as coarse as the program's is not. A point given at the same place is computed,
+    // instead, for the comune too, one as coarse as the program's is not. A point given at the same place is computed,
     // and a locality off the tiles is flat.
     void localities_get_their_embedded_horizons()
     {
@@ -631,7 +631,16 @@ private slots:
             QVERIFY(resources.fetched.isEmpty());  // not before a place is asked for
             const std::optional<HorizonAnswer> commune =
                 source.request(borgo, catalogue().place(borgo).lat, catalogue().place(borgo).long_);
-            QVERIFY2(commune && commune->origin == HorizonOrigin::embedded, c.why);
+            if (c.origin != HorizonOrigin::embedded) {
+                // The comune's too yields to the finer tile.
+                QVERIFY2(!commune, c.why);
+                QVERIFY2(ready.wait(20000), c.why);
+                QCOMPARE(ready.at(0).at(0).toInt(), borgo);
+                QCOMPARE(ready.at(0).at(1).value<HorizonAnswer>().origin, HorizonOrigin::user_tiles);
+                ready.clear();
+            } else {
+                QVERIFY2(commune && commune->origin == HorizonOrigin::embedded, c.why);
+            }
 
             std::optional<HorizonAnswer> answer = horizons.request(viganella);
             if (c.origin != HorizonOrigin::embedded) {
