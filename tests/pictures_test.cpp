@@ -105,7 +105,7 @@ TEST(Pictures, BackgroundIsABaselineColourJpeg)
 
 // The classic 32-pixel, 16-colour image with its mask first (what a reader of one image takes),
 // then the same picture in true colour for small icons, scaled screens and large views.
-TEST(Pictures, IconHoldsTheClassicImageAndThreeOtherSizes)
+TEST(Pictures, IconHoldsTheClassicImageAndFourOtherSizes)
 {
     const std::string b = read_committed("solmira.ico");
     EXPECT_EQ(le16(b, 0), 0u);
@@ -114,7 +114,8 @@ TEST(Pictures, IconHoldsTheClassicImageAndThreeOtherSizes)
         unsigned size, colours, bits;
         bool png;
     };
-    const Expected expected[] = {{32, 16, 4, false}, {16, 0, 32, false}, {48, 0, 32, false}, {256, 0, 32, true}};
+    const Expected expected[] = {
+        {32, 16, 4, false}, {16, 0, 32, false}, {48, 0, 32, false}, {64, 0, 32, false}, {256, 0, 32, true}};
     ASSERT_EQ(le16(b, 4), std::size(expected));
     std::uint32_t end = 6 + 16 * std::size(expected);
     for (std::size_t i = 0; i < std::size(expected); ++i) {

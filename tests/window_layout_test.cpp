@@ -534,9 +534,11 @@ private:
         QVERIFY(f & Qt::WindowCloseButtonHint);
         QVERIFY(f & Qt::WindowSystemMenuHint);
         QVERIFY(!w.windowIcon().isNull());
-        // Every size of the icon reaches the window system, which takes the one its screen wants.
+        // The icon's sizes for a frame and a task bar reach the window system, which takes the one
+        // its screen wants; the file managers' 256 is not decoded for it.
         const QList<QSize> sizes = w.windowIcon().availableSizes();
-        for (const int n : {16, 32, 48, 256}) QVERIFY2(sizes.contains(QSize(n, n)), qPrintable(QString::number(n)));
+        for (const int n : {16, 32, 48, 64}) QVERIFY2(sizes.contains(QSize(n, n)), qPrintable(QString::number(n)));
+        QVERIFY(!sizes.contains(QSize(256, 256)));
     }
 };
 

@@ -5,7 +5,7 @@
 //
 // Writes sky.png (800 x 600), sorge.png (84 x 45), mezz.png (70 x 47), tram.png (82 x 75), each
 // with alpha where the background must show through, solmira.ico (32 x 32, 16 colours, with
-// a mask, and the same picture at 16, 48 and 256 pixels in true colour) and solmira.png, the
+// a mask, and the same picture at 16, 48, 64 and 256 pixels in true colour) and solmira.png, the
 // 32-pixel icon for desktops that take PNG icons; and sky@2x.png,
 // sorge@2x.png, mezz@2x.png, tram@2x.png, the same drawings at twice the pixels for scaled
 // screens. tools/make_pictures.sh turns the PNGs into the JPEG and GIF files the program embeds.
@@ -455,8 +455,9 @@ QByteArray png_image(const QImage& art)
     return b;
 }
 
-// The classic 32-pixel image first (what a reader of one image takes), then 16, 48 and 256
-// pixels of the same picture for small icons, scaled screens and large views.
+// The classic 32-pixel image first (what a reader of one image takes), then 16, 48, 64 and 256
+// pixels of the same picture for small icons, scaled screens and large views. The window takes
+// those up to 64, which need no PNG decoder at start-up; the 256 is for file managers.
 QByteArray ico_bytes()
 {
     struct Entry {
@@ -465,9 +466,8 @@ QByteArray ico_bytes()
         int colours, bits;
     };
     const std::vector<Entry> entries = {
-        {32, classic_image(icon_art(32)), 16, 4},
-        {16, true_colour_image(icon_art(16)), 0, 32},
-        {48, true_colour_image(icon_art(48)), 0, 32},
+        {32, classic_image(icon_art(32)), 16, 4},     {16, true_colour_image(icon_art(16)), 0, 32},
+        {48, true_colour_image(icon_art(48)), 0, 32}, {64, true_colour_image(icon_art(64)), 0, 32},
         {256, png_image(icon_art(256)), 0, 32},
     };
     QByteArray b;

@@ -28,6 +28,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -61,6 +62,21 @@ double value_of(const QString& text) { return lenient_number(program_text(text))
 
 // A picture at the screen's scale: on any screen scaled above 100 %, the one drawn at twice the
 // pixels ("name@2x.ext", which the reader marks with its pixel ratio), else the plain one.
+// The icon's images a window's frame and task bar take, up to 64 pixels; the 256 is for file
+// managers, which read it from the program's file, and decoding it would cost start-up a
+// quarter of a megabyte.
+QIcon window_icon()
+{
+    QIcon icon;
+    QImageReader reader(QStringLiteral(":/pictures/solmira.ico"));
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        QImage image;
+        if (reader.jumpToImage(i) && reader.size().width() <= 64 && reader.read(&image))
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 QPixmap load_picture(const QString& path)
 {
     if (qApp->devicePixelRatio() > 1.0) {
@@ -92,7 +108,7 @@ frm_solmira::frm_solmira(WindowServices services)
 {
     setObjectName(QStringLiteral("frm_solmira"));
     setWindowTitle(QStringLiteral("S O L M I R A    D E L   S O L E"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/solmira.ico")));
+    setWindowIcon(window_icon());
     background_ = load_picture(QStringLiteral(":/pictures/sky.jpg"));
     use_system_colours();
     build_controls();
