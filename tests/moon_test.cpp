@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,7 @@ TEST(Moon, SpanFollowsTheTheorysSums)
         for (double t = first; t < first + 365; t += 5.0 / 24) {
             const MoonPlace a = span.place(t), b = moon_place(t);
             const double cosine = (a.x * b.x + a.y * b.y + a.z * b.z) / (a.distance_km * b.distance_km);
-            worst_arcsec = std::max(worst_arcsec, std::acos(std::min(1.0, cosine)) * 180 / M_PI * 3600);
+            worst_arcsec = std::max(worst_arcsec, std::acos(std::min(1.0, cosine)) * 180 / std::numbers::pi * 3600);
             worst_km = std::max(worst_km, std::abs(a.distance_km - b.distance_km));
         }
     }
