@@ -31,12 +31,15 @@ TileSource folder_tiles(const QStringList& folders)
         TileSet tiles;
         std::vector<TileCorner> taken;
         for (const QString& folder : folders) {
-            for (const QFileInfo& file :
-                 QDir(folder).entryInfoList({QStringLiteral("*.hgt"), QStringLiteral("*.hgt.gz")}, QDir::Files)) {
+            // The names are told apart here, not by the folder's name filters: those match through a
+            // regular expression, whose per-thread state, left in this worker thread, breaks the C
+            // runtime's cleanup of the thread on Windows, and the program's exit then never ends.
+            for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+                QString name = file.fileName();
+                if (name.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive)) name.chop(3);
+                if (!name.endsWith(QStringLiteral(".hgt"), Qt::CaseInsensitive)) continue;
                 TileCorner corner;
                 try {
-                    QString name = file.fileName();
-                    if (name.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive)) name.chop(3);
                     corner = hgt_tile_corner(name.toStdString());
                 } catch (const Failure&) {
                     continue;  // not a tile's name
