@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -124,6 +125,11 @@ inline void use_own_test_folders(const char* program)
         if (!qEnvironmentVariableIsEmpty(variable))
             name += QLatin1Char('-') + qEnvironmentVariable(variable).replace(QLatin1Char('.'), QLatin1Char('_'));
     QCoreApplication::setOrganizationName(name);
+    // The program's settings file has a fixed organisation of its own, and on Windows Qt's test
+    // mode does not move it: each test program's in a folder of its own, never the user's.
+    QSettings::setPath(
+        QSettings::IniFormat, QSettings::UserScope,
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + name);
 }
 
 }  // namespace solmira::testing

@@ -31,9 +31,10 @@ TileSource folder_tiles(const QStringList& folders)
         TileSet tiles;
         std::vector<TileCorner> taken;
         for (const QString& folder : folders) {
-            // The names are told apart here, not by the folder's name filters: those match through a
-            // regular expression, whose per-thread state, left in this worker thread, breaks the C
-            // runtime's cleanup of the thread on Windows, and the program's exit then never ends.
+            // The names are told apart here, not by the folder's name filters: with those (matched
+            // through a regular expression, which keeps state per thread) used in this worker
+            // thread, the program's exit on Windows was seen to wait for ever on a lock the C
+            // runtime's thread cleanup left held.
             for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
                 QString name = file.fileName();
                 if (name.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive)) name.chop(3);
