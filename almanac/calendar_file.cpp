@@ -9,8 +9,6 @@
 namespace solmira {
 namespace {
 
-constexpr double kUnixEpochJd = 2440587.5;
-
 // A UTC instant as iCalendar writes it, "20260103T100326Z", to the second.
 std::string utc_text(std::int64_t unix)
 {

@@ -25,7 +25,6 @@ constexpr double kMoonRadiusKm = 1737.4;
 constexpr double kAuKm = 149597870.7;
 constexpr double kAberrationArcsec = 20.49552;
 constexpr double kFlattening = 1.0 / 298.257;
-constexpr double kUnixEpochJd = 2440587.5;
 constexpr double kSynodicMonth = 29.530589;
 constexpr double kSunNodeDays = 4.0;
 // The Moon's altitude changes by at most the earth's turning plus its own, under 15.2 degrees an
@@ -398,17 +397,10 @@ std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBa
     const CalendarDate first{year, 1, 1};
     const int count = is_leap_year(year) ? 366 : 365;
     const auto jd_of_unix = [](double unix) { return unix / 86400.0 + kUnixEpochJd; };
-    // Each day's midnight on its clock, as a unix time: standard midnight less the clock's
-    // offset beyond standard time at that moment (a few rounds settle it).
-    const std::int64_t first_day = days_since_epoch(first);
-    const auto midnight = [&](int i) {
-        const double standard = double((first_day + i) * 86400 - kStandardOffset);
-        double s = standard;
-        for (int k = 0; k < 3; ++k) s = standard - (basis(std::int64_t(std::floor(s))) - kStandardOffset);
-        return s;
-    };
+    // Each day's midnight on its clock, as a unix time, and the next year's first.
     std::vector<double> starts;
-    for (int i = 0; i <= count; ++i) starts.push_back(midnight(i));
+    for (CalendarDate d = first; starts.size() <= std::size_t(count); d = next_day(d))
+        starts.push_back(clock_midnight(d, basis));
     const MoonSpan span(jd_of_unix(starts.front()), jd_of_unix(starts.back()));
     std::vector<MoonDay> days(static_cast<std::size_t>(count));
     CalendarDate date = first;
@@ -421,13 +413,8 @@ std::vector<MoonDay> moon_year(const Observer& observer, int year, const ClockBa
         const auto it = std::upper_bound(starts.begin(), starts.end(), unix);
         return static_cast<int>(it - starts.begin()) - 1;
     };
-    // The clock's reading, hours after the day's midnight: on the day the clocks go back an hour
-    // comes twice, on the day they go forward one is skipped.
     const auto hours_in = [&](int day, double jd) {
-        const double unix = (jd - kUnixEpochJd) * 86400.0, start = starts[std::size_t(day)];
-        const double shown = unix + basis(std::int64_t(std::floor(unix)));
-        const double shown_start = start + basis(std::int64_t(std::floor(start)));
-        return std::clamp((shown - shown_start) / 3600.0, 0.0, std::nextafter(24.0, 0.0));
+        return clock_hours_since(starts[std::size_t(day)], (jd - kUnixEpochJd) * 86400.0, basis);
     };
     for (const MoonEvent& e : span.events(observer)) {
         const int d = day_of(e.jd_ut);

@@ -14,6 +14,23 @@ std::int64_t unix_time(const CalendarDate& date, double standard_hours)
     return days_since_epoch(date) * 86400 - kStandardOffset + std::llround(standard_hours * 3600.0);
 }
 
+double clock_midnight(const CalendarDate& date, const ClockBasis& basis)
+{
+    // Standard midnight less the clock's offset beyond standard time at that moment: a few rounds
+    // settle it.
+    const double standard = static_cast<double>(days_since_epoch(date) * 86400 - kStandardOffset);
+    double s = standard;
+    for (int k = 0; k < 3; ++k) s = standard - (basis(static_cast<std::int64_t>(std::floor(s))) - kStandardOffset);
+    return s;
+}
+
+double clock_hours_since(double midnight, double unix, const ClockBasis& basis)
+{
+    const double shown = unix + basis(static_cast<std::int64_t>(std::floor(unix)));
+    const double shown_midnight = midnight + basis(static_cast<std::int64_t>(std::floor(midnight)));
+    return std::clamp((shown - shown_midnight) / 3600.0, 0.0, std::nextafter(24.0, 0.0));
+}
+
 namespace {
 
 SkyPoint point_at(const SunDay& day, const Observer& observer, const ClockBasis& basis, double standard_hours)
@@ -194,24 +211,12 @@ void place_direct_sun(SkyScene& scene, const DayTimes& times, const ClockBasis& 
     for (SkyEvent* e : {&scene.first_direct, &scene.last_direct}) e->azimuth = e->point.sun.azimuth;
 }
 
-namespace {
-
-// The standard hours after date's midnight when the clock shows hours on date (24: the next
-// midnight), a few rounds settling the offset of the moment itself.
-double standard_moment(const CalendarDate& date, double hours, const ClockBasis& basis)
-{
-    double s = hours;
-    for (int k = 0; k < 3; ++k) s = hours - (basis(unix_time(date, s)) - kStandardOffset) / 3600.0;
-    return s;
-}
-
-}  // namespace
-
 MoonPath moon_path(const Observer& observer, const CalendarDate& date, const ClockBasis& basis)
 {
-    constexpr double kUnixEpochJd = 2440587.5;
     // The clock's day, which is the Moon's table's: it may be up at its midnight.
-    const double from = standard_moment(date, 0.0, basis), to = standard_moment(date, 24.0, basis);
+    const double start = clock_midnight(date, basis), end = clock_midnight(next_day(date), basis);
+    const auto standard_midnight = static_cast<double>(unix_time(date, 0.0));
+    const double from = (start - standard_midnight) / 3600.0, to = (end - standard_midnight) / 3600.0;
     const double midnight_jd = julian_day_ut(date, 0.0, kStandardOffset / 3600.0);
     const MoonSpan span(midnight_jd + from / 24.0, midnight_jd + to / 24.0);
     const ObserverSite site(observer);
@@ -231,16 +236,13 @@ MoonPath moon_path(const Observer& observer, const CalendarDate& date, const Clo
         const SkyPoint p = at(*s);
         if (p.sun.apparent_altitude > 0.0) moon.hours.push_back({hour, p});
     }
-    // The clock's reading as the Moon's table takes it: the seconds shown since the day's midnight.
-    const double shown_midnight = static_cast<double>(days_since_epoch(date)) * 86400.0;
     for (const MoonEvent& e : span.events(observer)) {
         if (e.kind == MoonEventKind::transit) continue;
         MoonMark& mark = e.kind == MoonEventKind::rise ? moon.rise : moon.set;
         if (mark.present) continue;
-        const double unix = (e.jd_ut - kUnixEpochJd) * 86400.0;
-        const double shown = unix + basis(static_cast<std::int64_t>(std::floor(unix)));
         mark.present = true;
-        mark.clock_hours = std::clamp((shown - shown_midnight) / 3600.0, 0.0, std::nextafter(24.0, 0.0));
+        // The clock's reading as the Moon's table takes it.
+        mark.clock_hours = clock_hours_since(start, (e.jd_ut - kUnixEpochJd) * 86400.0, basis);
         mark.azimuth = e.position.azimuth;
         mark.point = at((e.jd_ut - midnight_jd) * 24.0);
     }

@@ -25,6 +25,12 @@ ClockBasis standard_time_basis();
 inline constexpr int kStandardOffset = 3600;  // UTC+1, the time the program's day times are in
 // The unix time of a moment of date given in hours of standard time.
 std::int64_t unix_time(const CalendarDate& date, double standard_hours);
+// The unix time at which the clock of basis shows date's midnight.
+double clock_midnight(const CalendarDate& date, const ClockBasis& basis);
+// The clock's reading at unix, in hours after midnight, the unix time its day began (0 to just
+// under 24): on the day the clocks go back an hour comes twice, on the day they go forward one is
+// skipped.
+double clock_hours_since(double midnight, double unix, const ClockBasis& basis);
 
 // A moment of a day, in hours after its midnight in standard time (UTC+1) and on the clock shown.
 // The pictures show the sun's apparent altitude, the one a person sees and the direct sun counts.

@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kRadian = 180.0 / std::numbers::pi;
-constexpr double kUnixEpochJd = 2440587.5;
 constexpr double kAberrationArcsec = 20.4898;  // annual aberration at 1 AU
 constexpr double kParallaxArcsec = 8.794;      // the sun's horizontal parallax at 1 AU
 constexpr double kPressureMbar = 1010.0;

@@ -33,6 +33,9 @@ struct SunPosition {
 // The centre 50' below the horizon: the rising and setting of the day's times.
 inline constexpr double kRiseSetAltitude = -50.0 / 60.0;
 
+// The Julian day of 1970-01-01 0h UT, where unix times count from.
+inline constexpr double kUnixEpochJd = 2440587.5;
+
 // The Julian day (UT) of the moment hours after the midnight that starts date in the zone
 // UTC + zone_offset_hours.
 double julian_day_ut(const CalendarDate& date, double hours, double zone_offset_hours);

@@ -7,8 +7,6 @@
 namespace solmira {
 namespace {
 
-constexpr double kUnixEpochJd = 2440587.5;
-
 // Lagrange's cubic through values at -1, 0, 1, 2, at x between 0 and 1.
 double cubic(double a, double b, double c, double d, double x)
 {
