@@ -253,6 +253,18 @@ QByteArray file_bytes(const QString& path)
 }
 
 // Stands in for the save dialog: records the questions and gives the answers it holds.
+// A printer writing to path as a print dialog might leave it: US Letter, on its side, wide
+// margins; the page it was given.
+QPageLayout as_a_dialog_leaves_it(QPrinter& printer, const QString& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    const QPageLayout chosen(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20),
+                             QPageLayout::Millimeter);
+    printer.setPageLayout(chosen);
+    return chosen;
+}
+
 struct SaveAnswers {
     QList<SaveQuestion> asked;
     QStringList answers;
@@ -668,11 +680,7 @@ private slots:
         show_clock_time(t, true);
         QVERIFY2(heading_text(t).contains(QStringLiteral("(+1)")), qPrintable(heading_text(t)));
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("stampa.pdf")));
-        const QPageLayout chosen(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20),
-                                 QPageLayout::Millimeter);
-        printer.setPageLayout(chosen);
+        const QPageLayout chosen = as_a_dialog_leaves_it(printer, dir.filePath(QStringLiteral("stampa.pdf")));
         QVERIFY(t->print_to(printer));
         QVERIFY(printer.pageLayout().isEquivalentTo(chosen));
         const QStringList printed = pages_of(printer.outputFileName());
@@ -1426,13 +1434,8 @@ private slots:
         const QString info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
         if (info.isEmpty()) QSKIP("pdfinfo (poppler-utils) is not available here");
         QTemporaryDir dir;
-        // The printer as a dialog might leave it: US Letter, landscape, wide margins.
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("stampa.pdf")));
-        const QPageLayout chosen(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20),
-                                 QPageLayout::Millimeter);
-        printer.setPageLayout(chosen);
+        const QPageLayout chosen = as_a_dialog_leaves_it(printer, dir.filePath(QStringLiteral("stampa.pdf")));
         QVERIFY(t->print_to(printer));
         QVERIFY(printer.pageLayout().isEquivalentTo(chosen));
         QProcess p;
