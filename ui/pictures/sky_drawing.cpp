@@ -590,19 +590,11 @@ void draw_sky_path(QPainter& p, const QRectF& area, const SkyScene& scene)
     if (second_row) lx = plot.left();
     const double notes_y = ly + (second_row ? 3.0 : 1.5) * u;
     p.setPen(kInk);
-    QString notes = profile ? QStringLiteral(
-                                  "Punti: le ore dell'orologio, vuoti dietro i monti; altezza apparente del "
-                                  "centro del sole, con la rifrazione")
-                            : QStringLiteral(
-                                  "Punti: le ore dell'orologio; altezza apparente del centro del sole, con la "
-                                  "rifrazione");
-    if (scene.moon)
-        notes = profile ? QStringLiteral(
-                              "Punti e quadrati: le ore dell'orologio, vuoti dietro i monti; altezza "
-                              "apparente del centro del sole e della luna, con la rifrazione")
-                        : QStringLiteral(
-                              "Punti e quadrati: le ore dell'orologio; altezza apparente del centro del "
-                              "sole e della luna, con la rifrazione");
+    const QString notes =
+        (scene.moon ? QStringLiteral("Punti e quadrati") : QStringLiteral("Punti")) +
+        QStringLiteral(": le ore dell'orologio") + (profile ? QStringLiteral(", vuoti dietro i monti") : QString()) +
+        QStringLiteral("; altezza apparente del centro del sole") +
+        (scene.moon ? QStringLiteral(" e della luna") : QString()) + QStringLiteral(", con la rifrazione");
     p.drawText(QRectF(lx, notes_y, plot.right() - lx, 1.4 * u), Qt::AlignLeft | Qt::AlignVCenter, notes);
     p.restore();
 }
